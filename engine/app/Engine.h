@@ -1,0 +1,72 @@
+// The engine context: the director, scheduler, input dispatcher, texture cache, audio, store,
+// host, files, random sources and journal of one running game. A platform (desktop, headless,
+// android, a test) creates one with its backends; the game reaches it through Engine::get().
+//
+//   acre::NullAudioBackend audio;
+//   acre::Engine engine({.audio = &audio, .host = &host, .assetPaths = {dir}, .writablePath = tmp});
+//   acre::Engine::get().director().runWithScene(...);
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileLocator.h"
+#include "engine/host/Host.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/journal/Journal.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace acre {
+
+struct EngineConfig {
+  AudioBackend* audio = nullptr;  // null: no sound
+  HostBackend* host = nullptr;    // null: a host where no method is found
+  std::vector<std::filesystem::path> assetPaths;
+  std::filesystem::path writablePath;
+  uint32_t seed = 5489u;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The current engine; exactly one exists while a game runs.
+  static Engine& get();
+  static bool exists();
+
+  Director& director() { return director_; }
+  Scheduler& scheduler() { return scheduler_; }
+  EventDispatcher& events() { return events_; }
+  TextureCache& textures() { return textures_; }
+  Audio& audio() { return audio_; }
+  KeyValueStore& store() { return store_; }
+  Host& host() { return host_; }
+  FileLocator& files() { return files_; }
+  Random& random() { return random_; }
+  Journal& journal() { return journal_; }
+
+ private:
+  Journal journal_;
+  FileLocator files_;
+  std::unique_ptr<AudioBackend> ownAudio_;
+  std::unique_ptr<HostBackend> ownHost_;
+  Audio audio_;
+  KeyValueStore store_;
+  Host host_;
+  Random random_;
+  TextureCache textures_;
+  EventDispatcher events_;
+  Scheduler scheduler_;
+  Director director_;
+};
+
+}  // namespace acre

@@ -1,0 +1,67 @@
+// The simple audio engine the game speaks to: one background music track and sound effects
+// with ids. It journals every call and hands it to a backend (SDL2_mixer on the desktop,
+// nothing headless). Ids are given here, from 1 up, so logs are the same on every backend.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace acre {
+
+class FileLocator;
+class Journal;
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void playMusic(const std::string& path, bool loop) = 0;
+  virtual void pauseMusic() = 0;
+  virtual void resumeMusic() = 0;
+  virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                          float gain) = 0;
+  virtual void stopEffect(unsigned id) = 0;
+  virtual void pauseAllEffects() = 0;
+  virtual void resumeAllEffects() = 0;
+  virtual void stopAllEffects() = 0;
+};
+
+class NullAudioBackend final : public AudioBackend {
+ public:
+  void playMusic(const std::string&, bool) override {}
+  void pauseMusic() override {}
+  void resumeMusic() override {}
+  void playEffect(unsigned, const std::string&, bool, float, float, float) override {}
+  void stopEffect(unsigned) override {}
+  void pauseAllEffects() override {}
+  void resumeAllEffects() override {}
+  void stopAllEffects() override {}
+};
+
+class Audio {
+ public:
+  Audio(Journal& journal, const FileLocator& files, AudioBackend& backend)
+      : journal_(journal), files_(files), backend_(&backend) {}
+
+  void setBackend(AudioBackend& backend) { backend_ = &backend; }
+
+  // A missing sound file gives one error line ("missing sound: X.mp3") and still an id.
+  void playBackgroundMusic(const std::string& file, bool loop = true);
+  void pauseBackgroundMusic();
+  void resumeBackgroundMusic();
+
+  unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0,
+                      float gain = 1);
+  void stopEffect(unsigned id);
+  void pauseAllEffects();
+  void resumeAllEffects();
+  void stopAllEffects();
+
+ private:
+  Journal& journal_;
+  const FileLocator& files_;
+  AudioBackend* backend_;
+  unsigned nextId_ = 1;
+};
+
+}  // namespace acre

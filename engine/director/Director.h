@@ -1,0 +1,112 @@
+// The director runs one scene at a time, replaces it (at once or through a fade through a
+// colour), steps the frame (input, then timers and actions, then drawing), and knows the window
+// and design sizes.
+//
+// Deterministic stepping: step(dt) advances exactly one frame of dt seconds. The desktop loop
+// calls it at 60 frames per second; tests and the headless runner call it with 1/60 s.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+#include "engine/render/DrawList.h"
+
+namespace acre {
+
+class Node;
+class Renderer;
+class RenderTarget;
+class Scene;
+
+class Director {
+ public:
+  Director();
+  ~Director();
+
+  // --- Scenes -----------------------------------------------------------------------------
+  void runWithScene(std::unique_ptr<Scene> scene);
+  // The new scene runs from the next frame on; the old one stops at once and is released at
+  // the end of the frame. A null scene is ignored.
+  void replaceScene(std::unique_ptr<Scene> scene);
+  // The old scene is covered by the colour over the first half of `duration`, the new one is
+  // uncovered over the second half. Input is off during the fade and on at its end. The new
+  // scene's timers and actions run from the start of the fade.
+  void replaceSceneWithFade(std::unique_ptr<Scene> scene, float duration, Color3B color);
+  Scene* getRunningScene() const;
+  bool isInTransition() const;
+
+  // --- Frames -----------------------------------------------------------------------------
+  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  double getAnimationInterval() const { return interval_; }
+  // The frame loop: while stopped, the platform does not call step().
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+
+  // One frame: deliver the queued input, run timers and actions, release removed nodes, then
+  // draw (when a renderer is set and drawing is wanted) and write pending render-target files.
+  void step(float dt);
+  uint64_t frameCount() const { return frames_; }
+  // Simulated seconds since launch (frames x their deltas).
+  double time() const { return time_; }
+
+  // Input to be delivered at the start of the next step.
+  void queueTouches(TouchPhase phase, Touches touches);
+  void queueKeyReleased(int keyCode);
+
+  // --- Window -----------------------------------------------------------------------------
+  // The drawing surface in pixels (the device screen).
+  void setFrameSize(Size pixels);
+  Size getFrameSize() const { return frameSize_; }
+  // The exact-fit design size: stretched to the window, no borders. Until it is set, the window
+  // size is the frame size.
+  void setDesignResolutionSize(Size design);
+  Size getWinSize() const;
+  bool hasView() const { return hasView_; }
+  void setView(bool has) { hasView_ = has; }
+  void setDisplayStats(bool on) { displayStats_ = on; }
+  bool isDisplayStats() const { return displayStats_; }
+
+  // --- Drawing ----------------------------------------------------------------------------
+  void setRenderer(Renderer* renderer);
+  Renderer* renderer() const { return renderer_; }
+  // Whether step() draws the screen each frame (the desktop does; the headless runner draws
+  // only for shots).
+  void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+  // Builds the draw list of the current frame (the running scene and the fade).
+  DrawList buildFrame() const;
+  // Draws the current frame at once and returns it as RGBA (1024 x 768 headless).
+  std::optional<Image> captureFrame();
+  // Render targets waiting for their file to be written on the next render.
+  void queueSave(std::shared_ptr<RenderTarget> target, std::string fileName);
+
+  // --- Release ----------------------------------------------------------------------------
+  // Nodes removed during a frame are released at its end.
+  void deferRelease(std::unique_ptr<Node> node);
+
+  // --- End --------------------------------------------------------------------------------
+  void end();  // the engine shuts down; the platform ends the process
+  bool hasEnded() const { return ended_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  double interval_ = 1.0 / 60;
+  bool animating_ = true;
+  uint64_t frames_ = 0;
+  double time_ = 0;
+  Size frameSize_{1024, 768};
+  std::optional<Size> designSize_;
+  bool hasView_ = false;
+  bool displayStats_ = true;
+  Renderer* renderer_ = nullptr;
+  bool drawEveryFrame_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace acre

@@ -1,0 +1,38 @@
+// A picture in memory: 8-bit RGBA pixels, rows from the top. PNG reading and writing.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace acre {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, first row is the top row
+
+  Image() = default;
+  Image(int w, int h, Color4B fill = {0, 0, 0, 0});
+
+  bool empty() const { return width == 0 || height == 0; }
+  Color4B at(int x, int y) const;  // x from the left, y from the top
+  void set(int x, int y, Color4B c);
+  // The same picture upside down (render targets read back bottom row first).
+  Image flippedVertically() const;
+};
+
+// Decodes a PNG file or buffer into RGBA (palette, grey and 16-bit inputs are converted).
+// Nothing for a missing or corrupt file.
+std::optional<Image> loadPng(const std::filesystem::path& file);
+std::optional<Image> decodePng(const uint8_t* data, size_t size);
+// Encodes RGBA as PNG (with alpha); empty on failure.
+std::vector<uint8_t> encodePng(const Image& image);
+// Writes atomically (a temporary file renamed over the target); false on any failure.
+bool savePng(const std::filesystem::path& file, const Image& image);
+
+}  // namespace acre

@@ -1,0 +1,224 @@
+// The scene graph node: transform, draw order, visibility, opacity and tint, and the actions,
+// one-shot timers, per-frame update and input listeners attached to it.
+//
+//   auto sprite = Sprite::create("HorseView_Bg.png");
+//   sprite->setPosition({512, 384});
+//   Sprite* bg = layer->addChild(std::move(sprite), 0);
+//   bg->runAction(act::sequence(act::delay(1), act::fadeTo(0.5f, 0)));
+//   layer->scheduleOnce(&HorseView::changeSeqNo, 1.0f);
+//
+// A parent owns its children. Removing a node releases it with its children, actions, timers and
+// listeners at the end of the current frame, so a node may remove itself (or the whole scene may
+// be replaced) from inside its own callback.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+
+namespace acre {
+
+class Action;
+class DrawList;
+class Scene;
+struct DrawContext;
+
+// Identifies a timer of a node: one pending call per (node, key).
+using TimerKey = std::string;
+
+template <class T>
+TimerKey timerKeyOf(void (T::*method)()) {
+  std::string key(typeid(T).name());
+  key.push_back('#');
+  const auto* bytes = reinterpret_cast<const char*>(&method);
+  key.append(bytes, sizeof(method));
+  return key;
+}
+
+class Node {
+ public:
+  Node();
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  static std::unique_ptr<Node> create() { return std::make_unique<Node>(); }
+
+  // The class name that the journal gives for a scene's layer ("MainScreen").
+  virtual std::string_view className() const { return "Node"; }
+
+  // --- Tree -------------------------------------------------------------------------------
+  // Adds a child; returns the raw pointer that the caller keeps (the parent owns the node).
+  template <class T>
+  T* addChild(std::unique_ptr<T> child, int localZOrder = 0) {
+    T* raw = child.get();
+    addChildNode(std::unique_ptr<Node>(std::move(child)), localZOrder);
+    return raw;
+  }
+  template <class T>
+  T* addChild(std::unique_ptr<T> child, int localZOrder, int tag) {
+    T* raw = addChild(std::move(child), localZOrder);
+    raw->setTag(tag);
+    return raw;
+  }
+  void addChildNode(std::unique_ptr<Node> child, int localZOrder);
+
+  // Detaches and releases at the end of the frame (safe inside the node's own callbacks).
+  void removeFromParent();
+  void removeChild(Node* child);
+  void removeAllChildren();
+
+  Node* getParent() const { return parent_; }
+  // Children in drawing order (z-order, then order of arrival).
+  std::vector<Node*> getChildren() const;
+  size_t getChildrenCount() const { return children_.size(); }
+  Node* getChildByTag(int tag) const;
+  // The scene this node is part of, if any.
+  Scene* getScene() const;
+
+  // --- Transform --------------------------------------------------------------------------
+  void setPosition(Vec2 p) { position_ = p; }
+  void setPosition(float x, float y) { position_ = {x, y}; }
+  Vec2 getPosition() const { return position_; }
+  void setPositionX(float x) { position_.x = x; }
+  void setPositionY(float y) { position_.y = y; }
+  float getPositionX() const { return position_.x; }
+  float getPositionY() const { return position_.y; }
+
+  void setAnchorPoint(Vec2 a) { anchor_ = a; }
+  Vec2 getAnchorPoint() const { return anchor_; }
+  virtual void setContentSize(Size s) { contentSize_ = s; }
+  Size getContentSize() const { return contentSize_; }
+  // Layers and scenes are placed by their lower-left corner although they turn and scale
+  // about their anchor (the centre).
+  void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+  bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+
+  void setScale(float s) { scaleX_ = scaleY_ = s; }
+  void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
+  void setScaleX(float s) { scaleX_ = s; }
+  void setScaleY(float s) { scaleY_ = s; }
+  float getScale() const { return scaleX_; }  // the x scale, as a uniform scale
+  float getScaleX() const { return scaleX_; }
+  float getScaleY() const { return scaleY_; }
+  // Degrees; positive turns clockwise on screen.
+  void setRotation(float degrees) { rotation_ = degrees; }
+  float getRotation() const { return rotation_; }
+
+  // From this node's space to its parent's / to the world (design space).
+  AffineTransform nodeToParentTransform() const;
+  AffineTransform nodeToWorldTransform() const;
+  Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+  Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+  // The axis-aligned box of the content rectangle in the parent's space. Visibility and opacity
+  // do not change it; scale 0 gives an empty box.
+  Rect getBoundingBox() const;
+
+  // --- Look -------------------------------------------------------------------------------
+  void setVisible(bool v) { visible_ = v; }
+  bool isVisible() const { return visible_; }
+  // 0..255; exact values are game state.
+  void setOpacity(int opacity);
+  int getOpacity() const { return opacity_; }
+  void setColor(Color3B c) { color_ = c; }
+  Color3B getColor() const { return color_; }
+
+  void setTag(int tag) { tag_ = tag; }
+  int getTag() const { return tag_; }
+  // Places the node after its siblings of the same z-order.
+  void setLocalZOrder(int z);
+  int getLocalZOrder() const { return z_; }
+
+  // --- Actions ----------------------------------------------------------------------------
+  // Runs from the next frame on; returns the action (owned by the node) for stopAction.
+  Action* runAction(std::unique_ptr<Action> action);
+  void stopAllActions();
+  void stopAction(Action* action);
+  int getNumberOfRunningActions() const;
+  // Advances this node's actions by dt (the director calls it every frame).
+  void stepActions(float dt);
+
+  // --- Timers and update ------------------------------------------------------------------
+  // Runs `method` once after `delay` seconds (0: on the next frame). A method that is already
+  // pending is not scheduled again and keeps its pending time.
+  template <class T>
+  void scheduleOnce(void (T::*method)(), float delay) {
+    T* self = static_cast<T*>(this);
+    scheduleOnce([self, method] { (self->*method)(); }, delay, timerKeyOf(method));
+  }
+  void scheduleOnce(std::function<void()> fn, float delay, TimerKey key);
+  template <class T>
+  bool isScheduled(void (T::*method)()) const {
+    return isScheduled(timerKeyOf(method));
+  }
+  bool isScheduled(const TimerKey& key) const;
+  template <class T>
+  void unschedule(void (T::*method)()) {
+    unschedule(timerKeyOf(method));
+  }
+  void unschedule(const TimerKey& key);
+  // Cancels every pending timer of this node (not its update).
+  void unscheduleAllCallbacks();
+
+  void scheduleUpdate();
+  void unscheduleUpdate();
+  bool isUpdateScheduled() const;
+  // The per-frame update; does nothing unless a node overrides it.
+  virtual void update(float dt) { (void)dt; }
+
+  // --- Input ------------------------------------------------------------------------------
+  void addTouchListener(TouchListener listener);
+  void addKeyListener(KeyListener listener);
+
+  // --- Life -------------------------------------------------------------------------------
+  // True while the node is part of the running scene (or of a scene entering by a transition).
+  bool isRunning() const { return running_; }
+  virtual void onEnter();
+  virtual void onExit();
+
+  // --- Drawing ----------------------------------------------------------------------------
+  // Adds this node (when visible) and its visible children to the list, in drawing order.
+  void visit(DrawContext& ctx, const AffineTransform& parentToWorld);
+  // The node's own picture; a plain node draws nothing.
+  virtual void draw(DrawContext& ctx, const AffineTransform& nodeToWorld) {
+    (void)ctx, (void)nodeToWorld;
+  }
+
+ private:
+  struct Child;
+  void sortChildren() const;
+
+  Node* parent_ = nullptr;
+  mutable std::vector<std::unique_ptr<Node>> children_;
+  mutable bool childrenSorted_ = true;
+  uint64_t arrival_ = 0;
+
+  Vec2 position_;
+  Vec2 anchor_;
+  Size contentSize_;
+  bool ignoreAnchor_ = false;
+  float scaleX_ = 1, scaleY_ = 1;
+  float rotation_ = 0;
+  bool visible_ = true;
+  int opacity_ = 255;
+  Color3B color_ = kWhite;
+  int tag_ = -1;
+  int z_ = 0;
+  bool running_ = false;
+
+  std::vector<std::unique_ptr<Action>> actions_;
+  bool steppingActions_ = false;
+};
+
+// The game hit-tests a touch (in world coordinates) against a node's box in its parent's space,
+// so a panel that slides off screen takes its buttons with it.
+bool hitTest(const Node& node, Vec2 worldPoint);
+
+}  // namespace acre

@@ -1,0 +1,55 @@
+// A node that draws a picture (or a part of one) with its own transform, tint, opacity, flip and
+// blend function. It refers to a shared texture; its content size is the picture's size.
+//
+//   auto horse = Sprite::create("HorseView_Horse_Char_2.png");
+//   horse->setTexture("HorseView_Horse_Char_1.png");   // content size follows the picture
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/node/Node.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Texture.h"
+
+namespace acre {
+
+class Sprite : public Node {
+ public:
+  // From a picture file (the placeholder and one error line when it cannot be read).
+  static std::unique_ptr<Sprite> create(const std::string& pictureName);
+  // From a part of a picture, in the picture's own coordinates (origin top-left, y down).
+  static std::unique_ptr<Sprite> create(const std::string& pictureName, const Rect& rectInPicture);
+  static std::unique_ptr<Sprite> createWithTexture(TexturePtr texture);
+  static std::unique_ptr<Sprite> createWithTexture(TexturePtr texture, const Rect& rectInPicture);
+
+  std::string_view className() const override { return "Sprite"; }
+
+  // Changes the picture: the whole new picture, and the content size follows it.
+  void setTexture(const std::string& pictureName);
+  void setTexture(TexturePtr texture);
+  const TexturePtr& getTexture() const { return texture_; }
+  void setTextureRect(const Rect& rectInPicture);
+  Rect getTextureRect() const { return rect_; }
+
+  void setFlippedY(bool flipped) { flippedY_ = flipped; }
+  bool isFlippedY() const { return flippedY_; }
+  void setFlippedX(bool flipped) { flippedX_ = flipped; }
+  bool isFlippedX() const { return flippedX_; }
+
+  void setBlendFunc(BlendFunc f) { blend_ = f; }
+  BlendFunc getBlendFunc() const { return blend_; }
+
+  void draw(DrawContext& ctx, const AffineTransform& nodeToWorld) override;
+
+  Sprite();
+
+ private:
+  TexturePtr texture_;
+  Rect rect_;
+  bool flippedX_ = false;
+  bool flippedY_ = false;
+  BlendFunc blend_ = kBlendDefault;
+};
+
+}  // namespace acre

@@ -1,0 +1,53 @@
+// An off-screen picture of w x h pixels (RGBA, 8 bits each) that nodes are drawn into.
+//
+//   auto target = RenderTarget::create(1024, 768);
+//   target->begin();
+//   target->visit(*layer);          // the layer with its visible children
+//   target->end();
+//   target->saveToFile("ImageSave.png");  // written when the engine next renders
+//   auto sprite = Sprite::createWithTexture(target->getTexture());
+//   sprite->setFlippedY(true);      // the target's texture is upside down
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+namespace acre {
+
+class Node;
+
+class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
+ public:
+  static std::shared_ptr<RenderTarget> create(int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const TexturePtr& getTexture() const { return texture_; }
+
+  // Starts a drawing: the target is cleared to transparent.
+  void begin();
+  // Draws the node with its visible children, with its transform to the world, into the
+  // target's coordinates (pixels = points, origin bottom-left).
+  void visit(Node& node);
+  // Ends the drawing; the pixels are in the texture from now on.
+  void end();
+
+  // Asks for the picture to be written as a PNG (with alpha) into the writable directory when
+  // the engine next renders; the director keeps the target alive until then.
+  void saveToFile(const std::string& fileName);
+
+  RenderTarget(int width, int height);
+
+ private:
+  int width_;
+  int height_;
+  TexturePtr texture_;
+  DrawList list_;
+  bool drawing_ = false;
+  bool cleared_ = false;
+};
+
+}  // namespace acre

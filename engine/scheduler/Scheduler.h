@@ -1,0 +1,49 @@
+// One-shot timers and per-frame updates of nodes. A timer runs only while its node is running;
+// timers of a node that leaves its scene are dropped, so a replaced scene's pending timers never
+// fire. Work scheduled during a frame starts counting on the next frame.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/node/Node.h"
+
+namespace acre {
+
+class Scheduler {
+ public:
+  // One pending call per (node, key): scheduling a pending key again changes nothing.
+  void scheduleOnce(Node* node, const TimerKey& key, std::function<void()> fn, float delay);
+  bool isScheduled(const Node* node, const TimerKey& key) const;
+  void unschedule(const Node* node, const TimerKey& key);
+  void unscheduleAll(const Node* node);  // timers only
+
+  void scheduleUpdate(Node* node);
+  void unscheduleUpdate(const Node* node);
+  bool isUpdateScheduled(const Node* node) const;
+
+  // Forgets everything about a node (it is being released).
+  void forget(const Node* node);
+
+  // Advances every timer of a running node by dt, fires the due ones in the order they were
+  // scheduled, then runs the per-frame updates.
+  void tick(float dt);
+
+  size_t pendingTimers() const;
+
+ private:
+  struct Timer {
+    Node* node;
+    TimerKey key;
+    std::function<void()> fn;
+    double remaining;
+    uint64_t generation;  // the frame it was scheduled in
+    bool cancelled = false;
+  };
+  std::vector<Timer> timers_;
+  std::vector<Node*> updates_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace acre

@@ -1,0 +1,35 @@
+// The persistent key-value store: booleans by key, kept in a small text file in the writable
+// directory ("key=true" lines). A missing or corrupt file reads as empty; a corrupt file is
+// kept aside, never overwritten so that other keys are lost. Writes are atomic.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace acre {
+
+class Journal;
+
+class KeyValueStore {
+ public:
+  static constexpr const char* kFileName = "acreland.store";
+
+  KeyValueStore(Journal& journal, std::filesystem::path file);
+
+  // Reads the file again (the host may have written it).
+  bool getBool(const std::string& key, bool defaultValue = false);
+  void setBool(const std::string& key, bool value);
+  // Writes the values to the file; false (with one error line) when it cannot.
+  bool flush();
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void load();
+  Journal& journal_;
+  std::filesystem::path file_;
+  std::map<std::string, bool> values_;
+};
+
+}  // namespace acre

@@ -1,0 +1,41 @@
+// The fold-out settings panel in the top-left corner of every activity: settings, Home, Levels
+// and More apps. It also owns the back key of the activities: it leads to the level screen.
+#pragma once
+
+#include <memory>
+
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+#include "engine/node/Layer.h"
+#include "engine/node/Sprite.h"
+
+class setting_penal : public acre::Layer {
+ public:
+  static constexpr int kTagActive = 10;
+  static constexpr int kTagInactive = 100;
+
+  static std::unique_ptr<setting_penal> create();
+  std::string_view className() const override { return "setting_penal"; }
+  bool init() override;
+
+  void Setting_btn_effect_Open();
+  void Setting_btn_effect_Close();
+  void Touch_true();
+  void Home_page();
+  void Level_page();
+  void more_app();
+  // The activity is complete: the panel opens and the Levels button pulses until pressed.
+  void level_btn_effect();
+
+  acre::Size winSize;
+  float scaleX = 1, scaleY = 1, scaleMean = 1;
+  acre::Sprite* panelButtons[5] = {};  // 1 settings, 2 Home, 3 Levels, 4 More apps
+  bool isOpen = false;
+  bool isLocked = true;
+  float buttonScale = 1;
+
+ private:
+  void onTouchBegan(const acre::Touches& touches);
+  void onKeyReleased(int keyCode);
+  void pressButton(int n);
+};

@@ -1,0 +1,58 @@
+// The game without a window: an engine with silent audio, the simulated host, a store in a
+// writable directory and, when asked, the OpenGL ES renderer on a surfaceless EGL display.
+// The headless runner and the test harness both stand on it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/host/SimulatedHost.h"
+#include "engine/render/Renderer.h"
+
+namespace acre {
+
+struct HeadlessOptions {
+  Size screen{1024, 768};                   // the device screen in pixels
+  std::filesystem::path writablePath;       // empty: a fresh temporary directory
+  std::vector<std::filesystem::path> assetPaths;  // empty: the generated assets of the build
+  uint32_t seed = 1;
+  bool gl = false;                          // draw through OpenGL ES (pixels, shots, photos)
+};
+
+class HeadlessPlatform {
+ public:
+  explicit HeadlessPlatform(HeadlessOptions options);
+  ~HeadlessPlatform();
+
+  // Creates the engine and launches the application.
+  bool launch(Application& app);
+
+  Engine& engine() { return *engine_; }
+  SimulatedHost& host() { return *host_; }
+  Renderer& renderer() { return *renderer_; }
+  bool hasGL() const { return gl_; }
+
+  // One frame of dt seconds (when the frame loop runs).
+  void step(float dt = 1.0f / 60);
+  void enterBackground();
+  void enterForeground();
+
+  // The folder with the generated assets of this build.
+  static std::filesystem::path defaultAssetDir();
+
+ private:
+  HeadlessOptions options_;
+  std::filesystem::path tempDir_;
+  NullAudioBackend audio_;
+  std::unique_ptr<KeyValueStore> hostStore_;
+  std::unique_ptr<SimulatedHost> host_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Renderer> renderer_;
+  Application* app_ = nullptr;
+  bool gl_ = false;
+};
+
+}  // namespace acre

@@ -1,0 +1,69 @@
+// What the seven activity scenes share: the factory, the scale factors, the overlays (settings
+// panel, celebration particles, hints), the more-apps button, the input switch, the back key and
+// the completion. An activity derives from it and builds its own content in between.
+//
+//   bool HorseView::init() {
+//     if (!initFrame()) return false;   // key listener, scale factors, overlays
+//     ...the scene's own content, beginning with bgSprite...
+//     finishFrame();                    // more-apps button, touch listener, TouchOn
+//     return true;
+//   }
+#pragma once
+
+#include "engine/input/Touch.h"
+#include "engine/node/Layer.h"
+#include "engine/node/Sprite.h"
+
+class setting_penal;
+class Particle;
+class Hint;
+
+class ActivityFrame : public acre::Layer {
+ public:
+  struct Overlays {
+    bool particleLayer = true;
+    bool hintLayer = true;
+  };
+
+  void TouchOn();
+  void TouchOff();
+  // Switches input back on and opens the store page.
+  void MoreApp();
+  void EntrySound() {}
+  // Activities have no per-frame logic.
+  void update(float) override {}
+  // The level-complete burst at bgSprite after 0.3 s, then the panel's Levels button pulses.
+  virtual void viewComplete();
+
+  // Frame fields.
+  float scaleX = 1;
+  float scaleY = 1;
+  float scaleMean = 1;
+  setting_penal* settingsPanel = nullptr;
+  Particle* particleLayer = nullptr;
+  // Fields every scene has among its own.
+  Hint* hintLayer = nullptr;
+  acre::Sprite* bgSprite = nullptr;
+  acre::Sprite* moreAppsButton = nullptr;
+
+ protected:
+  // Engine layer set-up, key listener, scale factors, the settings panel, the particle layer and
+  // the hint layer, each at z-order 100.
+  bool initFrame(Overlays overlays = {});
+  // The more-apps button, the touch listener (began, moved, ended; cancelled goes to ended),
+  // then TouchOn().
+  void finishFrame();
+
+  // The more-apps press, tested at the start of the touch-began handler: true when the touch
+  // hit the button (input off, click, press animation, MoreApp after 0.8 s).
+  bool pressMoreApps(acre::Vec2 point);
+  // The first touch of the event in this layer's coordinates.
+  acre::Vec2 firstTouch(const acre::Touches& touches) const;
+
+  virtual void onTouchBegan(const acre::Touches& touches) = 0;
+  virtual void onTouchMoved(const acre::Touches& touches) = 0;
+  virtual void onTouchEnded(const acre::Touches& touches) = 0;
+  // The back key: stops all sound effects, the per-frame update and every pending timer of the
+  // scene (the settings panel's own key listener leads to the level screen).
+  virtual void onKeyReleased(int keyCode);
+};
