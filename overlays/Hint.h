@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
@@ -24,4 +25,10 @@ class Hint : public acre::Layer {
   float scaleX = 1, scaleY = 1, scaleMean = 1;
   acre::Sprite* roundHint = nullptr;
   acre::Sprite* handHint = nullptr;
+
+ private:
+  // Stops what the sprite does and places it far outside the window.
+  void park(acre::Sprite* sprite);
+  // Delay, place at `start`, then `pair` repeated 1 000 000 times.
+  void show(acre::Sprite* sprite, float delay, acre::Vec2 start, acre::ActionPtr pair);
 };

@@ -21,4 +21,8 @@ class Particle : public acre::Layer {
 
   float scaleX = 1, scaleY = 1, scaleMean = 1;
   acre::Vec2 burstPosition;
+
+ private:
+  // A particle system from `file` at burstPosition, emitting for 0.5 s, and its sound.
+  void burst(const char* file, const char* sound);
 };

@@ -38,4 +38,7 @@ class setting_penal : public acre::Layer {
   void onTouchBegan(const acre::Touches& touches);
   void onKeyReleased(int keyCode);
   void pressButton(int n);
+  // Home and Levels: sound effects stop, the panel's actions and timers end, and a loading
+  // screen bound for `sceneCode` replaces the scene at once.
+  void leaveTo(int sceneCode);
 };

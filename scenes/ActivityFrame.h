@@ -49,7 +49,8 @@ class ActivityFrame : public acre::Layer {
  protected:
   // Engine layer set-up, key listener, scale factors, the settings panel, the particle layer and
   // the hint layer, each at z-order 100.
-  bool initFrame(Overlays overlays = {});
+  bool initFrame(Overlays overlays);
+  bool initFrame() { return initFrame(Overlays{}); }  // all three overlays
   // The more-apps button, the touch listener (began, moved, ended; cancelled goes to ended),
   // then TouchOn().
   void finishFrame();

@@ -1,0 +1,112 @@
+// What the seven activity scenes share: the overlays, the more-apps button, the input switch,
+// the back key and the completion.
+#include "scenes/ActivityFrame.h"
+
+#include <limits>
+
+#include "engine/actions/Action.h"
+#include "engine/app/Engine.h"
+#include "overlays/Hint.h"
+#include "overlays/Particle.h"
+#include "overlays/setting_penal.h"
+#include "scenes/HostActivity.h"
+
+namespace {
+
+constexpr int kOverlayZ = 100;
+constexpr int kMoreAppsZ = 10;
+constexpr float kMoreAppsInset = 60;
+constexpr float kPressTime = 0.3f;  // each half of the press
+constexpr float kPressScale = 0.8f;
+constexpr float kMoreAppsDelay = 0.8f;
+constexpr float kCompletionBurstDelay = 0.3f;
+
+}  // namespace
+
+bool ActivityFrame::initFrame(Overlays overlays) {
+  if (!acre::Layer::init()) return false;
+  auto& engine = acre::Engine::get();
+
+  addKeyListener({.onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); }});
+
+  acre::Size win = engine.director().getWinSize();
+  scaleX = win.width / 1024;
+  scaleY = win.height / 768;
+  scaleMean = (scaleX + scaleY) / 2;
+
+  auto panel = setting_penal::create();
+  if (!panel) return false;
+  settingsPanel = addChild(std::move(panel), kOverlayZ);
+
+  if (overlays.particleLayer) {
+    auto particles = Particle::create();
+    if (!particles) return false;
+    particleLayer = addChild(std::move(particles), kOverlayZ);
+  }
+  if (overlays.hintLayer) {
+    auto hints = Hint::create();
+    if (!hints) return false;
+    hintLayer = addChild(std::move(hints), kOverlayZ);
+  }
+  return true;
+}
+
+void ActivityFrame::finishFrame() {
+  auto button = acre::Sprite::create("more-apps.png");
+  button->setScale(scaleX, scaleY);
+  button->setPosition(1024 - kMoreAppsInset * scaleX, 768 - kMoreAppsInset * scaleY);
+  moreAppsButton = addChild(std::move(button), kMoreAppsZ);
+
+  addTouchListener({.onBegan = [this](const acre::Touches& t) { onTouchBegan(t); },
+                    .onMoved = [this](const acre::Touches& t) { onTouchMoved(t); },
+                    .onEnded = [this](const acre::Touches& t) { onTouchEnded(t); },
+                    .onCancelled = [this](const acre::Touches& t) { onTouchEnded(t); }});
+  TouchOn();
+}
+
+void ActivityFrame::TouchOn() {
+  acre::Engine::get().events().setEnabled(true);
+}
+
+void ActivityFrame::TouchOff() {
+  acre::Engine::get().events().setEnabled(false);
+}
+
+acre::Vec2 ActivityFrame::firstTouch(const acre::Touches& touches) const {
+  // An event without touches points nowhere, so no hit test can take it.
+  if (touches.empty()) {
+    constexpr float far = std::numeric_limits<float>::max();
+    return {far, far};
+  }
+  return convertToNodeSpace(touches.front().location);
+}
+
+bool ActivityFrame::pressMoreApps(acre::Vec2 point) {
+  if (!moreAppsButton || !moreAppsButton->getBoundingBox().containsPoint(point)) return false;
+  TouchOff();
+  acre::Engine::get().audio().playEffect("general_click.mp3");
+  moreAppsButton->runAction(acre::act::sequence(acre::act::scaleTo(kPressTime, kPressScale),
+                                                acre::act::scaleTo(kPressTime, 1.0f)));
+  scheduleOnce(&ActivityFrame::MoreApp, kMoreAppsDelay);
+  return true;
+}
+
+void ActivityFrame::MoreApp() {
+  TouchOn();
+  HostActivity::openStorePage();
+}
+
+void ActivityFrame::onKeyReleased(int keyCode) {
+  if (keyCode != acre::kKeyBack) return;
+  // The settings panel's own key listener takes the player to the level screen; here the
+  // scene only makes sure nothing of it runs on.
+  acre::Engine::get().audio().stopAllEffects();
+  unscheduleUpdate();
+  unscheduleAllCallbacks();
+}
+
+void ActivityFrame::viewComplete() {
+  if (particleLayer && bgSprite)
+    particleLayer->showParticle(bgSprite->getPosition(), true, kCompletionBurstDelay);
+  if (settingsPanel) settingsPanel->level_btn_effect();
+}
