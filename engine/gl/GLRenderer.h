@@ -1,0 +1,99 @@
+// The OpenGL ES 2.0 renderer: draws draw lists into the screen framebuffer and into render-target
+// textures, batching consecutive quads that share a texture and a blend function into one call.
+//
+//   // a GL ES 2.0 context is current (an SDL2 window's, or a headless EGL one)
+//   auto renderer = acre::gl::GLRenderer::create();        // framebuffer 0: the window
+//   renderer->setSurfaceSize(drawableWidth, drawableHeight);
+//   director.setRenderer(renderer.get());
+//
+// Every call expects the context it was created with to be current. Pictures are uploaded on
+// their first draw and keep their pixels on the CPU side as well, so a texture can be uploaded
+// again into another context (a second renderer, a context lost in the background).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace acre::gl {
+
+class GLRenderer final : public Renderer {
+ public:
+  // Draws the screen into `screenFramebuffer` (0: the window's own framebuffer) with the current
+  // context. Null, with one error line, when the shaders do not build.
+  static std::unique_ptr<GLRenderer> create(uint32_t screenFramebuffer = 0);
+  ~GLRenderer() override;
+
+  void setSurfaceSize(int widthPixels, int heightPixels) override;
+  void drawScreen(const DrawList& list) override;
+  std::optional<Image> readScreen() override;
+  void drawToTexture(const Texture& target, const DrawList& list, bool clearFirst) override;
+  std::optional<Image> readTexture(const Texture& target) override;
+  int drawCallsLastFrame() const override { return drawCallsLastFrame_; }
+
+  int surfaceWidth() const { return surfaceWidth_; }
+  int surfaceHeight() const { return surfaceHeight_; }
+  // "renderer, version" as the driver names them.
+  const std::string& description() const { return description_; }
+
+  // GL names given back by textures released since the last draw. Textures may be released
+  // while another context is current, or after the renderer is gone, so the names are
+  // deleted here, on the renderer's next call, and not in the texture's destructor.
+  struct Garbage {
+    std::vector<uint32_t> textures;
+    std::vector<uint32_t> framebuffers;
+  };
+
+ private:
+  struct Batch {
+    const Texture* texture;
+    BlendFunc blend;
+    uint32_t glTexture;
+    size_t firstQuad;
+    size_t quads;
+  };
+  class GLTexture;
+
+  explicit GLRenderer(uint32_t screenFramebuffer);
+
+  bool init();
+  void collectGarbage();
+  // The texture's GL side in this context, uploading or allocating it when it has none here.
+  GLTexture* resident(const Texture& texture);
+  // Gives the texture a framebuffer (cleared to transparent when `clear`); false when GL
+  // cannot draw into it (one error line, the first time).
+  bool attachFramebuffer(const Texture& texture, GLTexture& gpu, bool clear);
+  GLTexture* targetOf(const Texture& target);
+  // Draws the list into `framebuffer` of `width` x `height` pixels, the list's viewport
+  // stretched over all of it; returns the draw calls.
+  int drawList(const DrawList& list, uint32_t framebuffer, int width, int height,
+               std::optional<Color4B> clear);
+  void ensureIndices(size_t quads);
+
+  uint32_t screenFramebuffer_;
+  int surfaceWidth_ = 1024;
+  int surfaceHeight_ = 768;
+  int drawCallsLastFrame_ = 0;
+  std::string description_;
+
+  std::shared_ptr<Garbage> garbage_;
+  uint32_t program_ = 0;
+  int32_t scaleLocation_ = -1;
+  int32_t samplerLocation_ = -1;
+  uint32_t vertexBuffer_ = 0;
+  uint32_t indexBuffer_ = 0;
+  uint32_t whiteTexture_ = 0;
+  bool wideIndices_ = false;  // 32-bit indices (OES_element_index_uint)
+  size_t maxBatchQuads_ = 0;  // the most quads one draw call takes
+  size_t indexQuads_ = 0;     // quads that the index buffer covers
+  int maxTextureSize_ = 0;
+
+  std::vector<Batch> batches_;
+  std::vector<Vertex> vertices_;
+};
+
+}  // namespace acre::gl
