@@ -1,0 +1,272 @@
+// The level map: drag it sideways, tap an open level to play it, tap a locked one to ask for
+// the rewarded video that opens it for the rest of the run; Home and the back key lead back.
+#include "LevelScreen.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "AppDelegate.h"
+#include "HostActivity.h"
+#include "LoadingScreen.h"
+#include "engine/actions/Action.h"
+#include "engine/app/Engine.h"
+#include "engine/particles/ParticleSystem.h"
+
+using namespace acre;
+
+namespace {
+
+constexpr const char* kClick = "general_click.mp3";
+constexpr const char* kLockedSound = "button.mp3";
+constexpr const char* kOpenSound = "success_particle_4.mp3";
+constexpr const char* kSelection = "mapSelection.plist";
+constexpr const char* kVideoUnlockKey = "AllowApplovin";
+
+constexpr int kLevelCount = 7;
+// Levels 1 and 2 are never locked.
+constexpr int kFirstLockedLevel = 3;
+
+// Where each level's area lies on the map (scaled).
+constexpr Vec2 kLevelAreaPositions[kLevelCount] = {
+    {188, 245},   // 1 horse care
+    {393, 552},   // 2 fruit and vegetables
+    {937, 400},   // 3 scarecrow
+    {946, 193},   // 4 planting the field
+    {806, 630},   // 5 dress-up
+    {1771, 250},  // 6 pig doctor
+    {1537, 590},  // 7 tractor repair
+};
+constexpr float kLevelAreaScale = 2.3f;
+constexpr int kShadeOpacity = 150;
+constexpr float kVideoIconRotation = -40;
+
+// The map starts at its right part and scrolls to its left end on the first visit of a run.
+constexpr float kMapRightX = -1019;
+constexpr float kIntroDelay = 0.5f;
+constexpr float kIntroScroll = 2.0f;
+
+// A touch that ends this far from where it began was a drag, not a tap.
+constexpr float kTapDistance = 35;
+
+constexpr float kHomeDelay = 0.5f;
+constexpr float kHomeBusy = 3.0f;
+constexpr float kMoreBusy = 1.0f;
+constexpr float kLockedDelay = 0.3f;
+constexpr float kOpenDelay = 0.4f;
+constexpr float kFadeDuration = 0.5f;
+
+ActionPtr pulse() {
+  return act::repeat(act::sequence(act::scaleTo(3, 0.95f, 1.05f), act::scaleTo(3, 1.05f, 0.95f)),
+                     1000000);
+}
+
+}  // namespace
+
+std::unique_ptr<LevelScreen> LevelScreen::create() {
+  return createLayer<LevelScreen>();
+}
+
+std::unique_ptr<Scene> LevelScreen::createScene() {
+  return createSceneWith<LevelScreen>();
+}
+
+bool LevelScreen::init() {
+  if (!Layer::init()) return false;
+
+  addKeyListener({.onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); }});
+
+  const Size win = Engine::get().director().getWinSize();
+  scaleX = win.width / 1024;
+  scaleY = win.height / 768;
+  scaleMean = (scaleX + scaleY) / 2;
+  auto scaled = [this](Vec2 p) { return Vec2(p.x * scaleX, p.y * scaleY); };
+
+  mapLayer = addChild(Layer::create(), 0);
+  if (isLevelLoaded) {
+    mapLayer->setPositionX(lvlPosX);
+  } else {
+    isLevelLoaded = true;
+    mapLayer->setPositionX(kMapRightX);
+    mapLayer->runAction(act::sequence(act::delay(kIntroDelay), act::moveTo(kIntroScroll, {0, 0})));
+  }
+
+  auto sprite = [this](const char* picture, Vec2 position) {
+    auto s = Sprite::create(picture);
+    s->setPosition(position);
+    s->setScale(scaleX, scaleY);
+    return s;
+  };
+  mapBg1Sprite = mapLayer->addChild(sprite("LevelScreen_Bg_1.png", {1024 * scaleX - 5, 384}), 0);
+  mapBg2Sprite = mapLayer->addChild(sprite("LevelScreen_Bg_2.png", {1024 * scaleX, 384}), 0);
+
+  homeButton = addChild(sprite("LevelScreen_HomeBtn.png", {49 * scaleX, 708}), 20);
+  homeButton->runAction(pulse());
+  moreAppsButton = addChild(sprite("MainScreen_MoreAppBtn.png", {977 * scaleX, 708}), 20);
+  moreAppsButton->runAction(pulse());
+
+  for (int n = 1; n <= kLevelCount; ++n) {
+    auto area = Sprite::create("MainScreen_Hay.png");
+    area->setScale(kLevelAreaScale * scaleX, kLevelAreaScale * scaleY);
+    area->setVisible(false);
+    levelAreas[n] = mapLayer->addChild(std::move(area), 0);
+
+    char picture[24];
+    std::snprintf(picture, sizeof picture, "Level_%d.png", n);
+    auto shade = Sprite::create(picture);
+    shade->setScale(scaleX, scaleY);
+    shade->runAction(act::tintTo(0, kBlack));
+    shade->setOpacity(kShadeOpacity);
+    levelShades[n] = mapLayer->addChild(std::move(shade), 0);
+
+    auto icon = Sprite::create("VIDEO.png");
+    icon->setRotation(kVideoIconRotation);
+    videoIcons[n] = mapLayer->addChild(std::move(icon), 0);
+  }
+
+  for (int n = 1; n <= kLevelCount; ++n)
+    levelAreas[n]->setPosition(scaled(kLevelAreaPositions[n - 1]));
+  for (int n = 1; n <= kLevelCount; ++n) {
+    levelShades[n]->setPosition({1024 * scaleX, 384});
+    videoIcons[n]->setPosition(levelAreas[n]->getPosition());
+    if (isAdSeen[n]) {
+      levelShades[n]->setVisible(false);
+      videoIcons[n]->setVisible(false);
+    }
+  }
+  for (int n = 1; n < kFirstLockedLevel; ++n) {
+    videoIcons[n]->setVisible(false);
+    levelShades[n]->setVisible(false);
+  }
+
+  auto ended = [this](const Touches& t) { onTouchEnded(t); };
+  addTouchListener({.onBegan = [this](const Touches& t) { onTouchBegan(t); },
+                    .onMoved = [this](const Touches& t) { onTouchMoved(t); },
+                    .onEnded = ended,
+                    .onCancelled = ended});
+  TouchOn();
+  return true;
+}
+
+// mapBg1Sprite is the screen's busy marker: while it runs its delay, Home and More rest.
+void LevelScreen::onTouchBegan(const Touches& touches) {
+  if (touches.empty()) return;
+  const Vec2 p = convertToNodeSpace(touches.front().location);
+  touchStart = p;
+  previousTouch_ = p;
+  const bool busy = mapBg1Sprite->getNumberOfRunningActions() > 0;
+  auto& audio = Engine::get().audio();
+
+  if (homeButton->getBoundingBox().containsPoint(p) && !busy) {
+    audio.playEffect(kClick);
+    homeButton->runAction(act::sequence(act::scaleTo(0.2f, 0.8f * scaleX, 0.8f * scaleY),
+                                        act::scaleTo(0.2f, scaleX, scaleY), act::delay(kHomeBusy)));
+    mapBg1Sprite->runAction(act::delay(kHomeBusy));
+    scheduleOnce(&LevelScreen::redirectToMain, kHomeDelay);
+  } else if (moreAppsButton->getBoundingBox().containsPoint(p) && !busy) {
+    audio.playEffect(kClick);
+    moreAppsButton->runAction(
+        act::sequence(act::scaleTo(0.2f, 0.9f), act::scaleTo(0.2f, 1), act::delay(kMoreBusy)));
+    mapBg1Sprite->runAction(act::delay(kMoreBusy));
+    HostActivity::openStorePage();
+  }
+}
+
+// The map follows the finger only while the finger's whole offset since the touch began, added
+// to the map's current x, stays within the map's range. The map has already moved by that
+// offset, so one drag stops following halfway to the edge; the next drag goes on from there.
+void LevelScreen::onTouchMoved(const Touches& touches) {
+  if (touches.empty()) return;
+  const Vec2 location = touches.front().location;
+  touchInMap = mapLayer->convertToNodeSpace(location);
+  const Vec2 p = convertToNodeSpace(location);
+  const Vec2 movement = p - previousTouch_;
+  previousTouch_ = p;
+
+  const float c = p.x - (touchStart.x - mapLayer->getPositionX());
+  if (mapLayer->getNumberOfRunningActions() == 0 && kMapRightX * scaleX <= c && c <= 0) {
+    mapLayer->setPosition(mapLayer->getPosition() + movement);
+    mapLayer->setPositionY(0);
+  }
+}
+
+void LevelScreen::onTouchEnded(const Touches& touches) {
+  if (touches.empty()) return;
+  const Vec2 location = touches.front().location;
+  touchInMap = mapLayer->convertToNodeSpace(location);
+  const Vec2 p = convertToNodeSpace(location);
+  lvlPosX = mapLayer->getPositionX();
+
+  if (touchStart.distance(p) >= kTapDistance) return;
+  if (mapLayer->getNumberOfRunningActions() > 0) return;
+  for (int n = 1; n <= kLevelCount; ++n) {
+    if (levelAreas[n]->getBoundingBox().containsPoint(touchInMap)) {
+      chooseLevel(n);
+      return;
+    }
+  }
+}
+
+void LevelScreen::chooseLevel(int n) {
+  auto& audio = Engine::get().audio();
+  if (levelShades[n]->isVisible()) {
+    // Locked: the number stays in whichLevelSelected for the video's report.
+    audio.playEffect(kLockedSound);
+    whichLevelSelected = n;
+    scheduleOnce(&LevelScreen::showVideoAd, kLockedDelay);
+    return;
+  }
+  audio.playEffect(kOpenSound);
+  if (auto burst = ParticleSystem::create(kSelection)) {
+    burst->setScale(scaleX, scaleY);
+    burst->setPosition(levelAreas[n]->getPosition());
+    mapLayer->addChild(std::move(burst), 0);
+  }
+  TouchOff();
+  whichLevelSelected = n;
+  scheduleOnce(&LevelScreen::redirectToLevels, kOpenDelay);
+}
+
+void LevelScreen::onKeyReleased(int keyCode) {
+  if (keyCode != kKeyBack) return;
+  Engine::get().audio().stopAllEffects();
+  unscheduleUpdate();
+  unscheduleAllCallbacks();
+  redirectToMain();
+}
+
+void LevelScreen::showVideoAd() {
+  HostActivity::ApplovinInterstitial();
+  scheduleUpdate();
+}
+
+void LevelScreen::update(float) {
+  auto& store = Engine::get().store();
+  if (!store.getBool(kVideoUnlockKey, false)) return;
+  const int level = whichLevelSelected;
+  if (level >= 1 && level < static_cast<int>(std::size(isAdSeen))) isAdSeen[level] = true;
+  if (level >= 1 && level <= kLevelCount) {
+    videoIcons[level]->setVisible(false);
+    levelShades[level]->setVisible(false);
+  }
+  store.setBool(kVideoUnlockKey, false);
+  store.flush();
+  unscheduleUpdate();
+}
+
+void LevelScreen::redirectToLevels() {
+  Engine::get().director().replaceSceneWithFade(LoadingScreen::createScene(), kFadeDuration,
+                                                kBlack);
+}
+
+void LevelScreen::redirectToMain() {
+  whichLevelSelected = kSceneMain;
+  redirectToLevels();
+}
+
+void LevelScreen::TouchOn() {
+  Engine::get().events().setEnabled(true);
+}
+
+void LevelScreen::TouchOff() {
+  Engine::get().events().setEnabled(false);
+}

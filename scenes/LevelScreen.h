@@ -1,0 +1,53 @@
+// The level map: a picture about two screens wide that the player drags sideways, with the
+// seven activities on it. Levels 3 to 7 stay locked until a rewarded video has been watched.
+#pragma once
+
+#include <memory>
+
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+#include "engine/node/Layer.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
+
+class LevelScreen : public acre::Layer {
+ public:
+  static std::unique_ptr<LevelScreen> create();
+  static std::unique_ptr<acre::Scene> createScene();
+  std::string_view className() const override { return "LevelScreen"; }
+  bool init() override;
+
+  // Asks the host for a rewarded video, then polls for its report every frame.
+  void showVideoAd();
+  // The unlock poll: when the host has reported a watched video, the level last tapped opens.
+  void update(float dt) override;
+  // On to the level in whichLevelSelected through the loading screen.
+  void redirectToLevels();
+  // Back to the title screen through the loading screen.
+  void redirectToMain();
+  void TouchOn();
+  void TouchOff();
+
+  float scaleX = 1, scaleY = 1, scaleMean = 1;
+  acre::Vec2 touchStart;
+  acre::Layer* mapLayer = nullptr;
+  acre::Vec2 touchInMap;
+  acre::Sprite* mapBg1Sprite = nullptr;
+  acre::Sprite* mapBg2Sprite = nullptr;
+  acre::Sprite* levelAreas[8] = {};   // numbered from 1
+  acre::Sprite* levelShades[8] = {};  // numbered from 1
+  acre::Sprite* videoIcons[8] = {};   // numbered from 1
+  acre::Sprite* homeButton = nullptr;
+  acre::Sprite* moreAppsButton = nullptr;
+
+ private:
+  void onTouchBegan(const acre::Touches& touches);
+  void onTouchMoved(const acre::Touches& touches);
+  void onTouchEnded(const acre::Touches& touches);
+  void onKeyReleased(int keyCode);
+  void chooseLevel(int n);
+
+  // Where the finger was at the previous event, in the screen layer's coordinates: the map
+  // moves by the finger's movement since then.
+  acre::Vec2 previousTouch_;
+};

@@ -1,0 +1,199 @@
+// The loading screen and the scene router: every scene change passes through here, and the
+// way to the level screen shows an interstitial advertisement on the way.
+#include "LoadingScreen.h"
+
+#include "AppDelegate.h"
+#include "HostActivity.h"
+#include "LevelScreen.h"
+#include "MainScreen.h"
+#include "PlaceholderView.h"
+#include "engine/actions/Action.h"
+#include "engine/app/Engine.h"
+
+using namespace acre;
+
+namespace {
+
+constexpr const char* kJingle = "wrenfield_loading.mp3";
+constexpr const char* kCaption = "Loading_loading.png";
+constexpr const char* kDot = "Loading_dot_animation.png";
+
+constexpr float kAdDelay = 3.0f;
+constexpr float kRedirectDelay = 6.0f;
+constexpr float kFadeDuration = 0.5f;
+constexpr float kTitleRise = 7.0f;
+constexpr float kDotGrow = 0.1f;
+constexpr float kDotCycle = 4.0f;  // delay i, grow, delay 4 - i: every dot shrinks at 4.1 s
+constexpr int kDotCount = 3;
+
+// One orientation's pictures. Positions are design coordinates multiplied by the scale factors,
+// except the title's target, which is used as it is.
+struct PictureSet {
+  const char* background;
+  Vec2 backgroundPosition;
+  const char* title;
+  Vec2 titleStart;
+  Vec2 titleTarget;
+  Vec2 caption;
+  Vec2 dots[kDotCount];
+};
+
+// The landscape background stands at the window centre, (512, 384) scaled.
+constexpr PictureSet kLandscape{"loading_LandScape_background.png",
+                                {512, 384},
+                                "Loading_Landscape_Title.png",
+                                {512, -200},
+                                {512, 1300},
+                                {436, 339},
+                                {{603, 326}, {631, 326}, {659, 326}}};
+
+constexpr PictureSet kPortrait{"Loading_Potrait_bachkground.png",
+                               {384, 512},
+                               "Loading_Potrait_Title.png",
+                               {384, -200},
+                               {384, 1300},
+                               {318, 411},
+                               {{494, 394}, {522, 394}, {550, 394}}};
+
+}  // namespace
+
+std::unique_ptr<LoadingScreen> LoadingScreen::create() {
+  return createLayer<LoadingScreen>();
+}
+
+std::unique_ptr<Scene> LoadingScreen::createScene() {
+  return createSceneWith<LoadingScreen>();
+}
+
+bool LoadingScreen::init() {
+  if (!Layer::init()) return false;
+  auto& engine = Engine::get();
+
+  winSize = engine.director().getWinSize();
+  scaleX = winSize.width / 1024;
+  scaleY = winSize.height / 768;
+  scaleMean = (scaleX + scaleY) / 2;
+
+  addKeyListener({.onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); }});
+
+  if (!isGameLoaded) {
+    playSound();
+    HostActivity::cacheInterstitial();
+    auto onTouch = [this](const Touches& touches) { this->onTouch(touches); };
+    addTouchListener(
+        {.onBegan = onTouch, .onMoved = onTouch, .onEnded = onTouch, .onCancelled = onTouch});
+  }
+
+  const PictureSet* set = nullptr;
+  if (winSize.width > winSize.height) {
+    set = &kLandscape;
+  } else if (winSize.height > winSize.width) {
+    set = &kPortrait;
+  }
+  if (set) {
+    auto scaled = [this](Vec2 p) { return Vec2(p.x * scaleX, p.y * scaleY); };
+
+    auto bg = Sprite::create(set->background);
+    bg->setPosition(scaled(set->backgroundPosition));
+    bg->setScale(scaleX, scaleY);
+    bgSprite = addChild(std::move(bg), 0);
+
+    auto title = Sprite::create(set->title);
+    title->setPosition(scaled(set->titleStart));
+    title->setScale(scaleX, scaleY);
+    titleSprite = addChild(std::move(title), 2);
+
+    auto caption = Sprite::create(kCaption);
+    caption->setPosition(scaled(set->caption));
+    caption->setScale(scaleX, scaleY);
+    loadingTextSprite = addChild(std::move(caption), 0);
+
+    for (int i = 1; i <= kDotCount; ++i) {
+      dotPositions[i] = scaled(set->dots[i - 1]);
+      auto dot = Sprite::create(kDot);
+      dot->setPosition(dotPositions[i]);
+      dot->setScale(0);
+      loadingDots[i] = addChild(std::move(dot), 0);
+    }
+
+    // Uniform speed: the title passes the middle of the window 2.7 s in, the top edge 4.5 s in.
+    titleSprite->runAction(act::easeOut(act::moveTo(kTitleRise, set->titleTarget), 1));
+    for (int i = 1; i <= kDotCount; ++i) {
+      loadingDots[i]->runAction(act::repeatForever(act::sequence(
+          act::delay(static_cast<float>(i)), act::scaleTo(kDotGrow, 1),
+          act::delay(kDotCycle - static_cast<float>(i)), act::call([this] { dotAction(); }))));
+    }
+  }
+
+  if (whichLevelSelected == kSceneLevels) scheduleOnce(&LoadingScreen::ads_show, kAdDelay);
+  scheduleOnce(&LoadingScreen::levelRedirect, kRedirectDelay);
+  return true;
+}
+
+void LoadingScreen::playSound() {
+  Engine::get().audio().playEffect(kJingle);
+}
+
+void LoadingScreen::dotAction() {
+  for (int i = 1; i <= kDotCount; ++i) {
+    if (loadingDots[i]) loadingDots[i]->runAction(act::scaleTo(kDotGrow, 0));
+  }
+}
+
+void LoadingScreen::ads_show() {
+  HostActivity::showInterstitial();
+  HostActivity::cacheInterstitial();
+}
+
+void LoadingScreen::levelRedirect() {
+  std::unique_ptr<Scene> next;
+  if (!isGameLoaded) {
+    // The cold start always leads to the title screen, whatever code is stored.
+    isGameLoaded = true;
+    next = MainScreen::createScene();
+  } else {
+    switch (whichLevelSelected) {
+      case kSceneMain:
+        next = MainScreen::createScene();
+        break;
+      case kSceneHorse:
+        next = PlaceholderView::createScene(kSceneHorse);
+        break;
+      case kSceneFruitVeggi:
+        next = PlaceholderView::createScene(kSceneFruitVeggi);
+        break;
+      case kSceneScareCrow:
+        next = PlaceholderView::createScene(kSceneScareCrow);
+        break;
+      case kSceneFarm:
+        next = PlaceholderView::createScene(kSceneFarm);
+        break;
+      case kSceneDressup:
+        next = PlaceholderView::createScene(kSceneDressup);
+        break;
+      case kScenePig:
+        next = PlaceholderView::createScene(kScenePig);
+        break;
+      case kSceneTractor:
+        next = PlaceholderView::createScene(kSceneTractor);
+        break;
+      case kSceneLevels:
+        next = LevelScreen::createScene();
+        break;
+      default:
+        // An unknown code leaves the loading screen up, its dots still cycling.
+        return;
+    }
+  }
+  if (next) Engine::get().director().replaceSceneWithFade(std::move(next), kFadeDuration, kBlack);
+}
+
+void LoadingScreen::onKeyReleased(int keyCode) {
+  // The back key silences the jingle; the routing still happens on time.
+  if (keyCode == kKeyBack) Engine::get().audio().stopAllEffects();
+}
+
+void LoadingScreen::onTouch(const Touches& touches) {
+  // The loading screen reads where the finger is and does nothing with it.
+  if (!touches.empty()) (void)convertToNodeSpace(touches.front().location);
+}
