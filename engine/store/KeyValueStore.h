@@ -27,9 +27,15 @@ class KeyValueStore {
 
  private:
   void load();
+  // Writes what the file holds merged with the values set here; false with one error line.
+  bool write();
+
   Journal& journal_;
   std::filesystem::path file_;
-  std::map<std::string, bool> values_;
+  std::map<std::string, bool> values_;   // the file's values, as last read
+  std::map<std::string, bool> pending_;  // set here and not yet on disk
+  bool corrupt_ = false;                 // the file on disk is not a store file
+  bool problemReported_ = false;         // its error line has been written
 };
 
 }  // namespace acre

@@ -1,0 +1,27 @@
+// The host bridge's calls, journaled and handed to the platform's backend.
+#include "engine/host/Host.h"
+
+#include "engine/journal/Journal.h"
+
+namespace acre {
+
+bool Host::callStaticVoidMethod(const std::string& classPath, const std::string& method,
+                                const std::string& signature, std::optional<bool> arg) {
+  const bool found = backend_->callStaticVoidMethod(classPath, method, signature, arg);
+  std::vector<std::pair<std::string, JournalValue>> fields{{"method", method}, {"found", found}};
+  if (arg) fields.emplace_back("arg", *arg);
+  journal_.record("host", std::move(fields));
+  return found;
+}
+
+void Host::openURL(const std::string& url) {
+  journal_.record("url", {{"url", url}});
+  backend_->openURL(url);
+}
+
+void Host::messageBox(const std::string& message, const std::string& title) {
+  journal_.record("message", {{"title", title}, {"text", message}});
+  backend_->messageBox(message, title);
+}
+
+}  // namespace acre

@@ -1,0 +1,121 @@
+// RGBA pictures in memory and their PNG form, through libpng's simplified interface (which
+// converts palette, grey and 16-bit files to 8-bit RGBA).
+#include "engine/image/Image.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/files/AtomicFile.h"
+
+namespace acre {
+
+namespace {
+
+// Pictures beyond this edge length are refused rather than allocated.
+constexpr png_uint_32 kMaxEdge = 16384;
+
+}  // namespace
+
+Image::Image(int w, int h, Color4B fill) : width(w < 0 ? 0 : w), height(h < 0 ? 0 : h) {
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = fill.r;
+    rgba[i + 1] = fill.g;
+    rgba[i + 2] = fill.b;
+    rgba[i + 3] = fill.a;
+  }
+}
+
+Color4B Image::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+void Image::set(int x, int y, Color4B c) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+  rgba[i] = c.r;
+  rgba[i + 1] = c.g;
+  rgba[i + 2] = c.b;
+  rgba[i + 3] = c.a;
+}
+
+Image Image::flippedVertically() const {
+  Image out;
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(rgba.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(out.rgba.data() + static_cast<size_t>(height - 1 - y) * row,
+                rgba.data() + static_cast<size_t>(y) * row, row);
+  }
+  return out;
+}
+
+std::optional<Image> decodePng(const uint8_t* data, size_t size) {
+  if (data == nullptr || size == 0) return std::nullopt;
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data, size)) return std::nullopt;
+  if (png.width == 0 || png.height == 0 || png.width > kMaxEdge || png.height > kMaxEdge) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  Image image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgba.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  return image;
+}
+
+std::optional<Image> loadPng(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return decodePng(bytes.data(), bytes.size());
+}
+
+std::vector<uint8_t> encodePng(const Image& image) {
+  if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    return {};
+  }
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  // First the size, then the bytes.
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
+    return {};
+  }
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
+    return {};
+  }
+  out.resize(size);
+  return out;
+}
+
+bool savePng(const std::filesystem::path& file, const Image& image) {
+  const std::vector<uint8_t> bytes = encodePng(image);
+  if (bytes.empty()) return false;
+  return writeFileAtomically(
+      file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace acre

@@ -1,0 +1,137 @@
+// The journal's event records and their JSON form: one object per event, fields in the order
+// they were given, strings escaped, t with three decimals.
+#include "engine/journal/Journal.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace acre {
+
+namespace {
+
+void appendEscaped(std::string& out, std::string_view s) {
+  out.push_back('"');
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out.push_back(ch);  // UTF-8 passes through unchanged
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+void appendValue(std::string& out, const JournalValue& v) {
+  if (const bool* b = std::get_if<bool>(&v)) {
+    out += *b ? "true" : "false";
+  } else if (const int64_t* i = std::get_if<int64_t>(&v)) {
+    out += std::to_string(*i);
+  } else if (const double* d = std::get_if<double>(&v)) {
+    if (!std::isfinite(*d)) {
+      out += "null";  // JSON has no infinities
+      return;
+    }
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, *d);  // shortest form that reads back
+    out.append(buf, res.ptr);
+  } else {
+    appendEscaped(out, std::get<std::string>(v));
+  }
+}
+
+}  // namespace
+
+const JournalValue* JournalEvent::find(std::string_view key) const {
+  for (const auto& [k, v] : fields) {
+    if (k == key) return &v;
+  }
+  return nullptr;
+}
+
+std::string JournalEvent::str(std::string_view key, std::string fallback) const {
+  const JournalValue* v = find(key);
+  if (v == nullptr) return fallback;
+  if (const auto* s = std::get_if<std::string>(v)) return *s;
+  return fallback;
+}
+
+int64_t JournalEvent::integer(std::string_view key, int64_t fallback) const {
+  const JournalValue* v = find(key);
+  if (v == nullptr) return fallback;
+  if (const auto* i = std::get_if<int64_t>(v)) return *i;
+  return fallback;
+}
+
+bool JournalEvent::boolean(std::string_view key, bool fallback) const {
+  const JournalValue* v = find(key);
+  if (v == nullptr) return fallback;
+  if (const auto* b = std::get_if<bool>(v)) return *b;
+  return fallback;
+}
+
+std::string JournalEvent::toJson() const {
+  std::string out = "{\"t\":";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", t);
+  out += buf;
+  out += ",\"ev\":";
+  appendEscaped(out, ev);
+  for (const auto& [key, value] : fields) {
+    out.push_back(',');
+    appendEscaped(out, key);
+    out.push_back(':');
+    appendValue(out, value);
+  }
+  out.push_back('}');
+  return out;
+}
+
+void Journal::record(std::string ev, std::vector<std::pair<std::string, JournalValue>> fields) {
+  JournalEvent& e = events_.emplace_back();
+  e.t = now_;
+  e.ev = std::move(ev);
+  e.fields = std::move(fields);
+  if (listener_) {
+    // A copy: the listener may record events of its own, which moves the stored ones.
+    const JournalEvent copy = events_.back();
+    listener_(copy);
+  }
+}
+
+std::vector<JournalEvent> Journal::eventsOf(std::string_view ev) const {
+  std::vector<JournalEvent> out;
+  for (const JournalEvent& e : events_) {
+    if (e.ev == ev) out.push_back(e);
+  }
+  return out;
+}
+
+}  // namespace acre

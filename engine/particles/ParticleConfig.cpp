@@ -1,0 +1,260 @@
+// Particle files: property-list keys mapped onto the emitter settings, and the texture, either
+// a picture file or a picture stored inside the file (base64 of a PNG, usually gzip'd).
+#include "engine/particles/ParticleConfig.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileLocator.h"
+#include "engine/image/Image.h"
+#include "engine/particles/PlistParser.h"
+#include "engine/render/TextureCache.h"
+
+namespace acre {
+
+namespace {
+
+// Particle files are small; anything far larger is not one.
+constexpr size_t kMaxFileBytes = 8u << 20;
+constexpr size_t kMaxPictureBytes = 32u << 20;
+
+std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text) {
+  std::array<int, 256> table;
+  table.fill(-1);
+  const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(alphabet[i])] = i;
+
+  std::vector<uint8_t> out;
+  out.reserve(text.size() * 3 / 4);
+  uint32_t bits = 0;
+  int count = 0;
+  bool padding = false;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    if (c == '=') {
+      padding = true;
+      continue;
+    }
+    if (padding || table[c] < 0) return std::nullopt;  // data after padding, or not base64
+    bits = (bits << 6) | static_cast<uint32_t>(table[c]);
+    if (++count == 4) {
+      out.push_back(static_cast<uint8_t>(bits >> 16));
+      out.push_back(static_cast<uint8_t>(bits >> 8));
+      out.push_back(static_cast<uint8_t>(bits));
+      bits = 0;
+      count = 0;
+    }
+  }
+  if (count == 1) return std::nullopt;
+  if (count == 2) out.push_back(static_cast<uint8_t>(bits >> 4));
+  if (count == 3) {
+    out.push_back(static_cast<uint8_t>(bits >> 10));
+    out.push_back(static_cast<uint8_t>(bits >> 2));
+  }
+  return out;
+}
+
+// Unpacks gzip or zlib data (the header tells which); nothing when it is damaged or too big.
+std::optional<std::vector<uint8_t>> inflateData(const std::vector<uint8_t>& packed) {
+  z_stream zs{};
+  if (inflateInit2(&zs, 15 + 32) != Z_OK) return std::nullopt;
+  zs.next_in = const_cast<Bytef*>(packed.data());
+  zs.avail_in = static_cast<uInt>(packed.size());
+  std::vector<uint8_t> out;
+  std::array<uint8_t, 16384> chunk;
+  int rc = Z_OK;
+  while (rc != Z_STREAM_END) {
+    zs.next_out = chunk.data();
+    zs.avail_out = static_cast<uInt>(chunk.size());
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) break;
+    out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - zs.avail_out));
+    if (out.size() > kMaxPictureBytes) break;
+    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break;  // truncated
+  }
+  inflateEnd(&zs);
+  if (rc != Z_STREAM_END) return std::nullopt;
+  return out;
+}
+
+std::optional<Image> pictureFromData(const std::string& base64, std::string& error) {
+  auto bytes = decodeBase64(base64);
+  if (!bytes || bytes->empty()) {
+    error = "textureImageData is not base64";
+    return std::nullopt;
+  }
+  const bool gzip = bytes->size() > 2 && (*bytes)[0] == 0x1f && (*bytes)[1] == 0x8b;
+  const bool zlib = bytes->size() > 2 && ((*bytes)[0] & 0x0f) == 8 &&
+                    (((*bytes)[0] << 8) | (*bytes)[1]) % 31 == 0;
+  if (gzip || zlib) {
+    auto unpacked = inflateData(*bytes);
+    if (!unpacked) {
+      error = "textureImageData does not unpack";
+      return std::nullopt;
+    }
+    bytes = std::move(unpacked);
+  }
+  auto image = decodePng(bytes->data(), bytes->size());
+  if (!image) error = "textureImageData is not a PNG picture";
+  return image;
+}
+
+bool isBlendFactor(double v) {
+  static constexpr uint32_t kFactors[] = {blend::kZero,     blend::kOne,
+                                          blend::kSrcColor, blend::kOneMinusSrcColor,
+                                          blend::kSrcAlpha, blend::kOneMinusSrcAlpha,
+                                          blend::kDstAlpha, blend::kOneMinusDstAlpha,
+                                          blend::kDstColor, blend::kOneMinusDstColor};
+  for (uint32_t f : kFactors) {
+    if (v == static_cast<double>(f)) return true;
+  }
+  return false;
+}
+
+Color4F colorOf(const PlistDict& d, const std::string& prefix, Color4F fallback) {
+  return {static_cast<float>(d.number(prefix + "Red", fallback.r)),
+          static_cast<float>(d.number(prefix + "Green", fallback.g)),
+          static_cast<float>(d.number(prefix + "Blue", fallback.b)),
+          static_cast<float>(d.number(prefix + "Alpha", fallback.a))};
+}
+
+// The first of several spellings that the file uses (designers differ in a few key names).
+float numberOf(const PlistDict& d, std::initializer_list<const char*> keys, float fallback) {
+  for (const char* k : keys) {
+    if (d.has(k)) return static_cast<float>(d.number(k, fallback));
+  }
+  return fallback;
+}
+
+}  // namespace
+
+bool particleConfigFromPlist(const PlistDict& d, ParticleConfig& c, std::string& error) {
+  const double maxParticles = d.number("maxParticles", 0);
+  if (maxParticles < 0 || maxParticles > ParticleConfig::kMaxParticles) {
+    error = "maxParticles " + std::to_string(maxParticles) + " is out of range";
+    return false;
+  }
+  c.maxParticles = static_cast<int>(maxParticles);
+
+  const double type = d.number("emitterType", 0);
+  if (type != 0 && type != 1) {
+    error = "emitterType must be 0 (gravity) or 1 (radius)";
+    return false;
+  }
+  c.emitter = type == 1 ? ParticleConfig::Emitter::Radius : ParticleConfig::Emitter::Gravity;
+
+  const double src = d.number("blendFuncSource", blend::kSrcAlpha);
+  const double dst = d.number("blendFuncDestination", blend::kOneMinusSrcAlpha);
+  if (!isBlendFactor(src) || !isBlendFactor(dst)) {
+    error = "blendFuncSource/blendFuncDestination is not a blend factor";
+    return false;
+  }
+  c.blend = {static_cast<uint32_t>(src), static_cast<uint32_t>(dst)};
+
+  c.duration = numberOf(d, {"duration"}, -1);
+  c.lifespan = numberOf(d, {"particleLifespan"}, 0);
+  c.lifespanVariance = numberOf(d, {"particleLifespanVariance"}, 0);
+  if (c.lifespan < 0) {
+    error = "particleLifespan is negative";
+    return false;
+  }
+  c.angle = numberOf(d, {"angle"}, 0);
+  c.angleVariance = numberOf(d, {"angleVariance"}, 0);
+  c.sourcePositionVariance = {numberOf(d, {"sourcePositionVariancex"}, 0),
+                              numberOf(d, {"sourcePositionVariancey"}, 0)};
+
+  c.speed = numberOf(d, {"speed"}, 0);
+  c.speedVariance = numberOf(d, {"speedVariance"}, 0);
+  c.gravity = {numberOf(d, {"gravityx"}, 0), numberOf(d, {"gravityy"}, 0)};
+  c.radialAcceleration = numberOf(d, {"radialAcceleration"}, 0);
+  c.radialAccelerationVariance =
+      numberOf(d, {"radialAccelVariance", "radialAccelerationVariance"}, 0);
+  c.tangentialAcceleration = numberOf(d, {"tangentialAcceleration"}, 0);
+  c.tangentialAccelerationVariance =
+      numberOf(d, {"tangentialAccelVariance", "tangentialAccelerationVariance"}, 0);
+
+  c.maxRadius = numberOf(d, {"maxRadius"}, 0);
+  c.maxRadiusVariance = numberOf(d, {"maxRadiusVariance"}, 0);
+  c.minRadius = numberOf(d, {"minRadius"}, 0);
+  c.minRadiusVariance = numberOf(d, {"minRadiusVariance"}, 0);
+  c.rotatePerSecond = numberOf(d, {"rotatePerSecond"}, 0);
+  c.rotatePerSecondVariance = numberOf(d, {"rotatePerSecondVariance"}, 0);
+
+  c.startSize = numberOf(d, {"startParticleSize"}, 0);
+  c.startSizeVariance = numberOf(d, {"startParticleSizeVariance"}, 0);
+  c.finishSize = numberOf(d, {"finishParticleSize"}, -1);
+  c.finishSizeVariance =
+      numberOf(d, {"finishParticleSizeVariance", "FinishParticleSizeVariance"}, 0);
+
+  c.startColor = colorOf(d, "startColor", {1, 1, 1, 1});
+  c.startColorVariance = colorOf(d, "startColorVariance", {0, 0, 0, 0});
+  c.finishColor = colorOf(d, "finishColor", {1, 1, 1, 1});
+  c.finishColorVariance = colorOf(d, "finishColorVariance", {0, 0, 0, 0});
+
+  c.rotationStart = numberOf(d, {"rotationStart"}, 0);
+  c.rotationStartVariance = numberOf(d, {"rotationStartVariance"}, 0);
+  c.rotationEnd = numberOf(d, {"rotationEnd"}, 0);
+  c.rotationEndVariance = numberOf(d, {"rotationEndVariance"}, 0);
+  return true;
+}
+
+std::shared_ptr<const ParticleConfig> loadParticleConfig(const std::string& name,
+                                                         const FileLocator& files,
+                                                         TextureCache& textures) {
+  auto config = std::make_shared<ParticleConfig>();
+  config->fileName = name;
+
+  const auto path = files.find(name);
+  if (!path) {
+    logError("missing particle file: " + name);
+    return config;
+  }
+  std::ifstream in(*path, std::ios::binary);
+  std::string text;
+  if (in) {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (!in.good() && !in.eof()) {
+    logError("corrupt particle file: " + name + ": cannot be read");
+    return config;
+  }
+  if (text.size() > kMaxFileBytes) {
+    logError("corrupt particle file: " + name + ": too large");
+    return config;
+  }
+  PlistDict dict;
+  std::string why;
+  if (!parsePlist(text, dict, why) || !particleConfigFromPlist(dict, *config, why)) {
+    logError("corrupt particle file: " + name + ": " + why);
+    *config = ParticleConfig{};
+    config->fileName = name;
+    return config;
+  }
+
+  // The picture file when there is one, else the picture inside the file.
+  const std::string textureName = dict.string("textureFileName");
+  const std::string data = dict.string("textureImageData");
+  if (!textureName.empty() && files.find(textureName)) {
+    config->texture = textures.addImage(textureName);
+  } else if (!data.empty()) {
+    if (auto image = pictureFromData(data, why)) {
+      config->texture = std::make_shared<Texture>(name + "#textureImageData", std::move(*image));
+    } else {
+      logError("corrupt particle file: " + name + ": " + why);
+      if (!textureName.empty()) config->texture = textures.addImage(textureName);
+    }
+  } else if (!textureName.empty()) {
+    config->texture = textures.addImage(textureName);  // the placeholder and its error line
+  }
+  config->valid = true;
+  return config;
+}
+
+}  // namespace acre

@@ -1,0 +1,54 @@
+// Render targets: a draw list of the nodes visited between begin() and end(), drawn into the
+// target's texture by the renderer, and saved to a file on the next render.
+#include "engine/render/RenderTarget.h"
+
+#include "engine/app/Engine.h"
+#include "engine/node/Node.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Renderer.h"
+
+namespace acre {
+
+std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
+  return std::make_shared<RenderTarget>(width, height);
+}
+
+RenderTarget::RenderTarget(int width, int height)
+    : width_(width < 0 ? 0 : width),
+      height_(height < 0 ? 0 : height),
+      texture_(std::make_shared<Texture>("render-target", width_, height_)) {
+  list_.viewport = Size(static_cast<float>(width_), static_cast<float>(height_));
+  list_.clear = Color4B{0, 0, 0, 0};
+}
+
+void RenderTarget::begin() {
+  list_.quads.clear();
+  drawing_ = true;
+  cleared_ = true;
+}
+
+void RenderTarget::visit(Node& node) {
+  if (!drawing_) begin();
+  DrawContext ctx{list_};
+  const Node* parent = node.getParent();
+  node.visit(ctx, parent ? parent->nodeToWorldTransform() : AffineTransform::identity());
+}
+
+void RenderTarget::end() {
+  if (!drawing_) return;
+  drawing_ = false;
+  if (Engine::exists()) {
+    if (Renderer* renderer = Engine::get().director().renderer()) {
+      renderer->drawToTexture(*texture_, list_, cleared_);
+    }
+  }
+  cleared_ = false;
+  list_.quads.clear();
+}
+
+void RenderTarget::saveToFile(const std::string& fileName) {
+  if (!Engine::exists()) return;
+  Engine::get().director().queueSave(shared_from_this(), fileName);
+}
+
+}  // namespace acre

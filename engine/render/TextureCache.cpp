@@ -1,0 +1,57 @@
+// The texture cache: each picture is read once and shared by every sprite that shows it.
+// A picture that cannot be read is replaced by a magenta and black checkerboard, cached under
+// the picture's name so that its error line is written once.
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/files/FileLocator.h"
+
+namespace acre {
+
+namespace {
+
+Image checkerboard() {
+  constexpr int kSize = TextureCache::kPlaceholderSize;
+  constexpr int kSquare = 8;
+  constexpr Color4B kMagenta{255, 0, 255, 255};
+  constexpr Color4B kDark{0, 0, 0, 255};
+  Image image(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      image.set(x, y, ((x / kSquare + y / kSquare) % 2 == 0) ? kMagenta : kDark);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+TexturePtr TextureCache::addImage(const std::string& name) {
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+
+  TexturePtr texture;
+  if (auto path = files_.find(name)) {
+    if (auto image = loadPng(*path)) {
+      texture = std::make_shared<Texture>(name, std::move(*image));
+    } else {
+      logError("unreadable picture: " + name);
+    }
+  } else {
+    logError("missing picture: " + name);
+  }
+  if (!texture) texture = std::make_shared<Texture>(name, checkerboard(), true);
+  textures_.emplace(name, texture);
+  return texture;
+}
+
+void TextureCache::removeUnusedTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.use_count() == 1) {
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace acre
