@@ -1,0 +1,123 @@
+// The celebration particles: each kind bursts once after its delay at the last requested
+// position, with its sound, and nothing bursts once the scene has been left.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestActivity.h"
+#include "engine/particles/ParticleSystem.h"
+
+namespace {
+
+struct Burst {
+  std::string file;
+  acre::Vec2 position;
+  float duration;
+};
+
+class ParticleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = bootActivity();
+    game->advance(0.5);
+    game->mark();
+  }
+
+  Particle& particles() const { return *game->layer<TestActivity>()->particleLayer; }
+  std::vector<Burst> bursts() const {
+    std::vector<Burst> list;
+    for (acre::Node* child : particles().getChildren()) {
+      auto* system = dynamic_cast<acre::ParticleSystem*>(child);
+      if (system)
+        list.push_back({system->fileName(), system->getPosition(), system->getDuration()});
+    }
+    return list;
+  }
+
+  std::unique_ptr<Harness> game;
+};
+
+struct KindCase {
+  const char* name;
+  bool isLevelComplete;
+  const char* file;
+  const char* sound;
+};
+
+class ParticleKindTest : public ParticleTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ParticleKindTest, DelayZeroBurstsOnTheNextFrame) {
+  const KindCase& c = GetParam();
+  particles().showParticle({300, 200}, c.isLevelComplete, 0);
+  EXPECT_TRUE(bursts().empty());
+  game->step();
+  auto list = bursts();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].file, c.file);
+  EXPECT_EQ(list[0].position, acre::Vec2(300, 200));
+  EXPECT_FLOAT_EQ(list[0].duration, 0.5f);
+  EXPECT_EQ(game->soundsPlayed(), std::vector<std::string>{c.sound});
+  auto sound = game->events("sound").back();
+  EXPECT_FALSE(sound.boolean("loop", true));
+
+  game->advance(3);  // the finished burst stays with the layer
+  EXPECT_EQ(bursts().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ParticleKindTest,
+    ::testing::Values(KindCase{"LevelComplete", true, "success (7).plist", "sparkle_1.mp3"},
+                      KindCase{"EventComplete", false, "fruit.plist", "sparkle_2.mp3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ParticleTest, SecondRequestOfAPendingKindOnlyMovesTheBurst) {
+  particles().showParticle({100, 100}, false, 0.3f);
+  game->advance(0.1);
+  particles().showParticle({700, 500}, false, 0.3f);
+  game->advance(0.15);
+  EXPECT_TRUE(bursts().empty());
+  game->advance(0.1);  // 0.35 s after the first request
+  auto list = bursts();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].position, acre::Vec2(700, 500));
+
+  game->advance(0.5);
+  EXPECT_EQ(bursts().size(), 1u);
+  EXPECT_EQ(game->soundsPlayed(), std::vector<std::string>{"sparkle_2.mp3"});
+}
+
+TEST_F(ParticleTest, BothKindsPendingBurstAtTheLaterPosition) {
+  particles().showParticle({100, 100}, true, 0.5f);
+  game->advance(0.1);
+  particles().showParticle({800, 600}, false, 0.1f);
+  game->advance(0.2);
+  ASSERT_EQ(bursts().size(), 1u);
+  EXPECT_EQ(bursts()[0].file, "fruit.plist");
+  game->advance(0.3);
+  auto list = bursts();
+  ASSERT_EQ(list.size(), 2u);
+  for (const Burst& b : list) EXPECT_EQ(b.position, acre::Vec2(800, 600)) << b.file;
+  EXPECT_EQ(game->soundsPlayed(), (std::vector<std::string>{"sparkle_2.mp3", "sparkle_1.mp3"}));
+}
+
+bool hasParticleSystem(const acre::Node& node) {
+  if (dynamic_cast<const acre::ParticleSystem*>(&node)) return true;
+  for (acre::Node* child : node.getChildren()) {
+    if (hasParticleSystem(*child)) return true;
+  }
+  return false;
+}
+
+TEST_F(ParticleTest, LeavingTheSceneBeforeTheDelayGivesNoBurstAndNoSound) {
+  particles().showParticle({300, 300}, true, 0.5f);
+  particles().showParticle({300, 300}, false, 0.5f);
+  game->keyBack();
+  ASSERT_EQ(game->sceneName(), "LoadingScreen");
+  game->advance(1.0);
+  EXPECT_FALSE(game->played("sparkle_1.mp3"));
+  EXPECT_FALSE(game->played("sparkle_2.mp3"));
+  EXPECT_FALSE(hasParticleSystem(*game->scene()));
+}
+
+}  // namespace

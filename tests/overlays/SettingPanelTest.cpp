@@ -1,0 +1,241 @@
+// The settings panel of an activity: the start lock, the toggle with its spin and slide, the
+// press locks, Home, Levels, More apps, the Levels pulse of a finished activity and the back key.
+#include <gtest/gtest.h>
+
+#include "TestActivity.h"
+#include "engine/actions/Action.h"
+#include "scenes/LoadingScreen.h"
+
+namespace {
+
+constexpr acre::Vec2 kSettings{60, 708};
+constexpr float kOpenX[5] = {0, 60, 150, 240, 330};
+
+class SettingPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game = bootActivity(); }
+
+  setting_penal& panel() const { return *game->layer<TestActivity>()->settingsPanel; }
+  acre::Sprite& button(int n) const { return *panel().panelButtons[n]; }
+  int buttonSounds() const {
+    int n = 0;
+    for (const auto& file : game->soundsPlayed()) n += file == "buttons.mp3";
+    return n;
+  }
+  // Past the start lock, with the panel open and its buttons out.
+  void openPanel() {
+    game->advance(1.6);
+    game->tap(kSettings);
+    game->advance(0.9);
+    ASSERT_TRUE(panel().isOpen);
+    ASSERT_FALSE(panel().isLocked);
+  }
+
+  std::unique_ptr<Harness> game;
+};
+
+TEST_F(SettingPanelTest, TapsInTheFirstSecondAndAHalfDoNothing) {
+  game->advance(1.4);
+  game->tap(kSettings);
+  game->advance(0.5);
+  EXPECT_FALSE(panel().isOpen);
+  EXPECT_EQ(buttonSounds(), 0);
+  for (int n = 2; n <= 4; ++n) {
+    EXPECT_EQ(button(n).getPositionX(), 60) << n;
+    EXPECT_EQ(button(n).getTag(), setting_penal::kTagInactive) << n;
+  }
+
+  game->tap(kSettings);  // 1.9 s: the lock is over
+  EXPECT_TRUE(panel().isOpen);
+  EXPECT_EQ(buttonSounds(), 1);
+}
+
+TEST_F(SettingPanelTest, SettingsSpinsAndSlidesTheButtonsOutAndBack) {
+  game->advance(1.6);
+  game->tap(kSettings);
+  EXPECT_TRUE(panel().isOpen);
+  EXPECT_TRUE(panel().isLocked);
+  for (int n = 2; n <= 4; ++n) EXPECT_EQ(button(n).getTag(), setting_penal::kTagActive) << n;
+
+  game->advance(0.6);
+  EXPECT_FLOAT_EQ(button(1).getRotation(), 720);
+  EXPECT_FLOAT_EQ(button(1).getScaleX(), 1);
+  EXPECT_EQ(button(1).getPosition(), kSettings);
+  for (int n = 2; n <= 4; ++n) EXPECT_EQ(button(n).getPosition(), acre::Vec2(kOpenX[n], 708)) << n;
+  game->advance(0.3);
+  EXPECT_FALSE(panel().isLocked);
+
+  game->tap(kSettings);
+  game->advance(0.6);
+  EXPECT_FALSE(panel().isOpen);
+  EXPECT_FLOAT_EQ(button(1).getRotation(), -720);
+  for (int n = 2; n <= 4; ++n) EXPECT_EQ(button(n).getPosition(), kSettings) << n;
+  EXPECT_EQ(buttonSounds(), 2);
+}
+
+TEST_F(SettingPanelTest, SecondSettingsTapWithinTheLockIsIgnored) {
+  game->advance(1.6);
+  game->tap(kSettings);
+  game->advance(0.3);
+  game->tap(kSettings);
+  game->advance(0.6);
+  EXPECT_TRUE(panel().isOpen);
+  EXPECT_EQ(buttonSounds(), 1);
+  EXPECT_FLOAT_EQ(button(1).getRotation(), 720);
+  for (int n = 2; n <= 4; ++n) EXPECT_EQ(button(n).getPositionX(), kOpenX[n]) << n;
+}
+
+TEST_F(SettingPanelTest, TapOnTheClosedStackOnlyTogglesThePanel) {
+  game->advance(1.6);
+  // Every button lies under the settings button here.
+  for (int n = 2; n <= 4; ++n) ASSERT_TRUE(button(n).getBoundingBox().containsPoint(kSettings));
+  game->tap(kSettings);
+  game->advance(1.0);
+  EXPECT_TRUE(panel().isOpen);
+  EXPECT_EQ(game->sceneName(), "TestActivity");
+  EXPECT_TRUE(game->events("url").empty());
+  EXPECT_EQ(whichLevelSelected, 0);
+  EXPECT_EQ(buttonSounds(), 1);
+}
+
+TEST_F(SettingPanelTest, ClosingMakesTheButtonsInactiveWhileTheySlideBack) {
+  openPanel();
+  game->tap(kSettings);
+  for (int n = 2; n <= 4; ++n) {
+    EXPECT_EQ(button(n).getTag(), setting_penal::kTagInactive) << n;
+    EXPECT_GT(button(n).getPositionX(), 60) << n;  // still on its way back
+  }
+}
+
+TEST_F(SettingPanelTest, LevelsPulseOfAFinishedActivityOutlivesClosingAndEndsOnLevels) {
+  game->advance(1.6);
+  panel().level_btn_effect();
+  EXPECT_TRUE(panel().isOpen);
+  EXPECT_FALSE(panel().isLocked);
+  game->advance(0.6);
+  for (int n = 2; n <= 4; ++n) EXPECT_EQ(button(n).getPositionX(), kOpenX[n]) << n;
+  EXPECT_FLOAT_EQ(button(1).getRotation(), 0);  // the settings button does not spin
+
+  game->tap(kSettings);  // close
+  game->advance(1.0);
+  EXPECT_FALSE(panel().isOpen);
+  float smallest = 1, largest = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    game->step();
+    smallest = std::min(smallest, button(3).getScaleX());
+    largest = std::max(largest, button(3).getScaleX());
+  }
+  EXPECT_NEAR(smallest, 0.95f, 0.01f);
+  EXPECT_NEAR(largest, 1.0f, 0.01f);
+
+  game->tap(kSettings);  // open again
+  game->advance(0.9);
+  ASSERT_EQ(button(3).getPositionX(), kOpenX[3]);
+  game->advance(0.15);  // half-way into a pulse
+  ASSERT_LT(button(3).getScaleX(), 0.99f);
+  game->touchDown({kOpenX[3], 708});
+  // The pulse is gone; only the press runs, from the full size.
+  EXPECT_EQ(button(3).getNumberOfRunningActions(), 1);
+  EXPECT_GT(button(3).getScaleX(), 0.99f);
+}
+
+struct LeaveCase {
+  const char* name;
+  int buttonNumber;
+  double delay;
+  int sceneCode;
+};
+
+class PanelLeaveTest : public SettingPanelTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(PanelLeaveTest, ReplacesTheSceneByALoadingScreenWithoutAFade) {
+  const LeaveCase& c = GetParam();
+  openPanel();
+  game->mark();
+  game->touchDown({kOpenX[c.buttonNumber], 708});
+  game->advance(c.delay - 0.05);
+  EXPECT_EQ(game->sceneName(), "TestActivity");
+  game->advance(0.1);
+  EXPECT_EQ(game->sceneName(), "LoadingScreen");
+  EXPECT_FALSE(game->engine().director().isInTransition());
+  EXPECT_EQ(whichLevelSelected, c.sceneCode);
+  auto sounds = game->events("sound");
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.back().str("op"), "stopAll");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PanelLeaveTest,
+                         ::testing::Values(LeaveCase{"Home", 2, 0.2, kSceneMain},
+                                           LeaveCase{"Levels", 3, 0.4, kSceneLevels}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingPanelTest, MoreAppsOpensTheStorePageAndLocksThePanel) {
+  openPanel();
+  game->tap({kOpenX[4], 708});
+  EXPECT_TRUE(panel().isLocked);
+  game->advance(0.3);
+  EXPECT_TRUE(game->events("url").empty());
+  game->advance(0.15);
+  EXPECT_EQ(game->events("url").size(), 1u);
+  game->tap(kSettings);  // still locked
+  EXPECT_TRUE(panel().isOpen);
+  game->advance(0.4);
+  EXPECT_FALSE(panel().isLocked);
+  EXPECT_EQ(game->sceneName(), "TestActivity");
+}
+
+TEST_F(SettingPanelTest, BackKeyLeadsAtOnceToALoadingScreenBoundForTheLevelScreen) {
+  game->advance(0.5);  // the start lock does not hold the back key
+  game->mark();
+  game->keyBack();
+  EXPECT_EQ(game->sceneName(), "LoadingScreen");
+  EXPECT_FALSE(game->engine().director().isInTransition());
+  EXPECT_EQ(whichLevelSelected, kSceneLevels);
+  auto scenes = game->events("scene");
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0].str("name"), "LoadingScreen");
+
+  game->advance(3.1);
+  auto calls = game->hostCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "showInterstitial"), calls.end());
+  game->advance(3.5);
+  EXPECT_EQ(game->sceneName(), "LevelScreen");
+}
+
+TEST_F(SettingPanelTest, OtherKeysAreIgnored) {
+  game->advance(2);
+  game->engine().director().queueKeyReleased(acre::kKeyBack + 1);
+  game->step();
+  EXPECT_EQ(game->sceneName(), "TestActivity");
+}
+
+struct ButtonScaleCase {
+  bool iphone5;
+  float scale;
+};
+
+class PanelButtonScaleTest : public ::testing::TestWithParam<ButtonScaleCase> {};
+
+TEST_P(PanelButtonScaleTest, SmallPhonesShrinkTheButtons) {
+  auto game = bootActivity({.iphone5 = GetParam().iphone5});
+  setting_penal& panel = *game->layer<TestActivity>()->settingsPanel;
+  EXPECT_FLOAT_EQ(panel.buttonScale, GetParam().scale);
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_FLOAT_EQ(panel.panelButtons[n]->getScaleX(), GetParam().scale) << n;
+    EXPECT_FLOAT_EQ(panel.panelButtons[n]->getScaleY(), GetParam().scale) << n;
+  }
+  // The pulse of a finished activity keeps to the smaller size too.
+  panel.level_btn_effect();
+  float largest = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    game->step();
+    largest = std::max(largest, panel.panelButtons[3]->getScaleX());
+  }
+  EXPECT_NEAR(largest, GetParam().scale, 0.001f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PanelButtonScaleTest,
+                         ::testing::Values(ButtonScaleCase{false, 1.0f},
+                                           ButtonScaleCase{true, 0.9f}));
+
+}  // namespace
