@@ -1,0 +1,116 @@
+// Plays the script's commands frame by frame against the headless game.
+#include "Runner.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/image/Image.h"
+
+namespace runner {
+
+int framesFor(double seconds) {
+  return static_cast<int>(std::lround(seconds * 60));
+}
+
+Runner::Runner(acre::HeadlessPlatform& platform, RunnerOptions options)
+    : platform_(platform), options_(std::move(options)) {}
+
+bool Runner::ended() const {
+  return platform_.engine().director().hasEnded();
+}
+
+void Runner::play(const std::vector<Command>& commands) {
+  for (const Command& cmd : commands) {
+    if (ended()) return;
+    run(cmd);
+  }
+}
+
+void Runner::frames(int count) {
+  for (int i = 0; i < count && !ended(); ++i) platform_.step(kFrame);
+}
+
+void Runner::touch(acre::TouchPhase phase, acre::Vec2 at) {
+  platform_.engine().director().queueTouches(phase, {{.id = touchId_, .location = at}});
+}
+
+void Runner::run(const Command& cmd) {
+  auto& director = platform_.engine().director();
+  switch (cmd.kind) {
+    case CommandKind::Wait:
+      frames(framesFor(cmd.seconds));
+      break;
+    case CommandKind::Tap:
+      ++touchId_;
+      touch(acre::TouchPhase::Began, cmd.at);
+      frames(1);
+      touch(acre::TouchPhase::Ended, cmd.at);
+      frames(1);
+      break;
+    case CommandKind::Down:
+      ++touchId_;
+      touch(acre::TouchPhase::Began, cmd.at);
+      frames(1);
+      break;
+    case CommandKind::Move:
+      touch(acre::TouchPhase::Moved, cmd.at);
+      frames(1);
+      break;
+    case CommandKind::Up:
+      touch(acre::TouchPhase::Ended, cmd.at);
+      frames(1);
+      break;
+    case CommandKind::Drag: {
+      ++touchId_;
+      touch(acre::TouchPhase::Began, cmd.at);
+      const int steps = std::max(1, framesFor(cmd.seconds));
+      for (int i = 1; i <= steps && !ended(); ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        touch(acre::TouchPhase::Moved, cmd.at + (cmd.to - cmd.at) * f);
+        frames(1);
+      }
+      touch(acre::TouchPhase::Ended, cmd.to);
+      frames(1);
+      break;
+    }
+    case CommandKind::KeyBack:
+      director.queueKeyReleased(acre::kKeyBack);
+      frames(1);
+      break;
+    case CommandKind::Background:
+      platform_.enterBackground();
+      break;
+    case CommandKind::Foreground:
+      platform_.enterForeground();
+      break;
+    case CommandKind::VideoWatched:
+      platform_.host().reportVideoWatched();
+      break;
+    case CommandKind::Shot:
+      shot(cmd.name);
+      break;
+  }
+}
+
+void Runner::shot(const std::string& name) {
+  if (!options_.shotsDir || !platform_.hasGL()) return;
+  auto frame = platform_.engine().director().captureFrame();
+  if (!frame) {
+    acre::logError("shot " + name + ": the frame could not be read");
+    return;
+  }
+  const auto file = *options_.shotsDir / (name + ".png");
+  if (!acre::savePng(file, *frame))
+    acre::logError("shot " + name + ": cannot write " + file.string());
+  sheet_.add(name, *frame);
+}
+
+void Runner::finish() {
+  if (!options_.shotsDir || sheet_.empty()) return;
+  const auto file = *options_.shotsDir / "contact-sheet.png";
+  if (!acre::savePng(file, sheet_.compose())) {
+    acre::logError("contact sheet: cannot write " + file.string());
+  }
+}
+
+}  // namespace runner

@@ -1,0 +1,155 @@
+// Reads the runner's script into commands, checking every line before anything runs.
+#include "Script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace runner {
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<double> number(std::string_view word) {
+  double value = 0;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// A shot name becomes a file name in the shots folder: plain letters, digits, '-', '_' and
+// '.', never a path, never hidden, and never the contact sheet's own name.
+std::optional<std::string> checkShotName(std::string_view name) {
+  if (name.front() == '.') return "shot: a name may not start with '.'";
+  for (char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_' || c == '.';
+    if (!plain) return "shot: NAME may hold only letters, digits, '-', '_' and '.'";
+  }
+  if (name.size() > 100) return "shot: NAME is longer than 100 characters";
+  if (name == "contact-sheet") return "shot: the name contact-sheet is taken by the contact sheet";
+  return std::nullopt;
+}
+
+// Parses one line with words already split; empty `what` on success.
+std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
+  const std::string_view verb = w[0];
+  const size_t args = w.size() - 1;
+
+  auto numbers = [&](size_t count, const char* usage, double* out) -> std::string {
+    if (args != count) return std::string(verb) + ": expected " + usage;
+    for (size_t i = 0; i < count; ++i) {
+      auto v = number(w[i + 1]);
+      if (!v) return std::string(verb) + ": '" + std::string(w[i + 1]) + "' is not a number";
+      out[i] = *v;
+    }
+    return {};
+  };
+  auto seconds = [&](double s) -> std::string {
+    if (s < 0) return std::string(verb) + ": seconds may not be negative";
+    if (s > kMaxSeconds) return std::string(verb) + ": at most 3600 seconds";
+    return {};
+  };
+  auto noArgs = [&]() -> std::string {
+    if (args != 0) return std::string(verb) + ": takes nothing after it";
+    return {};
+  };
+
+  double v[5] = {};
+  if (verb == "wait") {
+    cmd.kind = CommandKind::Wait;
+    if (auto e = numbers(1, "S (seconds)", v); !e.empty()) return e;
+    cmd.seconds = v[0];
+    return seconds(v[0]);
+  }
+  if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
+    cmd.kind = verb == "tap"    ? CommandKind::Tap
+               : verb == "down" ? CommandKind::Down
+               : verb == "move" ? CommandKind::Move
+                                : CommandKind::Up;
+    if (auto e = numbers(2, "X Y", v); !e.empty()) return e;
+    cmd.at = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+    return {};
+  }
+  if (verb == "drag") {
+    cmd.kind = CommandKind::Drag;
+    if (auto e = numbers(5, "X1 Y1 X2 Y2 S", v); !e.empty()) return e;
+    cmd.at = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+    cmd.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
+    cmd.seconds = v[4];
+    return seconds(v[4]);
+  }
+  if (verb == "key") {
+    cmd.kind = CommandKind::KeyBack;
+    if (args != 1 || w[1] != "back") return "key: the only key is 'back'";
+    return {};
+  }
+  if (verb == "background") {
+    cmd.kind = CommandKind::Background;
+    return noArgs();
+  }
+  if (verb == "foreground") {
+    cmd.kind = CommandKind::Foreground;
+    return noArgs();
+  }
+  if (verb == "video") {
+    cmd.kind = CommandKind::VideoWatched;
+    if (args != 1 || w[1] != "watched") return "video: expected 'video watched'";
+    return {};
+  }
+  if (verb == "shot") {
+    cmd.kind = CommandKind::Shot;
+    if (args != 1) return "shot: expected NAME";
+    if (auto e = checkShotName(w[1])) return *e;
+    cmd.name = std::string(w[1]);
+    return {};
+  }
+  return "unknown command '" + std::string(verb) + "'";
+}
+
+}  // namespace
+
+std::string ScriptError::text() const {
+  return "script:" + std::to_string(line) + ": " + what;
+}
+
+ParsedScript parseScript(std::string_view text) {
+  ParsedScript result;
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+
+    if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto words = split(line);
+    if (words.empty()) continue;
+
+    Command cmd;
+    cmd.line = lineNo;
+    if (std::string what = parseLine(words, cmd); !what.empty()) {
+      result.commands.clear();
+      result.error = ScriptError{lineNo, std::move(what)};
+      return result;
+    }
+    result.commands.push_back(std::move(cmd));
+  }
+  return result;
+}
+
+}  // namespace runner

@@ -1,0 +1,58 @@
+// The runner's script: one command per line (wait, tap, down, move, up, drag, key back,
+// background, foreground, video watched, shot NAME), `#` comments, design coordinates. The
+// whole script is checked before anything runs; a bad line is reported with its number.
+//
+//   auto parsed = runner::parseScript("wait 6.5\ntap 521 515\n");
+//   if (parsed.error) std::cerr << parsed.error->text() << "\n";   // script:2: ...
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace runner {
+
+enum class CommandKind {
+  Wait,          // seconds
+  Tap,           // at
+  Down,          // at
+  Move,          // at
+  Up,            // at
+  Drag,          // at -> to over seconds
+  KeyBack,       //
+  Background,    //
+  Foreground,    //
+  VideoWatched,  //
+  Shot,          // name
+};
+
+struct Command {
+  CommandKind kind = CommandKind::Wait;
+  int line = 0;
+  double seconds = 0;
+  acre::Vec2 at;
+  acre::Vec2 to;
+  std::string name;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string what;
+  // "script:LINE: what is wrong"
+  std::string text() const;
+};
+
+struct ParsedScript {
+  std::vector<Command> commands;
+  std::optional<ScriptError> error;
+};
+
+// The longest wait or drag one line may ask for, so that a typo cannot hang the runner.
+inline constexpr double kMaxSeconds = 3600;
+
+ParsedScript parseScript(std::string_view text);
+
+}  // namespace runner
