@@ -406,6 +406,9 @@ std::optional<Image> GLRenderer::readScreen() {
   if (surfaceWidth_ <= 0 || surfaceHeight_ <= 0) return std::nullopt;
   // GL gives the bottom row first.
   Image image = readPixels(screenFramebuffer_, surfaceWidth_, surfaceHeight_);
+  // What blending leaves in the screen's alpha is not shown: a window is opaque (and many
+  // have no alpha channel at all), so the picture is too.
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
   const size_t row = static_cast<size_t>(surfaceWidth_) * 4;
   std::vector<uint8_t> swap(row);
   for (int top = 0, bottom = surfaceHeight_ - 1; top < bottom; ++top, --bottom) {
