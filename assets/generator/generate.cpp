@@ -225,6 +225,12 @@ int generate(const Options& o) {
       report("acre_assetgen: cannot write the contact sheet " + o.sheetPath);
     }
   }
+  if (!failed && !o.stampPath.empty() && (makeSounds || m.sounds.empty())) {
+    // A run without the sound tools leaves no stamp, so the build tries again once they exist.
+    if (!writeText(o.stampPath, "generated\n")) {
+      report("acre_assetgen: cannot write " + o.stampPath);
+    }
+  }
   return failed ? 1 : 0;
 }
 

@@ -10,6 +10,7 @@ struct Options {
   std::string manifestPath;
   std::string outDir;
   std::string sheetPath;  // empty: no contact sheet
+  std::string stampPath;  // written only when every asset was made, sounds included
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   int jobs = 0;  // 0: one per core
 };

@@ -1,6 +1,6 @@
 // acre_assetgen: makes the game's assets from the manifest.
 // Usage: acre_assetgen --manifest assets/manifest --out build/assets [--sheet sheet.png]
-//        [--font DejaVuSans-Bold.ttf] [--jobs N]
+//        [--font DejaVuSans-Bold.ttf] [--jobs N] [--stamp FILE]
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
       o.sheetPath = value();
     else if (a == "--font")
       o.fontPath = value();
+    else if (a == "--stamp")
+      o.stampPath = value();
     else if (a == "--jobs")
       o.jobs = std::atoi(value().c_str());
     else {
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
   }
   if (o.manifestPath.empty() || o.outDir.empty()) {
     std::cerr << "usage: acre_assetgen --manifest FILE --out DIR [--sheet FILE] [--font FILE] "
-                 "[--jobs N]\n";
+                 "[--jobs N] [--stamp FILE]\n";
     return 2;
   }
   return acre::assetgen::generate(o);

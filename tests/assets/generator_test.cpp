@@ -32,7 +32,8 @@ struct GeneratorRun {
   std::vector<std::string> errorLines;
 };
 
-GeneratorRun runGenerator(const std::vector<std::string>& args, const fs::path& errFile) {
+GeneratorRun runGenerator(const std::vector<std::string>& args, const fs::path& errFile,
+                          char** env = environ) {
   std::vector<std::string> all = {ACRE_ASSETGEN};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -44,7 +45,7 @@ GeneratorRun runGenerator(const std::vector<std::string>& args, const fs::path& 
                                    0644);
   pid_t pid = 0;
   GeneratorRun r;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -130,6 +131,24 @@ TEST_F(Generator, BadLineGivesOneErrorLineAndTheRestIsMade) {
                            "put sound.mp3", "farming/grow.mp3"}) {
     EXPECT_TRUE(fs::exists(root / "out" / made)) << made;
   }
+}
+
+TEST_F(Generator, WithoutTheSoundToolsSaysSoOnceAndMakesTheRest) {
+  std::string path = "PATH=" + (root / "no-tools").string();
+  std::vector<char*> env = {path.data(), nullptr};
+  fs::path stamp = root / "out" / ".stamp";
+  GeneratorRun r = runGenerator({"--manifest", ACRE_ASSET_FIXTURE, "--out", (root / "out").string(),
+                                 "--stamp", stamp.string()},
+                                root / "err", env.data());
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.errorLines.size(), 1u);
+  EXPECT_NE(r.errorLines[0].find("sounds not made: espeak-ng, sox, lame not found"),
+            std::string::npos)
+      << r.errorLines[0];
+  EXPECT_TRUE(fs::exists(root / "out" / "fixture hand.png"));
+  EXPECT_TRUE(fs::exists(root / "out" / "success (7).plist"));
+  EXPECT_FALSE(fs::exists(root / "out" / "put sound.mp3"));
+  EXPECT_FALSE(fs::exists(stamp)) << "the next build must try the sounds again";
 }
 
 TEST_F(Generator, RemovesFilesWhoseLineHasGone) {
