@@ -18,6 +18,10 @@ namespace acre {
 
 class Node;
 
+// Time sums within this margin of a duration count as having reached it, so that frame deltas
+// that do not add up exactly in binary do not cost a frame.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 class Action {
  public:
   virtual ~Action() = default;
@@ -34,11 +38,14 @@ class Action {
   virtual std::unique_ptr<Action> clone() const = 0;
 
   Node* target() const { return target_; }
-  float elapsed() const { return elapsed_; }
+  float elapsed() const { return static_cast<float>(elapsed_); }
+  // Once done: the part of the last step beyond the end, which the next action of a sequence
+  // or the next round of a repeat goes on with.
+  virtual double leftover() const;
 
  protected:
   Node* target_ = nullptr;
-  float elapsed_ = 0;
+  double elapsed_ = 0;  // summed in double so that frame deltas add up to whole durations
   bool firstStep_ = true;
 };
 

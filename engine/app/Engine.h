@@ -67,6 +67,7 @@ class Engine {
   EventDispatcher events_;
   Scheduler scheduler_;
   Director director_;
+  Engine* previous_ = nullptr;  // the engine that was current before this one
 };
 
 }  // namespace acre

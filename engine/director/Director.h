@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/image/Image.h"
 #include "engine/input/Touch.h"
 #include "engine/render/DrawList.h"
 
@@ -52,6 +53,8 @@ class Director {
   // draw (when a renderer is set and drawing is wanted) and write pending render-target files.
   void step(float dt);
   uint64_t frameCount() const { return frames_; }
+  // The frame being stepped, or 0 outside step() (launch, set-up between frames).
+  uint64_t steppingFrame() const { return inStep_ ? frames_ : 0; }
   // Simulated seconds since launch (frames x their deltas).
   double time() const { return time_; }
 
@@ -90,11 +93,17 @@ class Director {
   void deferRelease(std::unique_ptr<Node> node);
 
   // --- End --------------------------------------------------------------------------------
+  // Releases every scene and removed node at once (the engine is shutting down).
+  void releaseAll();
+
   void end();  // the engine shuts down; the platform ends the process
   bool hasEnded() const { return ended_; }
 
  private:
   struct Impl;
+  void finishFade();
+  void writeQueuedSaves();
+
   std::unique_ptr<Impl> impl_;
   double interval_ = 1.0 / 60;
   bool animating_ = true;
@@ -107,6 +116,7 @@ class Director {
   Renderer* renderer_ = nullptr;
   bool drawEveryFrame_ = false;
   bool ended_ = false;
+  bool inStep_ = false;
 };
 
 }  // namespace acre

@@ -34,9 +34,13 @@ class EventDispatcher {
     Node* node;
     KeyListener listener;
   };
+  void compact();
+
   bool enabled_ = true;
-  std::vector<TouchEntry> touch_;
+  std::vector<TouchEntry> touch_;  // a null node: removed during a dispatch, erased after it
   std::vector<KeyEntry> keys_;
+  int dispatching_ = 0;
+  bool removedDuringDispatch_ = false;
 };
 
 }  // namespace acre

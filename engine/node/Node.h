@@ -192,8 +192,8 @@ class Node {
   }
 
  private:
-  struct Child;
   void sortChildren() const;
+  void eraseStoppedActions();
 
   Node* parent_ = nullptr;
   mutable std::vector<std::unique_ptr<Node>> children_;
@@ -213,8 +213,17 @@ class Node {
   int z_ = 0;
   bool running_ = false;
 
-  std::vector<std::unique_ptr<Action>> actions_;
+  // An action and the frame it was started in (it counts from the next frame on).
+  struct RunningAction {
+    std::unique_ptr<Action> action;
+    uint64_t frame = 0;
+    bool stopped = false;
+  };
+  std::vector<RunningAction> actions_;
   bool steppingActions_ = false;
+  bool actionsStopped_ = false;  // some were stopped while they were being stepped
+
+  friend class Director;  // walks the tree every frame without copying child lists
 };
 
 // The game hit-tests a touch (in world coordinates) against a node's box in its parent's space,

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/node/Node.h"
@@ -26,6 +28,10 @@ class Scheduler {
   // Forgets everything about a node (it is being released).
   void forget(const Node* node);
 
+  // Marks the start of a frame: work scheduled from now on counts from the next frame. The
+  // director calls it before delivering input; tick() alone starts a frame of its own.
+  void beginFrame();
+
   // Advances every timer of a running node by dt, fires the due ones in the order they were
   // scheduled, then runs the per-frame updates.
   void tick(float dt);
@@ -41,9 +47,21 @@ class Scheduler {
     uint64_t generation;  // the frame it was scheduled in
     bool cancelled = false;
   };
-  std::vector<Timer> timers_;
-  std::vector<Node*> updates_;
+  struct Update {
+    Node* node;
+    uint64_t generation;
+  };
+  void drop(Timer* timer);
+  Timer* find(const Node* node, const TimerKey& key) const;
+
+  // Every timer in the order it was scheduled; fired and cancelled ones leave at the next tick.
+  std::vector<std::unique_ptr<Timer>> timers_;
+  // The pending timers of each node, so that look-ups and cancelling do not scan all timers.
+  std::unordered_map<const Node*, std::vector<Timer*>> byNode_;
+  size_t pending_ = 0;
+  std::vector<Update> updates_;  // null nodes leave at the next tick
   uint64_t frame_ = 0;
+  bool frameBegun_ = false;
 };
 
 }  // namespace acre

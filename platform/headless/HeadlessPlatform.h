@@ -45,10 +45,9 @@ class HeadlessPlatform {
 
  private:
   HeadlessOptions options_;
-  std::filesystem::path tempDir_;
+  std::filesystem::path tempDir_;  // made here and removed at the end; empty when given one
   NullAudioBackend audio_;
-  std::unique_ptr<KeyValueStore> hostStore_;
-  std::unique_ptr<SimulatedHost> host_;
+  std::unique_ptr<SimulatedHost> host_;  // writes into the engine's own store
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Renderer> renderer_;
   Application* app_ = nullptr;

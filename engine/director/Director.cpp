@@ -1,0 +1,345 @@
+// The director: the running scene and its fade, the frame step (input, timers, actions, fade,
+// release, drawing and file writes), the window and design sizes, and the end of the app.
+#include "engine/director/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/app/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/node/Scene.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+
+namespace acre {
+
+struct Director::Impl {
+  struct QueuedInput {
+    bool isKey = false;
+    TouchPhase phase = TouchPhase::Began;
+    Touches touches;
+    int keyCode = 0;
+  };
+  struct Fade {
+    std::unique_ptr<Scene> outgoing;  // drawn under the colour during the first half
+    double duration = 0;
+    double elapsed = 0;
+    uint64_t startFrame = 0;  // the fade counts from the frame after it began
+    Color3B color;
+  };
+  struct Save {
+    std::shared_ptr<RenderTarget> target;
+    std::string fileName;
+  };
+
+  std::unique_ptr<Scene> running;
+  std::optional<Fade> fade;
+  std::vector<std::unique_ptr<Node>> released;
+  std::deque<QueuedInput> input;
+  std::vector<Save> saves;
+  std::vector<Node*> walk;  // reused every frame
+};
+
+namespace {
+
+Engine* engineOrNull() {
+  return Engine::exists() ? &Engine::get() : nullptr;
+}
+
+void journalScene(const Scene& scene) {
+  if (Engine* e = engineOrNull()) {
+    e->journal().record("scene", {{"name", std::string(scene.layerName())}});
+  }
+}
+
+void setInput(bool on) {
+  if (Engine* e = engineOrNull()) e->events().setEnabled(on);
+}
+
+}  // namespace
+
+Director::Director() : impl_(std::make_unique<Impl>()) {}
+
+// A fade still under way ends at once: its old scene goes and input comes back on.
+void Director::finishFade() {
+  if (!impl_->fade) return;
+  if (impl_->fade->outgoing) deferRelease(std::move(impl_->fade->outgoing));
+  impl_->fade.reset();
+  setInput(true);
+}
+
+Director::~Director() = default;
+
+// --- Scenes -------------------------------------------------------------------------------
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) {
+  if (!scene) return;
+  if (impl_->running) {
+    replaceScene(std::move(scene));
+    return;
+  }
+  impl_->running = std::move(scene);
+  journalScene(*impl_->running);
+  impl_->running->onEnter();
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene) {
+  if (!scene) return;
+  finishFade();
+  if (impl_->running) {
+    if (impl_->running->isRunning()) impl_->running->onExit();
+    deferRelease(std::move(impl_->running));
+  }
+  impl_->running = std::move(scene);
+  journalScene(*impl_->running);
+  impl_->running->onEnter();
+}
+
+void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, float duration, Color3B color) {
+  if (!scene) return;
+  if (duration <= 0 || !impl_->running) {
+    replaceScene(std::move(scene));
+    return;
+  }
+  finishFade();
+  Impl::Fade fade;
+  fade.outgoing = std::move(impl_->running);
+  if (fade.outgoing->isRunning()) fade.outgoing->onExit();
+  fade.duration = duration;
+  fade.startFrame = steppingFrame();
+  fade.color = color;
+  impl_->fade = std::move(fade);
+  setInput(false);
+
+  impl_->running = std::move(scene);
+  journalScene(*impl_->running);
+  impl_->running->onEnter();
+}
+
+Scene* Director::getRunningScene() const {
+  return impl_->running.get();
+}
+
+bool Director::isInTransition() const {
+  return impl_->fade.has_value();
+}
+
+// --- Frames -------------------------------------------------------------------------------
+
+void Director::queueTouches(TouchPhase phase, Touches touches) {
+  Impl::QueuedInput in;
+  in.phase = phase;
+  in.touches = std::move(touches);
+  impl_->input.push_back(std::move(in));
+}
+
+void Director::queueKeyReleased(int keyCode) {
+  Impl::QueuedInput in;
+  in.isKey = true;
+  in.keyCode = keyCode;
+  impl_->input.push_back(std::move(in));
+}
+
+void Director::step(float dt) {
+  if (ended_) return;
+  Engine* engine = engineOrNull();
+  inStep_ = true;
+  ++frames_;
+  time_ += dt;
+  if (engine) {
+    engine->journal().setTime(time_);
+    engine->scheduler().beginFrame();
+  }
+
+  // 1. Input queued since the last frame.
+  if (engine) {
+    std::deque<Impl::QueuedInput> input = std::move(impl_->input);
+    impl_->input.clear();
+    for (const auto& in : input) {
+      if (ended_) break;
+      if (in.isKey) {
+        engine->events().dispatchKeyReleased(in.keyCode);
+      } else {
+        engine->events().dispatchTouches(in.phase, in.touches);
+      }
+    }
+  }
+
+  // 2. Timers, then per-frame updates.
+  if (engine && !ended_) engine->scheduler().tick(dt);
+
+  // 3. Actions of every running node, over a snapshot of the tree taken now.
+  if (impl_->running && !ended_) {
+    std::vector<Node*>& walk = impl_->walk;
+    walk.clear();
+    walk.push_back(impl_->running.get());
+    for (size_t i = 0; i < walk.size(); ++i) {
+      for (const auto& child : walk[i]->children_) walk.push_back(child.get());
+    }
+    for (Node* node : walk) {
+      if (node->isRunning()) node->stepActions(dt);
+    }
+    walk.clear();
+  }
+
+  // 4. The fade.
+  if (impl_->fade && impl_->fade->startFrame != frames_) {
+    impl_->fade->elapsed += dt;
+    if (impl_->fade->elapsed >= impl_->fade->duration - kTimeEpsilon) {
+      finishFade();
+    }
+  }
+
+  // 5. Nodes removed during the frame (releasing may remove more).
+  while (!impl_->released.empty()) {
+    std::vector<std::unique_ptr<Node>> batch = std::move(impl_->released);
+    impl_->released.clear();
+    batch.clear();
+  }
+
+  // 6. Drawing and the files of render targets.
+  if (renderer_ && drawEveryFrame_ && !ended_) renderer_->drawScreen(buildFrame());
+  writeQueuedSaves();
+  inStep_ = false;
+}
+
+void Director::writeQueuedSaves() {
+  if (!renderer_ || impl_->saves.empty()) return;
+  std::vector<Impl::Save> saves = std::move(impl_->saves);
+  impl_->saves.clear();
+  for (const auto& save : saves) {
+    const TexturePtr& texture = save.target->getTexture();
+    std::optional<Image> pixels = texture ? renderer_->readTexture(*texture) : std::nullopt;
+    if (!pixels) {
+      logError("could not read the picture for " + save.fileName);
+      continue;
+    }
+    // The target's pixels are stored bottom row first; the file shows the picture upright.
+    const std::vector<uint8_t> png = encodePng(pixels->flippedVertically());
+    if (png.empty()) {
+      logError("could not encode " + save.fileName);
+      continue;
+    }
+    Engine* engine = engineOrNull();
+    if (!engine) continue;
+    std::optional<std::filesystem::path> file = engine->files().writableFile(save.fileName);
+    if (!file) {
+      logError("not a plain file name: " + save.fileName);
+      continue;
+    }
+    std::string why;
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (!writeFileAtomically(*file, bytes, &why)) {
+      logError("could not write " + save.fileName + ": " + why);
+      continue;
+    }
+    engine->journal().record(
+        "file", {{"name", save.fileName}, {"bytes", static_cast<int64_t>(png.size())}});
+  }
+}
+
+// --- Window -------------------------------------------------------------------------------
+
+void Director::setFrameSize(Size pixels) {
+  frameSize_ = pixels;
+  if (renderer_) {
+    renderer_->setSurfaceSize(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+  }
+}
+
+void Director::setDesignResolutionSize(Size design) {
+  designSize_ = design;
+}
+
+Size Director::getWinSize() const {
+  return designSize_ ? *designSize_ : frameSize_;
+}
+
+// --- Drawing ------------------------------------------------------------------------------
+
+void Director::setRenderer(Renderer* renderer) {
+  renderer_ = renderer;
+  if (renderer_) {
+    renderer_->setSurfaceSize(static_cast<int>(frameSize_.width),
+                              static_cast<int>(frameSize_.height));
+  }
+}
+
+DrawList Director::buildFrame() const {
+  DrawList list;
+  list.viewport = getWinSize();
+  DrawContext ctx{list};
+  const AffineTransform identity = AffineTransform::identity();
+  const auto& fade = impl_->fade;
+  if (!fade) {
+    if (impl_->running) impl_->running->visit(ctx, identity);
+    return list;
+  }
+
+  // First half: the old scene under a rising colour; second half: the new one under a falling
+  // colour.
+  const double progress = fade->duration > 0 ? fade->elapsed / fade->duration : 1.0;
+  double cover;
+  if (progress < 0.5) {
+    if (fade->outgoing) fade->outgoing->visit(ctx, identity);
+    cover = progress * 2;
+  } else {
+    if (impl_->running) impl_->running->visit(ctx, identity);
+    cover = (1 - progress) * 2;
+  }
+  cover = std::clamp(cover, 0.0, 1.0);
+  const Color4B c{fade->color.r, fade->color.g, fade->color.b,
+                  static_cast<uint8_t>(std::lround(cover * 255))};
+  const Size s = list.viewport;
+  Quad quad;
+  quad.texture = nullptr;
+  quad.blend = kBlendDefault;
+  quad.v[0] = Vertex{0, 0, 0, 1, c};
+  quad.v[1] = Vertex{s.width, 0, 1, 1, c};
+  quad.v[2] = Vertex{0, s.height, 0, 0, c};
+  quad.v[3] = Vertex{s.width, s.height, 1, 0, c};
+  list.quads.push_back(quad);
+  return list;
+}
+
+std::optional<Image> Director::captureFrame() {
+  if (!renderer_) return std::nullopt;
+  renderer_->drawScreen(buildFrame());
+  return renderer_->readScreen();
+}
+
+void Director::queueSave(std::shared_ptr<RenderTarget> target, std::string fileName) {
+  if (!target) return;
+  impl_->saves.push_back(Impl::Save{std::move(target), std::move(fileName)});
+}
+
+// --- Release ------------------------------------------------------------------------------
+
+void Director::deferRelease(std::unique_ptr<Node> node) {
+  if (node) impl_->released.push_back(std::move(node));
+}
+
+// --- End ----------------------------------------------------------------------------------
+
+void Director::releaseAll() {
+  impl_->fade.reset();
+  if (impl_->running && impl_->running->isRunning()) impl_->running->onExit();
+  impl_->running.reset();
+  impl_->released.clear();
+  impl_->saves.clear();
+  impl_->input.clear();
+}
+
+void Director::end() {
+  if (ended_) return;
+  if (Engine* e = engineOrNull()) e->journal().record("quit", {});
+  ended_ = true;
+  animating_ = false;
+  impl_->input.clear();
+  if (impl_->running && impl_->running->isRunning()) impl_->running->onExit();
+}
+
+}  // namespace acre

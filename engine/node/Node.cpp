@@ -1,0 +1,308 @@
+// The scene graph node: its children and drawing order, its transform, and the actions, timers
+// and listeners it hands to the engine's scheduler and dispatcher.
+#include "engine/node/Node.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "engine/actions/Action.h"
+#include "engine/app/Engine.h"
+#include "engine/node/Scene.h"
+#include "engine/render/DrawContext.h"
+
+namespace acre {
+
+namespace {
+
+// Order of arrival among siblings, shared by every node so that a new arrival or a new z-order
+// always comes after everything before it.
+uint64_t nextArrival() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
+
+// The frame an action or timer started in counts only from the next frame on.
+uint64_t currentStepFrame() {
+  return Engine::exists() ? Engine::get().director().steppingFrame() : 0;
+}
+
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+  if (Engine::exists()) {
+    Engine& engine = Engine::get();
+    engine.scheduler().forget(this);
+    engine.events().removeListeners(this);
+  }
+}
+
+// --- Tree ---------------------------------------------------------------------------------
+
+void Node::addChildNode(std::unique_ptr<Node> child, int localZOrder) {
+  if (!child) return;
+  Node* raw = child.get();
+  if (raw->parent_) raw->parent_->removeChild(raw);
+  raw->parent_ = this;
+  raw->z_ = localZOrder;
+  raw->arrival_ = nextArrival();
+  children_.push_back(std::move(child));
+  childrenSorted_ = false;
+  if (running_) raw->onEnter();
+}
+
+void Node::removeFromParent() {
+  if (parent_) parent_->removeChild(this);
+}
+
+void Node::removeChild(Node* child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
+  if (it == children_.end()) return;
+  std::unique_ptr<Node> owned = std::move(*it);
+  children_.erase(it);
+  if (owned->running_) owned->onExit();
+  owned->parent_ = nullptr;
+  if (Engine::exists()) {
+    Engine::get().director().deferRelease(std::move(owned));
+  }
+}
+
+void Node::removeAllChildren() {
+  std::vector<std::unique_ptr<Node>> leaving = std::move(children_);
+  children_.clear();
+  childrenSorted_ = true;
+  for (auto& child : leaving) {
+    if (child->running_) child->onExit();
+    child->parent_ = nullptr;
+    if (Engine::exists()) Engine::get().director().deferRelease(std::move(child));
+  }
+}
+
+void Node::sortChildren() const {
+  if (childrenSorted_) return;
+  std::sort(children_.begin(), children_.end(),
+            [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+              if (a->z_ != b->z_) return a->z_ < b->z_;
+              return a->arrival_ < b->arrival_;
+            });
+  childrenSorted_ = true;
+}
+
+std::vector<Node*> Node::getChildren() const {
+  sortChildren();
+  std::vector<Node*> list;
+  list.reserve(children_.size());
+  for (const auto& child : children_) list.push_back(child.get());
+  return list;
+}
+
+Node* Node::getChildByTag(int tag) const {
+  sortChildren();
+  for (const auto& child : children_) {
+    if (child->tag_ == tag) return child.get();
+  }
+  return nullptr;
+}
+
+Scene* Node::getScene() const {
+  const Node* node = this;
+  while (node->parent_) node = node->parent_;
+  return dynamic_cast<Scene*>(const_cast<Node*>(node));
+}
+
+// --- Transform ----------------------------------------------------------------------------
+
+AffineTransform Node::nodeToParentTransform() const {
+  const Vec2 anchorInPoints{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+  Vec2 origin = position_;
+  if (ignoreAnchor_) origin += anchorInPoints;
+
+  // Positive rotation turns clockwise on screen, i.e. by -rotation in the usual sense.
+  const float radians = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+  const float cosR = rotation_ == 0 ? 1.0f : std::cos(radians);
+  const float sinR = rotation_ == 0 ? 0.0f : std::sin(radians);
+
+  // T(origin) * R * S * T(-anchorInPoints)
+  AffineTransform t;
+  t.a = cosR * scaleX_;
+  t.b = sinR * scaleX_;
+  t.c = -sinR * scaleY_;
+  t.d = cosR * scaleY_;
+  t.tx = origin.x - (t.a * anchorInPoints.x + t.c * anchorInPoints.y);
+  t.ty = origin.y - (t.b * anchorInPoints.x + t.d * anchorInPoints.y);
+  return t;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+  AffineTransform t = nodeToParentTransform();
+  for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+  return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+  return nodeToWorldTransform().inverse().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+  return nodeToWorldTransform().apply(nodePoint);
+}
+
+Rect Node::getBoundingBox() const {
+  const Rect content(0, 0, contentSize_.width, contentSize_.height);
+  return nodeToParentTransform().apply(content);
+}
+
+// --- Look ---------------------------------------------------------------------------------
+
+void Node::setOpacity(int opacity) {
+  opacity_ = std::clamp(opacity, 0, 255);
+}
+
+void Node::setLocalZOrder(int z) {
+  z_ = z;
+  arrival_ = nextArrival();
+  if (parent_) parent_->childrenSorted_ = false;
+}
+
+// --- Actions ------------------------------------------------------------------------------
+
+Action* Node::runAction(std::unique_ptr<Action> action) {
+  if (!action) return nullptr;
+  Action* raw = action.get();
+  raw->start(this);
+  actions_.push_back(RunningAction{std::move(action), currentStepFrame(), false});
+  return raw;
+}
+
+void Node::stopAllActions() {
+  if (steppingActions_) {
+    // The action being stepped may be the caller: it goes once its step has returned.
+    for (auto& entry : actions_) entry.stopped = true;
+    actionsStopped_ = true;
+    return;
+  }
+  actions_.clear();
+}
+
+void Node::stopAction(Action* action) {
+  for (auto& entry : actions_) {
+    if (entry.action.get() != action) continue;
+    entry.stopped = true;
+    actionsStopped_ = true;
+  }
+  if (!steppingActions_) eraseStoppedActions();
+}
+
+int Node::getNumberOfRunningActions() const {
+  int count = 0;
+  for (const auto& entry : actions_) count += entry.stopped ? 0 : 1;
+  return count;
+}
+
+void Node::eraseStoppedActions() {
+  if (!actionsStopped_) return;
+  std::erase_if(actions_, [](const RunningAction& entry) { return entry.stopped; });
+  actionsStopped_ = false;
+}
+
+void Node::stepActions(float dt) {
+  if (actions_.empty() || steppingActions_) return;
+  const uint64_t frame = currentStepFrame();
+  steppingActions_ = true;
+  // Actions started while stepping are appended and wait for the next frame.
+  const size_t count = actions_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (actions_[i].stopped) continue;
+    if (frame != 0 && actions_[i].frame == frame) continue;
+    Action* action = actions_[i].action.get();
+    action->step(dt);
+    if (action->isDone()) {
+      actions_[i].stopped = true;
+      actionsStopped_ = true;
+    }
+  }
+  steppingActions_ = false;
+  eraseStoppedActions();
+}
+
+// --- Timers and update --------------------------------------------------------------------
+
+void Node::scheduleOnce(std::function<void()> fn, float delay, TimerKey key) {
+  if (!Engine::exists()) return;
+  Engine::get().scheduler().scheduleOnce(this, key, std::move(fn), delay);
+}
+
+bool Node::isScheduled(const TimerKey& key) const {
+  return Engine::exists() && Engine::get().scheduler().isScheduled(this, key);
+}
+
+void Node::unschedule(const TimerKey& key) {
+  if (Engine::exists()) Engine::get().scheduler().unschedule(this, key);
+}
+
+void Node::unscheduleAllCallbacks() {
+  if (Engine::exists()) Engine::get().scheduler().unscheduleAll(this);
+}
+
+void Node::scheduleUpdate() {
+  if (Engine::exists()) Engine::get().scheduler().scheduleUpdate(this);
+}
+
+void Node::unscheduleUpdate() {
+  if (Engine::exists()) Engine::get().scheduler().unscheduleUpdate(this);
+}
+
+bool Node::isUpdateScheduled() const {
+  return Engine::exists() && Engine::get().scheduler().isUpdateScheduled(this);
+}
+
+// --- Input --------------------------------------------------------------------------------
+
+void Node::addTouchListener(TouchListener listener) {
+  if (Engine::exists()) Engine::get().events().addTouchListener(this, std::move(listener));
+}
+
+void Node::addKeyListener(KeyListener listener) {
+  if (Engine::exists()) Engine::get().events().addKeyListener(this, std::move(listener));
+}
+
+// --- Life ---------------------------------------------------------------------------------
+
+void Node::onEnter() {
+  running_ = true;
+  // A child that an onEnter adds is entered by addChild itself.
+  const std::vector<Node*> snapshot = getChildren();
+  for (Node* child : snapshot) {
+    if (child->parent_ == this && !child->running_) child->onEnter();
+  }
+}
+
+void Node::onExit() {
+  running_ = false;
+  const std::vector<Node*> snapshot = getChildren();
+  for (Node* child : snapshot) {
+    if (child->parent_ == this && child->running_) child->onExit();
+  }
+}
+
+// --- Drawing ------------------------------------------------------------------------------
+
+void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
+  if (!visible_) return;
+  const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
+  sortChildren();
+  size_t i = 0;
+  for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, toWorld);
+  draw(ctx, toWorld);
+  for (; i < children_.size(); ++i) children_[i]->visit(ctx, toWorld);
+}
+
+bool hitTest(const Node& node, Vec2 worldPoint) {
+  const Node* parent = node.getParent();
+  const Vec2 p = parent ? parent->convertToNodeSpace(worldPoint) : worldPoint;
+  return node.getBoundingBox().containsPoint(p);
+}
+
+}  // namespace acre
