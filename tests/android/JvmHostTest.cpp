@@ -1,0 +1,721 @@
+// The Android library inside a real Java VM. This process creates the VM; the app's classes,
+// in a class loader of their own as on a phone, load the library, whose entry hook runs; the
+// game's host calls then reach a Java host activity that records them. Each host variant runs in
+// a process of its own (--host=complete|missing|throwing|none), with only its suite selected.
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AndroidLog.h"
+#include "AndroidPlatform.h"
+#include "AppDelegate.h"
+#include "HostActivity.h"
+#include "JniStrings.h"
+#include "JniThread.h"
+#include "engine/app/Engine.h"
+
+namespace fs = std::filesystem;
+using acre::android::AndroidPlatform;
+using acre::android::LogPriority;
+
+namespace {
+
+// --- The platform log, as the observer sees it ----------------------------------------------
+
+struct LogLine {
+  LogPriority priority;
+  std::string tag;
+  std::string msg;
+};
+
+std::mutex logMutex;
+std::vector<LogLine> logLines;
+
+std::vector<LogLine> linesSince(size_t mark) {
+  std::lock_guard lock(logMutex);
+  return {logLines.begin() + static_cast<std::ptrdiff_t>(std::min(mark, logLines.size())),
+          logLines.end()};
+}
+
+size_t logMark() {
+  std::lock_guard lock(logMutex);
+  return logLines.size();
+}
+
+std::vector<std::string> errorsSince(size_t mark) {
+  std::vector<std::string> errors;
+  for (const LogLine& l : linesSince(mark)) {
+    if (l.priority == LogPriority::Error) errors.push_back(l.msg);
+  }
+  return errors;
+}
+
+// --- The VM and the app's classes -------------------------------------------------------------
+
+struct Options {
+  std::vector<std::string> appDirs;
+  std::string bootDir;
+  std::string libDir;
+  std::string assetDir;
+  std::string host;  // the variant's name, for the messages
+};
+
+JavaVM* vm = nullptr;
+JNIEnv* mainEnv = nullptr;
+jobject appLoader = nullptr;  // global
+jclass hostLogClass = nullptr;
+jclass nativeClass = nullptr;
+jclass gameStoreClass = nullptr;
+fs::path writableDir;
+bool launchedOk = false;
+std::vector<std::string> launchCalls;  // what the host was asked while the game launched
+
+// The local references a helper makes go when it returns, whatever thread it runs on.
+class LocalFrame {
+ public:
+  explicit LocalFrame(JNIEnv* env) : env_(env) { env_->PushLocalFrame(32); }
+  ~LocalFrame() { env_->PopLocalFrame(nullptr); }
+
+ private:
+  JNIEnv* env_;
+};
+
+void failOnException(JNIEnv* env, const std::string& what) {
+  if (env->ExceptionCheck()) {
+    env->ExceptionDescribe();
+    std::fprintf(stderr, "%s failed with a Java exception\n", what.c_str());
+    std::exit(2);
+  }
+}
+
+jclass globalClass(JNIEnv* env, jclass local) {
+  auto global = static_cast<jclass>(env->NewGlobalRef(local));
+  env->DeleteLocalRef(local);
+  return global;
+}
+
+jclass appClass(JNIEnv* env, const char* binaryName) {
+  LocalFrame frame(env);
+  jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+  jmethodID loadClass =
+      env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+  jstring name = env->NewStringUTF(binaryName);
+  auto cls = static_cast<jclass>(env->CallObjectMethod(appLoader, loadClass, name));
+  failOnException(env, std::string("loading ") + binaryName);
+  return static_cast<jclass>(env->NewGlobalRef(cls));
+}
+
+jstring javaString(JNIEnv* env, const std::string& s) {
+  return acre::android::toJavaString(env, s);
+}
+
+std::vector<std::string> stringArray(JNIEnv* env, jobjectArray array) {
+  std::vector<std::string> out;
+  const jsize n = array ? env->GetArrayLength(array) : 0;
+  for (jsize i = 0; i < n; ++i) {
+    auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+    out.push_back(acre::android::fromJavaString(env, s));
+    env->DeleteLocalRef(s);
+  }
+  return out;
+}
+
+std::vector<std::string> takeFromHostLog(JNIEnv* env, const char* method) {
+  LocalFrame frame(env);
+  jmethodID id = env->GetStaticMethodID(hostLogClass, method, "()[Ljava/lang/String;");
+  auto array = static_cast<jobjectArray>(env->CallStaticObjectMethod(hostLogClass, id));
+  failOnException(env, method);
+  return stringArray(env, array);
+}
+
+// The host's calls since the last look, oldest first.
+std::vector<std::string> hostCalls(JNIEnv* env = mainEnv) {
+  takeFromHostLog(env, "takeThreads");
+  return takeFromHostLog(env, "takeCalls");
+}
+
+struct CallsAndThreads {
+  std::vector<std::string> calls;
+  std::vector<std::string> threads;
+};
+
+CallsAndThreads hostCallsAndThreads(JNIEnv* env = mainEnv) {
+  CallsAndThreads out;
+  out.calls = takeFromHostLog(env, "takeCalls");
+  out.threads = takeFromHostLog(env, "takeThreads");
+  return out;
+}
+
+bool javaThreadAlive(JNIEnv* env, const std::string& name) {
+  LocalFrame frame(env);
+  jmethodID id = env->GetStaticMethodID(hostLogClass, "threadAlive", "(Ljava/lang/String;)Z");
+  const bool alive = env->CallStaticBooleanMethod(hostLogClass, id, javaString(env, name));
+  failOnException(env, "HostLog.threadAlive");
+  return alive;
+}
+
+// --- The native methods, called from Java's side as the host calls them ------------------------
+
+void nativeSetWritablePath(JNIEnv* env, const std::string& dir) {
+  LocalFrame frame(env);
+  jmethodID id =
+      env->GetStaticMethodID(nativeClass, "nativeSetWritablePath", "(Ljava/lang/String;)V");
+  env->CallStaticVoidMethod(nativeClass, id, javaString(env, dir));
+  failOnException(env, "nativeSetWritablePath");
+}
+
+bool nativeLaunch(JNIEnv* env, const std::string& assets, int width, int height) {
+  LocalFrame frame(env);
+  jmethodID id = env->GetStaticMethodID(nativeClass, "nativeLaunch", "(Ljava/lang/String;II)Z");
+  const bool ok =
+      env->CallStaticBooleanMethod(nativeClass, id, javaString(env, assets), width, height);
+  failOnException(env, "nativeLaunch");
+  return ok;
+}
+
+bool nativeFrame(JNIEnv* env, float seconds) {
+  jmethodID id = env->GetStaticMethodID(nativeClass, "nativeFrame", "(F)Z");
+  const bool running = env->CallStaticBooleanMethod(nativeClass, id, seconds);
+  failOnException(env, "nativeFrame");
+  return running;
+}
+
+void nativeTouch(JNIEnv* env, int phase, int touchId, float x, float y) {
+  jmethodID id = env->GetStaticMethodID(nativeClass, "nativeTouch", "(IIFF)V");
+  env->CallStaticVoidMethod(nativeClass, id, phase, touchId, x, y);
+  failOnException(env, "nativeTouch");
+}
+
+void nativeNoArgument(JNIEnv* env, const char* name) {
+  jmethodID id = env->GetStaticMethodID(nativeClass, name, "()V");
+  env->CallStaticVoidMethod(nativeClass, id);
+  failOnException(env, name);
+}
+
+// The host after a rewarded video watched to its end.
+bool videoWatched(JNIEnv* env, const fs::path& dir) {
+  LocalFrame frame(env);
+  jclass fileClass = env->FindClass("java/io/File");
+  jmethodID init = env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V");
+  jobject file = env->NewObject(fileClass, init, javaString(env, dir.string()));
+  failOnException(env, "new File");
+  jmethodID id = env->GetStaticMethodID(gameStoreClass, "videoWatched", "(Ljava/io/File;)Z");
+  const bool ok = env->CallStaticBooleanMethod(gameStoreClass, id, file);
+  failOnException(env, "GameStore.videoWatched");
+  return ok;
+}
+
+// Frames of 1/60 s covering `seconds`.
+void runFrames(JNIEnv* env, double seconds) {
+  const int frames = static_cast<int>(seconds * 60 + 0.5);
+  for (int i = 0; i < frames; ++i) ASSERT_TRUE(nativeFrame(env, 1.0f / 60));
+}
+
+// --- The game's state, read back through the engine -------------------------------------------
+
+acre::Engine& engine() {
+  return acre::Engine::get();
+}
+
+std::vector<acre::JournalEvent> journalSince(size_t mark, const std::string& ev) {
+  std::vector<acre::JournalEvent> out;
+  const auto& events = engine().journal().events();
+  for (size_t i = mark; i < events.size(); ++i) {
+    if (events[i].ev == ev) out.push_back(events[i]);
+  }
+  return out;
+}
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `body` on a new native thread that the VM does not know, as the game's own thread is.
+template <class F>
+void onNativeThread(F body) {
+  std::thread t(body);
+  t.join();
+}
+
+// The four game calls, each with what the host should receive.
+struct GameCall {
+  const char* name;
+  void (*call)();
+  const char* hostSees;
+};
+const GameCall kGameCalls[] = {
+    {"cacheInterstitial", [] { HostActivity::cacheInterstitial(); }, "cacheInterstitial()"},
+    {"showInterstitial", [] { HostActivity::showInterstitial(); }, "showInterstitial()"},
+    {"ApplovinInterstitial", [] { HostActivity::ApplovinInterstitial(); },
+     "ApplovinInterstitial()"},
+    {"SaveImageAndroidJNI", [] { HostActivity::SaveImageAndroidJNI(true); },
+     "SaveImageAndroidJNI(true)"},
+};
+
+// Every test starts with an empty host record and looks only at later log lines and events.
+class JvmTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(launchedOk) << "the game did not launch";
+    hostCalls();
+    logMark_ = logMark();
+    journalMark_ = engine().journal().events().size();
+  }
+  std::vector<std::string> newErrors() const { return errorsSince(logMark_); }
+  std::vector<acre::JournalEvent> newEvents(const std::string& ev) const {
+    return journalSince(journalMark_, ev);
+  }
+
+  size_t logMark_ = 0;
+  size_t journalMark_ = 0;
+};
+
+bool contains(const std::string& s, const std::string& part) {
+  return s.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+// --- The entry hook (every variant) -----------------------------------------------------------
+
+class EntryHook : public JvmTest {};
+
+TEST_F(EntryHook, WritesOneMainLineAndMakesTheOneDelegate) {
+  std::vector<LogLine> mainLines;
+  for (const LogLine& l : linesSince(0)) {
+    if (l.tag == "main") mainLines.push_back(l);
+  }
+  ASSERT_EQ(mainLines.size(), 1u);
+  EXPECT_EQ(mainLines[0].priority, LogPriority::Debug);
+  EXPECT_EQ(mainLines[0].msg, "JNI_OnLoad");
+
+  acre::Application* delegate = AndroidPlatform::get().delegate();
+  ASSERT_NE(delegate, nullptr);
+  EXPECT_NE(dynamic_cast<AppDelegate*>(delegate), nullptr);
+  // Launched once: its launch started the music and the first loading screen, once each.
+  int musicStarts = 0;
+  int loadingScreens = 0;
+  for (const auto& e : engine().journal().events()) {
+    musicStarts += e.ev == "music" && e.str("op") == "play";
+    loadingScreens += e.ev == "scene" && e.str("name") == "LoadingScreen" && e.t == 0;
+  }
+  EXPECT_EQ(musicStarts, 1);
+  EXPECT_EQ(loadingScreens, 1);
+
+  // A new drawing surface (the host's view was recreated) keeps the same delegate and game.
+  EXPECT_TRUE(nativeLaunch(mainEnv, "", 1280, 720));
+  EXPECT_EQ(AndroidPlatform::get().delegate(), delegate);
+  EXPECT_TRUE(newEvents("music").empty());
+  EXPECT_TRUE(newEvents("scene").empty());
+}
+
+TEST_F(EntryHook, TheHostClassIsOnlyVisibleThroughTheAppsLoader) {
+  // The system loader of a thread the VM attached on its own sees none of the app's classes,
+  // which is why the library keeps the host class and the app's loader from the entry hook.
+  onNativeThread([] {
+    JNIEnv* env = nullptr;
+    JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("plain-thread"), nullptr};
+    ASSERT_EQ(vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args), JNI_OK);
+    EXPECT_EQ(env->FindClass("com/meadowkit/tinybarnlot/AcrelandNative"), nullptr);
+    EXPECT_TRUE(env->ExceptionCheck());
+    env->ExceptionClear();
+    vm->DetachCurrentThread();
+  });
+}
+
+// --- A host with every method -----------------------------------------------------------------
+
+class CompleteHost : public JvmTest {};
+
+TEST_F(CompleteHost, TheColdStartAsksForAnInterstitial) {
+  EXPECT_EQ(launchCalls, std::vector<std::string>{"cacheInterstitial()"});
+}
+
+TEST_F(CompleteHost, EachCallReachesTheHostWithItsArgument) {
+  for (const GameCall& c : kGameCalls) {
+    SCOPED_TRACE(c.name);
+    c.call();
+    const std::vector<std::string> calls = hostCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], c.hostSees);
+    const auto host = newEvents("host");
+    ASSERT_FALSE(host.empty());
+    EXPECT_EQ(host.back().str("method"), c.name);
+    EXPECT_TRUE(host.back().boolean("found"));
+  }
+  EXPECT_TRUE(newErrors().empty());
+
+  // The photo is followed by the message box, in the host, with the message and the title.
+  HostActivity::SaveImageAndroidJNI(true);
+  EXPECT_EQ(hostCalls(),
+            (std::vector<std::string>{"SaveImageAndroidJNI(true)",
+                                      "messageBox(Photo Save|Image Save Successfully!!)"}));
+  HostActivity::openStorePage();
+  EXPECT_EQ(hostCalls(), std::vector<std::string>{"openURL(" ACRE_STORE_PAGE_URL ")"});
+
+  // The boolean goes through as given, false as well.
+  auto& host = AndroidPlatform::get().host();
+  EXPECT_TRUE(host.callStaticVoidMethod(host.hostClass(), "SaveImageAndroidJNI", "(Z)V", false));
+  EXPECT_EQ(hostCalls(), std::vector<std::string>{"SaveImageAndroidJNI(false)"});
+  EXPECT_TRUE(newErrors().empty());
+}
+
+TEST_F(CompleteHost, CallsFromAThreadTheVmDoesNotKnowReachTheHost) {
+  onNativeThread([] {
+    for (const GameCall& c : kGameCalls) c.call();
+    HostActivity::openStorePage();
+    // The thread stays attached between calls, under the library's name.
+    JNIEnv* env = nullptr;
+    EXPECT_EQ(vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6), JNI_OK);
+    EXPECT_TRUE(javaThreadAlive(env, acre::android::kAttachedThreadName));
+  });
+  const CallsAndThreads seen = hostCallsAndThreads();
+  EXPECT_EQ(seen.calls,
+            (std::vector<std::string>{"cacheInterstitial()", "showInterstitial()",
+                                      "ApplovinInterstitial()", "SaveImageAndroidJNI(true)",
+                                      "messageBox(Photo Save|Image Save Successfully!!)",
+                                      "openURL(" ACRE_STORE_PAGE_URL ")"}));
+  for (const std::string& t : seen.threads) EXPECT_EQ(t, acre::android::kAttachedThreadName);
+  EXPECT_TRUE(newErrors().empty());
+  // The library detached the thread when it ended.
+  EXPECT_FALSE(javaThreadAlive(mainEnv, acre::android::kAttachedThreadName));
+}
+
+TEST_F(CompleteHost, TheGameRunsOnTheHostsGameThread) {
+  // The host's GL thread: a Java thread, not the one that loaded the library. It steps the game
+  // to the title screen, taps Play (in the surface's pixels, origin top-left) and steps on to
+  // the loading screen bound for the level map, which shows an interstitial at 3 s.
+  onNativeThread([] {
+    JNIEnv* env = nullptr;
+    JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("GLThread 1"), nullptr};
+    ASSERT_EQ(vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args), JNI_OK);
+    runFrames(env, 7);
+    const float w = 1920, h = 1080;                         // the surface of the launch
+    const float x = 521 * w / 1024, y = h - 515 * h / 768;  // Play
+    nativeTouch(env, 0, 1, x, y);
+    nativeFrame(env, 1.0f / 60);
+    nativeTouch(env, 2, 1, x, y);
+    runFrames(env, 4.5);
+    vm->DetachCurrentThread();
+  });
+  std::vector<std::string> scenes;
+  for (const auto& e : newEvents("scene")) scenes.push_back(e.str("name"));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"MainScreen", "LoadingScreen"}));
+  const CallsAndThreads seen = hostCallsAndThreads();
+  EXPECT_EQ(seen.calls, (std::vector<std::string>{"showInterstitial()", "cacheInterstitial()"}));
+  for (const std::string& t : seen.threads) EXPECT_EQ(t, "GLThread 1");
+}
+
+TEST_F(CompleteHost, BackgroundAndForegroundReachTheDelegate) {
+  const double before = engine().director().time();
+  nativeNoArgument(mainEnv, "nativePause");
+  EXPECT_FALSE(engine().director().isAnimating());
+  EXPECT_TRUE(nativeFrame(mainEnv, 1.0f / 60));
+  EXPECT_EQ(engine().director().time(), before);  // the frame loop is stopped
+
+  nativeNoArgument(mainEnv, "nativeResume");
+  EXPECT_TRUE(nativeFrame(mainEnv, 1.0f / 60));
+  EXPECT_GT(engine().director().time(), before);
+
+  std::vector<std::string> music;
+  for (const auto& e : newEvents("music")) music.push_back(e.str("op"));
+  EXPECT_EQ(music, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(CompleteHost, TheHostsStoreWriteIsWhatTheGameReads) {
+  auto& store = engine().store();
+  const fs::path file = writableDir / acre::KeyValueStore::kFileName;
+  EXPECT_EQ(store.file(), file);
+  EXPECT_FALSE(store.getBool("AllowApplovin", false));
+
+  // The game's own key survives the host's write, which the game sees at its next look.
+  store.setBool("Extra", true);
+  ASSERT_TRUE(store.flush());
+  ASSERT_TRUE(videoWatched(mainEnv, writableDir));
+  EXPECT_EQ(readFile(file), "AllowApplovin=true\nExtra=true\n");
+  EXPECT_TRUE(store.getBool("AllowApplovin", false));
+
+  // The level screen's answer: false again, flushed.
+  store.setBool("AllowApplovin", false);
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(readFile(file), "AllowApplovin=false\nExtra=true\n");
+
+  // A file that is not a store file is kept aside, not written over.
+  { std::ofstream(file, std::ios::binary) << "Extra=maybe\n"; }
+  ASSERT_TRUE(videoWatched(mainEnv, writableDir));
+  EXPECT_EQ(readFile(file), "AllowApplovin=true\n");
+  EXPECT_EQ(readFile(writableDir / "acreland.store.corrupt"), "Extra=maybe\n");
+  EXPECT_TRUE(store.getBool("AllowApplovin", false));
+  // Nothing but the store and the kept copy: no temporary file is left behind.
+  EXPECT_EQ(filesIn(writableDir),
+            (std::vector<std::string>{"acreland.store", "acreland.store.corrupt"}));
+
+  fs::remove(writableDir / "acreland.store.corrupt");
+  store.setBool("AllowApplovin", false);
+  EXPECT_TRUE(store.flush());
+}
+
+TEST_F(CompleteHost, TextCrossesIntoJavaIntact) {
+  auto& host = AndroidPlatform::get().host();
+  // Characters outside the basic plane, which JNI's own modified UTF-8 would garble, and a byte
+  // that is not UTF-8, which arrives as the replacement character.
+  host.messageBox("Foto gespeichert \xF0\x9F\x93\xB7", "Bild \xE2\x9C\x93 \xFF");
+  EXPECT_EQ(hostCalls(), std::vector<std::string>{
+                             "messageBox(Foto gespeichert \xF0\x9F\x93\xB7|Bild \xE2\x9C\x93 "
+                             "\xEF\xBF\xBD)"});
+  EXPECT_TRUE(newErrors().empty());
+}
+
+TEST_F(CompleteHost, ACallThatDoesNotFitItsSignatureIsRefused) {
+  auto& host = AndroidPlatform::get().host();
+  EXPECT_FALSE(host.callStaticVoidMethod(host.hostClass(), "SaveImageAndroidJNI", "(Z)V", {}));
+  EXPECT_FALSE(host.callStaticVoidMethod(host.hostClass(), "showInterstitial", "()V", true));
+  EXPECT_TRUE(hostCalls().empty());
+  const auto errors = newErrors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(contains(errors[0], "SaveImageAndroidJNI (Z)V not called")) << errors[0];
+  EXPECT_TRUE(contains(errors[1], "showInterstitial ()V not called")) << errors[1];
+}
+
+// --- A host that lacks methods ----------------------------------------------------------------
+
+class MissingMethodHost : public JvmTest {};
+
+TEST_F(MissingMethodHost, AMissingMethodIsOneErrorLineAndTheGameGoesOn) {
+  // showInterstitial exists only as (Z)V: the look-up by signature fails.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "the loading thread" : "a thread the VM does not know");
+    const size_t mark = logMark();
+    auto call = [] {
+      HostActivity::showInterstitial();
+      HostActivity::cacheInterstitial();
+    };
+    if (round == 0) {
+      call();
+    } else {
+      onNativeThread(call);
+    }
+    EXPECT_FALSE(mainEnv->ExceptionCheck());
+    EXPECT_EQ(hostCalls(), std::vector<std::string>{"cacheInterstitial()"});
+    const auto errors = errorsSince(mark);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(contains(errors[0], "showInterstitial ()V not found")) << errors[0];
+    EXPECT_TRUE(contains(errors[0], "NoSuchMethodError")) << errors[0];
+  }
+  const auto host = newEvents("host");
+  ASSERT_EQ(host.size(), 4u);
+  EXPECT_FALSE(host[0].boolean("found", true));
+  EXPECT_TRUE(host[1].boolean("found"));
+
+  // No message box: the photo still goes to the gallery, with one error line for the box.
+  const size_t mark = logMark();
+  HostActivity::SaveImageAndroidJNI(true);
+  EXPECT_EQ(hostCalls(), std::vector<std::string>{"SaveImageAndroidJNI(true)"});
+  const auto errors = errorsSince(mark);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(contains(errors[0], "messageBox (Ljava/lang/String;Ljava/lang/String;)V not found"))
+      << errors[0];
+
+  // The game goes on.
+  const double before = engine().director().time();
+  EXPECT_TRUE(nativeFrame(mainEnv, 1.0f / 60));
+  EXPECT_GT(engine().director().time(), before);
+}
+
+// --- A host whose methods throw ---------------------------------------------------------------
+
+class ThrowingHost : public JvmTest {};
+
+TEST_F(ThrowingHost, AThrowingMethodIsOneErrorLineAndTheGameGoesOn) {
+  // cacheInterstitial threw already at the cold start; the launch went on to the loading screen.
+  EXPECT_EQ(launchCalls, std::vector<std::string>{"cacheInterstitial()"});
+  int launchErrors = 0;
+  for (const LogLine& l : linesSince(0)) {
+    launchErrors += l.priority == LogPriority::Error && contains(l.msg, "cacheInterstitial");
+  }
+  EXPECT_EQ(launchErrors, 1);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "the loading thread" : "a thread the VM does not know");
+    const size_t mark = logMark();
+    auto call = [] { HostActivity::SaveImageAndroidJNI(true); };
+    if (round == 0) {
+      call();
+    } else {
+      onNativeThread(call);
+    }
+    EXPECT_FALSE(mainEnv->ExceptionCheck());
+    // The gallery threw; the message box still came.
+    EXPECT_EQ(hostCalls(),
+              (std::vector<std::string>{"SaveImageAndroidJNI(true)",
+                                        "messageBox(Photo Save|Image Save Successfully!!)"}));
+    const auto errors = errorsSince(mark);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(contains(errors[0],
+                         "SaveImageAndroidJNI (Z)V threw java.lang.SecurityException: "
+                         "no gallery permission"))
+        << errors[0];
+  }
+  // A throwing method was found and called.
+  const auto host = newEvents("host");
+  ASSERT_FALSE(host.empty());
+  EXPECT_TRUE(host.back().boolean("found"));
+
+  // The game goes on to the title screen.
+  runFrames(mainEnv, 6.5);
+  std::vector<std::string> scenes;
+  for (const auto& e : newEvents("scene")) scenes.push_back(e.str("name"));
+  EXPECT_EQ(scenes, std::vector<std::string>{"MainScreen"});
+}
+
+// --- No host class at all ---------------------------------------------------------------------
+
+class AbsentHostClass : public JvmTest {};
+
+TEST_F(AbsentHostClass, EveryCallIsOneErrorLineAndTheGameGoesOn) {
+  for (const GameCall& c : kGameCalls) {
+    SCOPED_TRACE(c.name);
+    const size_t mark = logMark();
+    onNativeThread(c.call);
+    const auto errors = errorsSince(mark);
+    // The photo's message box is a host method too.
+    const size_t expected = std::string(c.name) == "SaveImageAndroidJNI" ? 2u : 1u;
+    ASSERT_EQ(errors.size(), expected);
+    EXPECT_TRUE(contains(errors[0], std::string(c.name) + " ") && contains(errors[0], "not found"))
+        << errors[0];
+    EXPECT_TRUE(contains(errors[0], "ClassNotFoundException")) << errors[0];
+    const auto host = newEvents("host");
+    ASSERT_FALSE(host.empty());
+    EXPECT_FALSE(host.back().boolean("found", true));
+  }
+  EXPECT_FALSE(mainEnv->ExceptionCheck());
+  const double before = engine().director().time();
+  EXPECT_TRUE(nativeFrame(mainEnv, 1.0f / 60));
+  EXPECT_GT(engine().director().time(), before);
+}
+
+// --- The process: the VM, the app's classes and the launch ------------------------------------
+
+namespace {
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::stringstream in(s);
+  for (std::string part; std::getline(in, part, sep);) {
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* key) -> const char* {
+      const std::string prefix = std::string(key) + "=";
+      return a.rfind(prefix, 0) == 0 ? argv[i] + prefix.size() : nullptr;
+    };
+    if (const char* v = value("--boot")) o.bootDir = v;
+    if (const char* v = value("--app")) o.appDirs = split(v, ',');
+    if (const char* v = value("--libdir")) o.libDir = v;
+    if (const char* v = value("--assets")) o.assetDir = v;
+    if (const char* v = value("--host")) o.host = v;
+  }
+  return o;
+}
+
+void startVm(const Options& o) {
+  std::string classPath = "-Djava.class.path=" + o.bootDir;
+  std::string libraryPath = "-Djava.library.path=" + o.libDir;
+  JavaVMOption options[] = {
+      {const_cast<char*>(classPath.c_str()), nullptr},
+      {const_cast<char*>(libraryPath.c_str()), nullptr},
+      // The VM checks every JNI call the library makes and reports misuse.
+      {const_cast<char*>("-Xcheck:jni"), nullptr},
+  };
+  JavaVMInitArgs args{};
+  args.version = JNI_VERSION_1_6;
+  args.nOptions = static_cast<jint>(std::size(options));
+  args.options = options;
+  args.ignoreUnrecognized = JNI_FALSE;
+  if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&mainEnv), &args) != JNI_OK) {
+    std::fprintf(stderr, "cannot create the Java VM\n");
+    std::exit(2);
+  }
+  hostLogClass = globalClass(mainEnv, mainEnv->FindClass("acreland/jvmtest/HostLog"));
+  failOnException(mainEnv, "finding HostLog");
+
+  // The app starts: its loader loads the library, whose entry hook runs now.
+  jclass boot = mainEnv->FindClass("acreland/jvmtest/AppBoot");
+  failOnException(mainEnv, "finding AppBoot");
+  jclass stringClass = mainEnv->FindClass("java/lang/String");
+  jobjectArray dirs =
+      mainEnv->NewObjectArray(static_cast<jsize>(o.appDirs.size()), stringClass, nullptr);
+  for (size_t i = 0; i < o.appDirs.size(); ++i) {
+    mainEnv->SetObjectArrayElement(dirs, static_cast<jsize>(i), javaString(mainEnv, o.appDirs[i]));
+  }
+  jmethodID start =
+      mainEnv->GetStaticMethodID(boot, "start", "([Ljava/lang/String;)Ljava/lang/ClassLoader;");
+  jobject loader = mainEnv->CallStaticObjectMethod(boot, start, dirs);
+  failOnException(mainEnv, "starting the app");
+  appLoader = mainEnv->NewGlobalRef(loader);
+  nativeClass = appClass(mainEnv, "com.meadowkit.tinybarnlot.AcrelandNative");
+  gameStoreClass = appClass(mainEnv, "com.meadowkit.tinybarnlot.GameStore");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const Options options = parseOptions(argc, argv);
+  if (options.bootDir.empty() || options.appDirs.empty() || options.libDir.empty()) {
+    std::fprintf(stderr,
+                 "usage: %s --host=NAME --boot=DIR --app=DIR[,DIR] --libdir=DIR --assets=DIR\n",
+                 argv[0]);
+    return 2;
+  }
+  acre::android::setLogObserver([](LogPriority p, const std::string& tag, const std::string& msg) {
+    std::lock_guard lock(logMutex);
+    logLines.push_back({p, tag, msg});
+  });
+
+  std::string temp = (fs::temp_directory_path() / "acreland-jvm-XXXXXX").string();
+  if (!::mkdtemp(temp.data())) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  writableDir = temp;
+
+  startVm(options);
+  // The host's onCreate and its first drawing surface.
+  nativeSetWritablePath(mainEnv, writableDir.string());
+  launchedOk = nativeLaunch(mainEnv, options.assetDir, 1920, 1080);
+  launchCalls = hostCalls();
+
+  std::printf("host variant: %s\n", options.host.c_str());
+  const int result = RUN_ALL_TESTS();
+  std::error_code ec;
+  fs::remove_all(writableDir, ec);
+  return result;
+}
