@@ -63,10 +63,11 @@ void Runner::run(const Command& cmd) {
     case CommandKind::Drag: {
       ++touchId_;
       touch(acre::TouchPhase::Began, cmd.at);
-      const int steps = std::max(1, framesFor(cmd.seconds));
-      for (int i = 1; i <= steps && !ended(); ++i) {
-        const float f = static_cast<float>(i) / static_cast<float>(steps);
-        touch(acre::TouchPhase::Moved, cmd.at + (cmd.to - cmd.at) * f);
+      frames(1);
+      const int moves = std::max(1, framesFor(cmd.seconds));
+      for (int i = 1; i <= moves && !ended(); ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(moves);
+        touch(acre::TouchPhase::Moved, i == moves ? cmd.to : cmd.at + (cmd.to - cmd.at) * f);
         frames(1);
       }
       touch(acre::TouchPhase::Ended, cmd.to);

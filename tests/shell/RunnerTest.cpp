@@ -1,0 +1,72 @@
+// The runner against the real game: shots and their contact sheet, and a run that stops when
+// the app quits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppDelegate.h"
+#include "Runner.h"
+#include "engine/image/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  RunnerTest()
+      : dir(fs::temp_directory_path() /
+            ("acre-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        platform(options(dir)) {
+    fs::create_directories(dir / "shots");
+    platform.launch(app);
+  }
+  ~RunnerTest() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  static acre::HeadlessOptions options(const fs::path& dir) {
+    acre::HeadlessOptions o;
+    o.writablePath = dir / "data";
+    o.gl = true;
+    return o;
+  }
+  void play(const std::string& script) {
+    const auto parsed = runner::parseScript(script);
+    ASSERT_FALSE(parsed.error) << parsed.error->text();
+    runner::RunnerOptions options;
+    options.shotsDir = dir / "shots";
+    runner::Runner run(platform, options);
+    run.play(parsed.commands);
+    run.finish();
+  }
+
+  fs::path dir;
+  AppDelegate app;
+  acre::HeadlessPlatform platform;
+};
+
+TEST_F(RunnerTest, ShotsAreTheFramesOfTheirMomentAndTheSheetHoldsThemAll) {
+  ASSERT_TRUE(platform.hasGL());
+  play("wait 2\nshot loading\nwait 4.5\nshot title\n");
+  const auto loading = acre::loadPng(dir / "shots" / "loading.png");
+  const auto title = acre::loadPng(dir / "shots" / "title.png");
+  const auto sheet = acre::loadPng(dir / "shots" / "contact-sheet.png");
+  ASSERT_TRUE(loading && title && sheet);
+  EXPECT_EQ(loading->width, 1024);
+  EXPECT_EQ(loading->height, 768);
+  EXPECT_NE(loading->rgba, title->rgba);
+  EXPECT_EQ(sheet->width, runner::ContactSheet::kGap +
+                              2 * (runner::ContactSheet::kThumbWidth + runner::ContactSheet::kGap));
+}
+
+TEST_F(RunnerTest, WhenTheAppQuitsTheRestOfTheScriptIsNotPlayed) {
+  play("wait 6.5\nkey back\nwait 5\nshot after\n");
+  EXPECT_TRUE(platform.engine().director().hasEnded());
+  EXPECT_LT(platform.engine().director().time(), 7);
+  EXPECT_FALSE(fs::exists(dir / "shots" / "after.png"));
+  EXPECT_FALSE(fs::exists(dir / "shots" / "contact-sheet.png"));
+}
+
+}  // namespace
