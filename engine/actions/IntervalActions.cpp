@@ -15,8 +15,10 @@ float nonNegative(float d) {
   return d > 0 ? d : 0;
 }
 
+// The change is cut toward the start value, so an opacity or colour reaches its end value only
+// on the last step (opacities such as 250 are game state).
 int lerpInt(int from, int to, float t) {
-  return static_cast<int>(static_cast<float>(from) + static_cast<float>(to - from) * t);
+  return from + static_cast<int>(static_cast<float>(to - from) * t);
 }
 
 class MoveTo : public Action {
