@@ -115,6 +115,9 @@ struct HostCase {
   std::optional<bool> arg;
   bool found;
 };
+std::ostream& operator<<(std::ostream& os, const HostCase& c) {
+  return os << c.classPath << "." << c.method << c.signature << (c.arg ? " with an argument" : "");
+}
 
 class SimulatedHostCalls : public ::testing::TestWithParam<HostCase> {};
 

@@ -19,6 +19,9 @@ struct NameCase {
   const char* name;
   bool found;
 };
+std::ostream& operator<<(std::ostream& os, const NameCase& c) {
+  return os << '"' << c.name << '"' << (c.found ? " found" : " not found");
+}
 
 class FileLocatorNames : public ::testing::TestWithParam<NameCase> {};
 

@@ -43,6 +43,9 @@ struct BadPicture {
   const char* name;
   const char* error;
 };
+std::ostream& operator<<(std::ostream& os, const BadPicture& c) {
+  return os << c.name;
+}
 
 class TextureCachePlaceholder : public TextureCacheTest,
                                 public ::testing::WithParamInterface<BadPicture> {};
