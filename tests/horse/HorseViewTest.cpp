@@ -1,0 +1,690 @@
+// Horse care, level 1, played the way a child plays it: pick up the bright tool on the panel,
+// drag it over the horse until the step is done, nine times, until the horse has eaten.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/particles/ParticleSystem.h"
+#include "overlays/Particle.h"
+#include "overlays/setting_penal.h"
+#include "scenes/AppDelegate.h"
+#include "scenes/HorseView.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+// The tools, in the order of the steps: tool n is used in step n.
+enum Tool : int {
+  kLifter = 1,
+  kBrush,
+  kTeethShower,
+  kPills,
+  kInjection,
+  kPlucker,
+  kSoap,
+  kBodyShower,
+  kFood,
+};
+
+constexpr const char* kMouthClosed = "HorseView_Horse_Char_1.png";
+constexpr const char* kMouthOpen = "HorseView_Horse_Char_2.png";
+constexpr const char* kStanding = "HorseView_Horse_Char_3.png";
+
+constexpr const char* kVoices[] = {
+    nullptr,
+    "1_Let us treat he horse teeth first!.mp3",
+    "2_Brush the teeth!.mp3",
+    "3_Great! Now use the shower to wash the teeth.mp3",
+    "4_Give him some pills.mp3",
+    "5_injection! be careful!.mp3",
+    "6_Pluck out the injuries.mp3",
+    "7_The Horse is feeling better now! Wash him with soap.mp3",
+    "8_Give him a nice shower now!.mp3",
+    "9_The Horse is hungry. Feed him some food..mp3",
+};
+constexpr const char* kRemove = "tool1_remove.mp3";
+constexpr const char* kShowerLoop = "tool3_shower.mp3";
+constexpr const char* kPillsEaten = "tool4_horse_eats_pills.mp3";
+constexpr const char* kInjectionSound = "tool5_injection.mp3";
+constexpr const char* kPluck = "tool6_plucker.mp3";
+constexpr const char* kSoapSound = "tool7_soap.mp3";
+constexpr const char* kEating = "tool8_eating.mp3";
+constexpr const char* kEventBurst = "sparkle_2.mp3";
+constexpr const char* kLevelBurst = "sparkle_1.mp3";
+
+// Where each tool reaches: the probe's absolute scale and its place beside the finger.
+struct Reach {
+  float scale;
+  acre::Vec2 offset;
+};
+constexpr Reach kReach[] = {
+    {},
+    {0.4f, {-70, -30}},
+    {0.6f, {-70, 0}},
+    {0.6f, {-45, 85}},
+    {0.6f, {0, 0}},
+    {0.4f, {45, -25}},
+    {0.2f, {45, -30}},
+    {0.6f, {0, 0}},
+    {0.6f, {-45, 85}},
+    // the food leaves the probe alone
+};
+
+// Where the lifter aims for each piece so that it takes that piece alone: pieces 3 and 4 (and
+// 4 and 5) overlap, so those two are taken at their free side.
+constexpr acre::Vec2 kLifterAim[] = {
+    {},         {529, 474}, {580, 463}, {614, 473}, {650, 480},
+    {684, 504}, {693, 444}, {651, 415}, {604, 393}, {558, 394},
+};
+constexpr acre::Vec2 kTeeth{612, 442};
+constexpr acre::Vec2 kPillsMouth{662, 473};     // inside (612, 423, 100, 100)
+constexpr acre::Vec2 kInjectionSpot{349, 468};  // the middle of (324, 443, 50, 50)
+constexpr acre::Vec2 kFoodMouth{729, 505};      // inside (704, 480, 50, 50)
+constexpr acre::Vec2 kOverHorse{800, 300};      // over the horse, far from every mouth
+
+// One frame either side of a delay: the scheduler counts from the frame after the call.
+constexpr double kSlack = 1.5 * Harness::kFrame;
+
+// Starts the run on the horse scene at once, without the loading screen's routing.
+class HorseApp : public acre::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    auto& director = acre::Engine::get().director();
+    director.setAnimationInterval(1.0 / 60);
+    director.setDesignResolutionSize({1024, 768});
+    director.runWithScene(HorseView::createScene());
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+class HorseViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetGameState();
+    isGameLoaded = true;  // an activity is reached after the first pass of the loading screen
+    game = std::make_unique<Harness>(std::make_unique<HorseApp>());
+    game->step();
+    ASSERT_NE(game->layer<HorseView>(), nullptr);
+  }
+
+  HorseView& horse() const { return *game->layer<HorseView>(); }
+
+  // --- The child's hand ---------------------------------------------------------------------
+  void pickUp(int tool) {
+    finger = horse().toolPositions[tool];
+    game->touchDown(finger);
+  }
+  void moveFinger(acre::Vec2 p) {
+    finger = p;
+    game->touchMove(p);
+  }
+  void release() { game->touchUp(finger); }
+  // Moves the finger so that the tool's probe is centred on `target`.
+  void aim(int tool, acre::Vec2 target) { moveFinger(target - kReach[tool].offset); }
+  // Small strokes to and fro around `target`, the way a child scrubs.
+  void scrub(int tool, acre::Vec2 target, int moves) {
+    for (int i = 0; i < moves; ++i) aim(tool, target + acre::Vec2{i % 2 ? 3.f : -3.f, 0});
+  }
+
+  // --- The nine steps, as the child does them ---------------------------------------------
+  void liftDirt() {
+    pickUp(kLifter);
+    for (int n = 1; n <= 9; ++n) aim(kLifter, kLifterAim[n]);
+  }
+  void brushTeeth(int moves = 235) {
+    pickUp(kBrush);
+    scrub(kBrush, kTeeth, moves);
+  }
+  void rinseTeeth(int moves = 235) {
+    pickUp(kTeethShower);
+    scrub(kTeethShower, kTeeth, moves);
+  }
+  void feedPills() {
+    pickUp(kPills);
+    moveFinger(kOverHorse);
+    moveFinger(kPillsMouth);
+  }
+  void giveInjection() {
+    pickUp(kInjection);
+    moveFinger({600, 500});
+    aim(kInjection, kInjectionSpot);
+  }
+  void pluckThorns() {
+    pickUp(kPlucker);
+    for (int n = 1; n <= 5; ++n) aim(kPlucker, horse().thornPositions[n]);
+  }
+  // Rubs each bubble in turn until it is full, until the step is done.
+  void soapBody() {
+    pickUp(kSoap);
+    for (int n = 1; n <= 105 && horse().isDragging; ++n) {
+      acre::Vec2 at = horse().bubblePositions[n];
+      for (int i = 0; horse().isDragging && horse().soapBubbles[n]->getOpacity() < 255; ++i)
+        moveFinger(at + acre::Vec2{i % 2 ? 3.f : -3.f, 0});
+    }
+  }
+  // Showers each lathered bubble in turn until it is clean, until the step is done.
+  void showerBody() {
+    pickUp(kBodyShower);
+    for (int n = 1; n <= 105 && horse().isDragging; ++n) {
+      for (int i = 0; horse().isDragging && horse().soapBubbles[n]->getOpacity() >= 46; ++i)
+        aim(kBodyShower, horse().bubblePositions[n] + acre::Vec2{i % 2 ? 3.f : -3.f, 0});
+    }
+  }
+  void feedFood() {
+    pickUp(kFood);
+    moveFinger(kOverHorse);
+    moveFinger(kFoodMouth);
+  }
+
+  // Plays the steps before `step`, each to its end, and waits until `step` has begun.
+  void playUpTo(int step) {
+    const std::function<void()> steps[] = {
+        {},
+        [&] { liftDirt(); },
+        [&] { brushTeeth(); },
+        [&] { rinseTeeth(); },
+        [&] { feedPills(); },
+        [&] { giveInjection(); },
+        [&] { pluckThorns(); },
+        [&] { soapBody(); },
+        [&] { showerBody(); },
+    };
+    game->advance(0.6);
+    for (int n = 1; n < step; ++n) {
+      steps[n]();
+      release();
+      ASSERT_LT(secondsUntil([&] { return horse().seqNo == n + 1; }, 2), 2) << "step " << n;
+      game->advance(0.5);  // the new icons have arrived, the standing horse is there
+    }
+  }
+
+  // --- What the child sees and hears -----------------------------------------------------
+  // Steps frame by frame until `done`; the seconds it took (or `limit` when it never came).
+  double secondsUntil(const std::function<bool()>& done, double limit = 5) {
+    double start = game->time();
+    while (!done()) {
+      if (game->time() - start >= limit) return limit;
+      game->step();
+    }
+    return game->time() - start;
+  }
+  std::string horsePicture() const { return horse().horseSprite->getTexture()->name(); }
+  // The icons on the panel: at a size above 0 and not hidden.
+  std::vector<int> iconsShown() const {
+    std::vector<int> shown;
+    for (int n = 1; n <= 9; ++n) {
+      const acre::Sprite* icon = horse().panelTools[n];
+      if (icon->getScaleX() > 0 && icon->isVisible()) shown.push_back(n);
+    }
+    return shown;
+  }
+  std::vector<int> brightIcons() const {
+    std::vector<int> bright;
+    for (int n = 1; n <= 9; ++n)
+      if (horse().panelTools[n]->getOpacity() == 255) bright.push_back(n);
+    return bright;
+  }
+  int countPlayed(const std::string& file) const {
+    auto sounds = game->soundsPlayed();
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
+  }
+  // The sound events since the mark, as "play FILE [loop]", "stop" or "stopAll".
+  std::vector<std::string> soundOps() const {
+    std::vector<std::string> ops;
+    for (const auto& e : game->events("sound")) {
+      std::string op = e.str("op");
+      if (op == "play") op += " " + e.str("file") + (e.boolean("loop") ? " loop" : "");
+      ops.push_back(op);
+    }
+    return ops;
+  }
+  // The effect id of the last "play FILE" since the mark.
+  int64_t idOf(const std::string& file) const {
+    int64_t id = -1;
+    for (const auto& e : game->events("sound"))
+      if (e.str("op") == "play" && e.str("file") == file) id = e.integer("id");
+    return id;
+  }
+  // A tool picture the child can see: shown, not shrunk to nothing, on the screen.
+  bool inHand(int tool) const {
+    const acre::Sprite* t = horse().useTools[tool];
+    acre::Vec2 p = t->getPosition();
+    return t->isVisible() && t->getScaleX() > 0 && p.x >= 0 && p.x <= 1024 && p.y >= 0 &&
+           p.y <= 768;
+  }
+  bool stopped(int64_t id) const {
+    for (const auto& e : game->events("sound"))
+      if (e.str("op") == "stop" && e.integer("id") == id) return true;
+    return false;
+  }
+  int fullBubbles() const {
+    int full = 0;
+    for (int n = 1; n <= 105; ++n) full += horse().soapBubbles[n]->getOpacity() == 255;
+    return full;
+  }
+  // The finished step hands over: the event burst after 0.1 s, the next step after `delay`,
+  // then its voice-over 0.2 s later (none as the injection step starts).
+  void expectNextStepAfter(double delay) {
+    const int next = horse().seqNo + 1;
+    EXPECT_FALSE(horse().isDragging);
+    EXPECT_EQ(horse().selectedTool, 0);
+    game->mark();
+    EXPECT_NEAR(secondsUntil([&] { return horse().seqNo == next; }), delay, kSlack);
+    EXPECT_EQ(brightIcons(), std::vector<int>{next});
+    EXPECT_NEAR(secondsUntil([&] { return game->played(kEventBurst); }), 0.1, kSlack);
+    if (next == kInjection) {
+      game->advance(0.3);
+      EXPECT_FALSE(game->played(kVoices[kInjection]));
+    } else {
+      game->advance(0.15);
+      // A new voice-over stops the one before.
+      std::vector<std::string> ops = soundOps();
+      auto voice = std::find(ops.begin(), ops.end(), "play " + std::string(kVoices[next]));
+      ASSERT_NE(voice, ops.end()) << "voice " << next;
+      EXPECT_EQ(*std::prev(voice), "stop");
+    }
+  }
+  void expectProbe(int tool) {
+    EXPECT_FLOAT_EQ(horse().toolProbe->getScaleX(), kReach[tool].scale) << "tool " << tool;
+    acre::Vec2 probe = horse().toolProbe->getPosition();
+    acre::Vec2 expected = finger + kReach[tool].offset;
+    EXPECT_NEAR(probe.x, expected.x, 0.01) << "tool " << tool;
+    EXPECT_NEAR(probe.y, expected.y, 0.01) << "tool " << tool;
+  }
+
+  std::unique_ptr<Harness> game;
+  acre::Vec2 finger;
+};
+
+// --- The whole level ---------------------------------------------------------------------------
+
+TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
+  EXPECT_TRUE(game->errors().empty()) << "every picture, particle file and sound is there";
+  // The horse behind the fence, mouth open; the teeth tools on the panel, the lifter bright.
+  EXPECT_EQ(horsePicture(), kMouthOpen);
+  EXPECT_EQ(iconsShown(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(brightIcons(), std::vector<int>{kLifter});
+  EXPECT_NEAR(secondsUntil([&] { return game->played(kVoices[1]); }), 0.5, kSlack);
+
+  // Step 1: the lifter takes the nine dirt pieces off the teeth one by one.
+  game->mark();
+  pickUp(kLifter);
+  for (int n = 1; n <= 9; ++n) {
+    aim(kLifter, kLifterAim[n]);
+    if (n == 1) expectProbe(kLifter);
+    EXPECT_EQ(horse().dirtRemoved, n);
+    EXPECT_EQ(horse().dirtPieces[n]->getOpacity(), 250);
+  }
+  EXPECT_EQ(countPlayed(kRemove), 9);
+  // Each piece restarts the sound: the one before is stopped first.
+  std::vector<std::string> ops = soundOps();
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "stop"), 9);
+  expectNextStepAfter(0.5);
+  game->advance(0.5);
+  EXPECT_LT(horse().dirtPieces[1]->getPositionY(), 0) << "the pieces drop off the screen";
+
+  // Step 2: 235 strokes of the brush over the stain; the foam grows as it goes.
+  game->mark();
+  brushTeeth(234);
+  expectProbe(kBrush);
+  EXPECT_EQ(horse().teethDirtSprite->getOpacity(), 21);
+  EXPECT_EQ(horse().teethFoamSprite->getOpacity(), 234);
+  EXPECT_TRUE(horse().isDragging);
+  aim(kBrush, kTeeth);
+  EXPECT_EQ(horse().teethDirtSprite->getOpacity(), 0);
+  EXPECT_EQ(horse().teethFoamSprite->getOpacity(), 255);
+  EXPECT_TRUE(soundOps().empty()) << "brushing is silent";
+  release();
+  expectNextStepAfter(0.5);
+
+  // Step 3: the shower rinses the foam off in 235 moves; its sound loops while it is held.
+  game->mark();
+  pickUp(kTeethShower);
+  EXPECT_EQ(soundOps(),
+            (std::vector<std::string>{"stop", "play " + std::string(kShowerLoop) + " loop"}));
+  EXPECT_TRUE(horse().showerParticles->isActive());
+  scrub(kTeethShower, kTeeth, 234);
+  expectProbe(kTeethShower);
+  EXPECT_EQ(horse().teethFoamSprite->getOpacity(), 21);
+  aim(kTeethShower, kTeeth);
+  EXPECT_EQ(horse().teethFoamSprite->getOpacity(), 0);
+  EXPECT_TRUE(stopped(idOf(kShowerLoop)));
+  EXPECT_FALSE(horse().showerParticles->isActive());
+  EXPECT_EQ(horsePicture(), kMouthClosed);
+  release();
+  expectNextStepAfter(0.5);
+
+  // Step 4: the teeth tools leave, five new ones arrive; the pills go into the open mouth.
+  game->advance(0.3);
+  EXPECT_EQ(iconsShown(), (std::vector<int>{4, 5, 6, 7, 9}));
+  game->mark();
+  pickUp(kPills);
+  moveFinger(kOverHorse);
+  expectProbe(kPills);
+  EXPECT_EQ(horsePicture(), kMouthOpen);
+  moveFinger(kPillsMouth);
+  EXPECT_EQ(countPlayed(kPillsEaten), 1);
+  release();
+  // The step changes 0.5 s later: the mouth closes and input is off until the standing horse
+  // with its thorns has come out from behind the fence, 0.3 s after that.
+  expectNextStepAfter(0.5);
+  EXPECT_EQ(horsePicture(), kStanding);
+  EXPECT_TRUE(game->engine().events().isEnabled());
+  EXPECT_FALSE(horse().horseLegs[1]->isVisible());
+  EXPECT_GT(horse().fenceSprite->getPositionX(), 1e9f) << "the fence is out of sight";
+  EXPECT_FLOAT_EQ(horse().thorns[5]->getScaleX(), 1);
+  EXPECT_FLOAT_EQ(horse().injuries[5]->getScaleX(), 1);
+  EXPECT_EQ(iconsShown(), (std::vector<int>{4, 5, 6, 7, 9}));
+
+  // Step 5: the injection is announced when it is picked up; the needle meets the spot.
+  game->mark();
+  pickUp(kInjection);
+  EXPECT_NEAR(secondsUntil([&] { return game->played(kVoices[kInjection]); }), 0.2, kSlack);
+  moveFinger({600, 500});
+  expectProbe(kInjection);
+  aim(kInjection, kInjectionSpot);
+  EXPECT_EQ(countPlayed(kInjectionSound), 1);
+  release();
+  expectNextStepAfter(1.5);
+
+  // Step 6: the plucker pulls the five thorns; each injury goes with its thorn.
+  game->mark();
+  pickUp(kPlucker);
+  for (int n = 1; n <= 5; ++n) {
+    aim(kPlucker, horse().thornPositions[n]);
+    if (n == 1) expectProbe(kPlucker);
+    EXPECT_EQ(horse().thornsPlucked, n);
+    EXPECT_FALSE(horse().injuries[n]->isVisible());
+  }
+  EXPECT_EQ(countPlayed(kPluck), 5);
+  release();
+  expectNextStepAfter(0.5);
+
+  // Step 7: the soap lathers the body, silently, until 97 bubbles are full.
+  game->mark();
+  soapBody();
+  expectProbe(kSoap);
+  EXPECT_EQ(fullBubbles(), 97);
+  EXPECT_EQ(horse().soapCount, 105);
+  EXPECT_TRUE(soundOps().empty()) << "soaping is silent";
+  release();
+  expectNextStepAfter(0.5);
+
+  // Step 8: the shower takes the soap's place and washes the lather off until fewer than 11
+  // bubbles are left.
+  game->advance(0.3);
+  EXPECT_EQ(iconsShown(), (std::vector<int>{4, 5, 6, 8, 9}));
+  game->mark();
+  showerBody();
+  expectProbe(kBodyShower);
+  EXPECT_EQ(horse().soapCount, 10);
+  EXPECT_TRUE(std::none_of(horse().soapBubbles + 1, horse().soapBubbles + 106,
+                           [](const acre::Sprite* b) { return b->isVisible(); }));
+  EXPECT_GE(countPlayed(kSoapSound), 1);
+  EXPECT_TRUE(stopped(idOf(kShowerLoop)));
+  EXPECT_FALSE(horse().showerParticles->isActive());
+  release();
+  expectNextStepAfter(0.5);
+
+  // Step 9: the food goes into the mouth, and the level is done: the level-complete burst at
+  // 0.2 s, again at 1.3 s, and the settings panel opens with its Levels button pulsing.
+  game->mark();
+  const acre::Vec2 probeBefore = horse().toolProbe->getPosition();
+  feedFood();
+  EXPECT_EQ(horse().toolProbe->getPosition(), probeBefore) << "the food leaves the probe alone";
+  EXPECT_EQ(countPlayed(kEating), 1);
+  EXPECT_EQ(horse().useTools[kFood]->getOpacity(), 250);
+  double start = game->time();
+  EXPECT_NEAR(secondsUntil([&] { return countPlayed(kLevelBurst) == 1; }), 0.2, kSlack);
+  EXPECT_FALSE(horse().settingsPanel->isOpen);
+  EXPECT_NEAR(secondsUntil([&] { return horse().settingsPanel->isOpen; }), 0.8, kSlack);
+  EXPECT_GT(horse().settingsPanel->panelButtons[3]->getNumberOfRunningActions(), 0);
+  secondsUntil([&] { return countPlayed(kLevelBurst) == 2; });
+  EXPECT_NEAR(game->time() - start, 1.3, kSlack);
+  EXPECT_EQ(horse().seqNo, 9);
+  release();
+  game->advance(1);
+  EXPECT_EQ(iconsShown(), (std::vector<int>{4, 5, 6, 8})) << "the food icon does not come back";
+}
+
+// --- Edge cases --------------------------------------------------------------------------------
+
+// The icons a touch must not pick up: dimmed ones, and those at scale 0 under the panel.
+struct DeadIconCase {
+  const char* name;
+  int step;
+  acre::Vec2 at;
+};
+
+class DeadIconTest : public HorseViewTest, public ::testing::WithParamInterface<DeadIconCase> {};
+
+TEST_P(DeadIconTest, OnlyTheBrightIconPicksUpATool) {
+  playUpTo(GetParam().step);
+  game->mark();
+  game->touchDown(GetParam().at);
+  for (acre::Vec2 p : {acre::Vec2{700, 450}, acre::Vec2{600, 450}, acre::Vec2{400, 400}})
+    game->touchMove(p);
+  game->touchUp({400, 400});
+  EXPECT_FALSE(horse().isDragging);
+  EXPECT_EQ(horse().selectedTool, 0);
+  for (int n = 1; n <= 9; ++n) EXPECT_FALSE(inHand(n)) << "tool " << n;
+  EXPECT_TRUE(soundOps().empty());
+  EXPECT_EQ(horse().seqNo, GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, DeadIconTest,
+                         ::testing::Values(DeadIconCase{"DimmedBrush", 1, {915, 368}},
+                                           DeadIconCase{"DimmedShower", 1, {933, 220}},
+                                           DeadIconCase{"HiddenPillsUnderTheLifter", 1, {921, 597}},
+                                           DeadIconCase{"HiddenFood", 1, {932, 175}},
+                                           DeadIconCase{"DimmedSyringe", 4, {924, 492}},
+                                           DeadIconCase{"LifterGoneFromThePanel", 4, {916, 547}},
+                                           DeadIconCase{"DimmedSoap", 6, {919, 299}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HorseViewTest, ATouchOnTheBrightIconWhileItsToolFliesHomeTakesNothing) {
+  pickUp(kLifter);
+  aim(kLifter, kLifterAim[1]);
+  release();
+  EXPECT_FALSE(horse().panelTools[kLifter]->isVisible());
+  // The tool is still on its way back: the icon is not on the panel yet.
+  game->step(6);
+  pickUp(kLifter);
+  aim(kLifter, kLifterAim[2]);
+  EXPECT_FALSE(horse().isDragging);
+  EXPECT_EQ(horse().dirtRemoved, 1);
+  release();
+  game->advance(0.35);
+  EXPECT_TRUE(horse().panelTools[kLifter]->isVisible());
+  EXPECT_FALSE(horse().useTools[kLifter]->isVisible());
+  pickUp(kLifter);
+  aim(kLifter, kLifterAim[2]);
+  EXPECT_TRUE(horse().isDragging);
+  EXPECT_EQ(horse().dirtRemoved, 2);
+}
+
+TEST_F(HorseViewTest, SeveralDirtPiecesCanGoInOneMove) {
+  pickUp(kLifter);
+  game->mark();
+  aim(kLifter, {640, 480});  // where pieces 3 and 4 overlap
+  EXPECT_EQ(horse().dirtRemoved, 2);
+  EXPECT_EQ(horse().dirtPieces[3]->getOpacity(), 250);
+  EXPECT_EQ(horse().dirtPieces[4]->getOpacity(), 250);
+  EXPECT_EQ(soundOps(), (std::vector<std::string>{"stop", "play " + std::string(kRemove), "stop",
+                                                  "play " + std::string(kRemove)}));
+  auto events = game->events("sound");
+  EXPECT_EQ(events[2].integer("id"), events[1].integer("id")) << "the second piece restarts it";
+}
+
+TEST_F(HorseViewTest, LiftingTheFingerPutsTheToolBackAndKeepsTheProgress) {
+  game->advance(0.6);
+  pickUp(kLifter);
+  for (int n = 1; n <= 4; ++n) aim(kLifter, kLifterAim[n]);
+  release();
+  game->advance(0.35);
+  // The lifter is home and hidden, its icon is back; the four pieces stay off.
+  EXPECT_EQ(horse().useTools[kLifter]->getPosition(), horse().toolPositions[kLifter]);
+  EXPECT_FALSE(horse().useTools[kLifter]->isVisible());
+  EXPECT_TRUE(horse().panelTools[kLifter]->isVisible());
+  EXPECT_EQ(horse().dirtRemoved, 4);
+  pickUp(kLifter);
+  for (int n = 5; n <= 9; ++n) aim(kLifter, kLifterAim[n]);
+  EXPECT_EQ(horse().dirtRemoved, 9);
+  release();
+  ASSERT_NEAR(secondsUntil([&] { return horse().seqNo == 2; }), 0.5, kSlack);
+
+  // The brush: 100 strokes, a pause, and the remaining 135 finish the stain.
+  game->advance(0.3);
+  brushTeeth(100);
+  release();
+  game->advance(0.4);
+  EXPECT_EQ(horse().teethDirtSprite->getOpacity(), 155);
+  EXPECT_EQ(horse().teethFoamSprite->getOpacity(), 100);
+  brushTeeth(134);
+  EXPECT_TRUE(horse().isDragging);
+  aim(kBrush, kTeeth);
+  EXPECT_FALSE(horse().isDragging);
+  EXPECT_EQ(horse().teethFoamSprite->getOpacity(), 255);
+}
+
+TEST_F(HorseViewTest, TheShowerHeadStaysOverTheHorseWhileTheWaterFollowsTheFinger) {
+  playUpTo(kTeethShower);
+  pickUp(kTeethShower);
+  acre::Sprite* head = horse().useTools[kTeethShower];
+  struct Case {
+    acre::Vec2 finger, head;
+  };
+  const Case cases[] = {
+      {{200, 700}, {320, 590}},
+      {{250, 400}, {320, 400}},
+      {{600, 650}, {600, 590}},
+      {{657, 357}, {657, 357}},
+  };
+  for (const Case& c : cases) {
+    moveFinger(c.finger);
+    EXPECT_EQ(head->getPosition(), c.head) << c.finger.x << "," << c.finger.y;
+    EXPECT_EQ(horse().toolProbe->getPosition(), (c.finger + acre::Vec2{-45, 85}));
+  }
+  EXPECT_EQ(horse().teethFoamSprite->getOpacity(), 254) << "only the last move was over the foam";
+}
+
+TEST_F(HorseViewTest, TheBodyShowerWashesTheLeftEdgeWithTheHeadHeldAtTheBorder) {
+  // Bubble 104 at the horse's left edge (263, 365), where the water falls only when the finger
+  // is left of x = 320, is lathered first.
+  constexpr int kEdge = 104;
+  playUpTo(kSoap);
+  pickUp(kSoap);
+  for (int i = 0; i < 24; ++i) moveFinger(horse().bubblePositions[kEdge]);
+  ASSERT_EQ(horse().soapBubbles[kEdge]->getOpacity(), 255);
+  release();
+  game->advance(0.35);
+  soapBody();
+  release();
+  ASSERT_LT(secondsUntil([&] { return horse().seqNo == kBodyShower; }), 1);
+  game->advance(0.5);
+
+  pickUp(kBodyShower);
+  aim(kBodyShower, horse().bubblePositions[kEdge]);
+  EXPECT_LT(finger.x, 320);
+  EXPECT_EQ(horse().useTools[kTeethShower]->getPosition(), (acre::Vec2{320, finger.y}));
+  EXPECT_EQ(horse().soapBubbles[kEdge]->getOpacity(), 245);
+  EXPECT_GT(horse().useTools[kBodyShower]->getPositionX(), 1e9f)
+      << "the body shower moves the teeth shower's head; its own picture is never shown";
+}
+
+TEST_F(HorseViewTest, PillsReleasedOutsideTheMouthCloseItAgain) {
+  playUpTo(kPills);
+  EXPECT_EQ(horsePicture(), kMouthClosed);
+  pickUp(kPills);
+  moveFinger(kOverHorse);
+  EXPECT_EQ(horsePicture(), kMouthOpen);
+  release();
+  EXPECT_EQ(horsePicture(), kMouthClosed);
+  game->advance(0.35);
+  EXPECT_EQ(horse().useTools[kPills]->getPosition(), horse().toolPositions[kPills]);
+  EXPECT_FALSE(horse().useTools[kPills]->isVisible());
+  EXPECT_TRUE(horse().panelTools[kPills]->isVisible());
+  EXPECT_EQ(horse().seqNo, kPills);
+  // Tried again, they go in.
+  feedPills();
+  EXPECT_FALSE(horse().isDragging);
+  EXPECT_NEAR(secondsUntil([&] { return horse().seqNo == kInjection; }), 0.5, kSlack);
+}
+
+TEST_F(HorseViewTest, ASecondInjectionBeforeTheStepChangesDoesNotAdvanceTwice) {
+  playUpTo(kInjection);
+  game->mark();
+  giveInjection();
+  // The syringe returns by itself and its icon shows again after 1.1 s.
+  EXPECT_NEAR(secondsUntil([&] { return horse().panelTools[kInjection]->isVisible(); }), 1.1,
+              kSlack);
+  release();
+  game->advance(0.1);  // 1.2 s
+  EXPECT_FALSE(horse().useTools[kInjection]->isVisible());
+  EXPECT_EQ(horse().useTools[kInjection]->getPosition(), horse().toolPositions[kInjection]);
+  giveInjection();
+  release();
+  EXPECT_EQ(countPlayed(kInjectionSound), 2);
+  EXPECT_EQ(horse().seqNo, kInjection);
+  game->advance(0.3);  // past 1.5 s after the first
+  EXPECT_EQ(horse().seqNo, kPlucker);
+  EXPECT_EQ(countPlayed(kVoices[kInjection]), 2) << "once per pick-up";
+  game->advance(2);
+  EXPECT_EQ(horse().seqNo, kPlucker);
+  EXPECT_EQ(countPlayed(kEventBurst), 1);
+}
+
+TEST_F(HorseViewTest, TheSoapSoundAndTheShowerLoopAreCutAfter124Seconds) {
+  playUpTo(kBodyShower);
+  game->mark();
+  pickUp(kBodyShower);
+  const int64_t loop = idOf(kShowerLoop);
+  aim(kBodyShower, horse().bubblePositions[1]);
+  EXPECT_EQ(countPlayed(kSoapSound), 1);
+  EXPECT_TRUE(horse().isSoapSoundOn);
+  // Further washing within the 1.24 s plays no second soap sound.
+  double start = game->time();
+  scrub(kBodyShower, horse().bubblePositions[1], 30);
+  EXPECT_EQ(countPlayed(kSoapSound), 1);
+  secondsUntil([&] { return !horse().isSoapSoundOn; });
+  EXPECT_NEAR(game->time() - start, 1.24, 2 * Harness::kFrame);
+  EXPECT_EQ(soundOps().back(), "stopAll");
+  EXPECT_FALSE(stopped(loop)) << "stopAll ends the loop, no single stop";
+  // Washing on brings the soap sound back, not the shower loop.
+  scrub(kBodyShower, horse().bubblePositions[20], 5);
+  EXPECT_EQ(countPlayed(kSoapSound), 2);
+  EXPECT_EQ(countPlayed(kShowerLoop), 1);
+  // Picked up again, the shower sounds again.
+  release();
+  game->advance(0.35);
+  pickUp(kBodyShower);
+  EXPECT_EQ(countPlayed(kShowerLoop), 2);
+}
+
+TEST_F(HorseViewTest, TheBackKeyDuringThePendingCompletionLeavesForTheLevelMap) {
+  playUpTo(kFood);
+  feedFood();
+  release();
+  ASSERT_TRUE(horse().isScheduled(&HorseView::viewComplete));
+  game->advance(0.5);
+  game->mark();
+  game->keyBack();
+  game->step();
+  EXPECT_EQ(whichLevelSelected, kSceneLevels);
+  EXPECT_EQ(game->sceneName(), "LoadingScreen");
+  EXPECT_EQ(soundOps().front(), "stopAll");
+  game->advance(7);
+  EXPECT_EQ(countPlayed(kLevelBurst), 0) << "the completion never runs";
+  EXPECT_EQ(game->sceneName(), "LevelScreen");
+}
+
+}  // namespace
