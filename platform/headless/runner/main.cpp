@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
 
   std::ofstream logFile;
   if (args.log) {
+    const auto parent = std::filesystem::path(*args.log).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     logFile.open(*args.log, std::ios::binary | std::ios::trunc);
     if (!logFile) {
       std::cerr << "acreland_headless: cannot write the log " << *args.log << "\n";
