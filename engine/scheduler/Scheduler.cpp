@@ -24,10 +24,24 @@ Scheduler::Timer* Scheduler::find(const Node* node, const TimerKey& key) const {
 void Scheduler::scheduleOnce(Node* node, const TimerKey& key, std::function<void()> fn,
                              float delay) {
   if (!node || !fn) return;
-  if (find(node, key)) return;  // already pending: keeps its time
-  auto timer = std::make_unique<Timer>(
-      Timer{node, key, std::move(fn), delay > 0 ? static_cast<double>(delay) : 0.0, frame_});
-  byNode_[node].push_back(timer.get());
+  std::vector<Timer*>& ofNode = byNode_[node];
+  for (const Timer* t : ofNode) {
+    if (t->key == key) return;  // already pending: keeps its time
+  }
+  std::unique_ptr<Timer> timer;
+  if (spare_.empty()) {
+    timer = std::make_unique<Timer>();
+  } else {
+    timer = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  timer->node = node;
+  timer->key = key;
+  timer->fn = std::move(fn);
+  timer->remaining = delay > 0 ? static_cast<double>(delay) : 0.0;
+  timer->generation = frame_;
+  timer->cancelled = false;
+  ofNode.push_back(timer.get());
   timers_.push_back(std::move(timer));
   ++pending_;
 }
@@ -41,10 +55,9 @@ void Scheduler::drop(Timer* timer) {
   if (timer->cancelled) return;
   timer->cancelled = true;
   --pending_;
+  timer->fn = nullptr;
   auto it = byNode_.find(timer->node);
-  if (it == byNode_.end()) return;
-  std::erase(it->second, timer);
-  if (it->second.empty()) byNode_.erase(it);
+  if (it != byNode_.end()) std::erase(it->second, timer);
 }
 
 void Scheduler::unschedule(const Node* node, const TimerKey& key) {
@@ -56,9 +69,10 @@ void Scheduler::unscheduleAll(const Node* node) {
   if (it == byNode_.end()) return;
   for (Timer* t : it->second) {
     t->cancelled = true;
+    t->fn = nullptr;
     --pending_;
   }
-  byNode_.erase(it);
+  it->second.clear();
 }
 
 void Scheduler::scheduleUpdate(Node* node) {
@@ -79,6 +93,7 @@ bool Scheduler::isUpdateScheduled(const Node* node) const {
 
 void Scheduler::forget(const Node* node) {
   unscheduleAll(node);
+  byNode_.erase(node);
   unscheduleUpdate(node);
 }
 
@@ -103,7 +118,15 @@ void Scheduler::tick(float dt) {
     drop(t);  // no longer pending: the callback may schedule the same method again
     fn();
   }
-  std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->cancelled; });
+  auto kept = timers_.begin();
+  for (auto& t : timers_) {
+    if (t->cancelled) {
+      spare_.push_back(std::move(t));
+    } else {
+      *kept++ = std::move(t);
+    }
+  }
+  timers_.erase(kept, timers_.end());
 
   const size_t updates = updates_.size();
   for (size_t i = 0; i < updates; ++i) {

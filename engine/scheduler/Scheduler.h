@@ -54,9 +54,12 @@ class Scheduler {
   void drop(Timer* timer);
   Timer* find(const Node* node, const TimerKey& key) const;
 
-  // Every timer in the order it was scheduled; fired and cancelled ones leave at the next tick.
+  // Every timer in the order it was scheduled; fired and cancelled ones leave at the next tick
+  // and are kept for reuse, so steady scheduling does not allocate.
   std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<std::unique_ptr<Timer>> spare_;
   // The pending timers of each node, so that look-ups and cancelling do not scan all timers.
+  // A node keeps its (possibly empty) entry until it is forgotten.
   std::unordered_map<const Node*, std::vector<Timer*>> byNode_;
   size_t pending_ = 0;
   std::vector<Update> updates_;  // null nodes leave at the next tick
