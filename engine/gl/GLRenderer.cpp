@@ -57,6 +57,8 @@ enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 constexpr size_t kShortIndexQuads = 65536 / 4;
 // With 32-bit indices a batch is limited only by memory; this keeps the index buffer sane.
 constexpr size_t kWideIndexQuads = size_t{1} << 24;
+// Released render-target storages kept for reuse.
+constexpr size_t kMaxSpareTargets = 4;
 
 std::string glString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -87,6 +89,13 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
   return 0;
 }
 
+void clearToTransparent() {
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void setSamplingParameters() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -115,10 +124,14 @@ class GLRenderer::GLTexture final : public GpuTexture {
   GLTexture(const std::shared_ptr<Garbage>& owner, GLuint texture)
       : owner_(owner), texture(texture) {}
   ~GLTexture() override {
-    if (auto garbage = owner_.lock()) {
-      garbage->textures.push_back(texture);
-      if (framebuffer) garbage->framebuffers.push_back(framebuffer);
+    auto garbage = owner_.lock();
+    if (!garbage) return;
+    if (isTarget && framebuffer) {
+      garbage->spares.push_back({texture, framebuffer, width, height});
+      return;
     }
+    garbage->textures.push_back(texture);
+    if (framebuffer) garbage->framebuffers.push_back(framebuffer);
   }
   bool belongsTo(const std::shared_ptr<Garbage>& owner) const { return owner_.lock() == owner; }
 
@@ -128,6 +141,8 @@ class GLRenderer::GLTexture final : public GpuTexture {
  public:
   GLuint texture = 0;
   GLuint framebuffer = 0;
+  int width = 0, height = 0;
+  bool isTarget = false;      // made without pixels, for drawing into
   bool sampleable = true;     // false: too large for the GPU, drawn as its vertex colour
   bool targetFailed = false;  // the framebuffer could not be made complete
 };
@@ -142,7 +157,7 @@ GLRenderer::GLRenderer(uint32_t screenFramebuffer)
     : screenFramebuffer_(screenFramebuffer), garbage_(std::make_shared<Garbage>()) {}
 
 GLRenderer::~GLRenderer() {
-  collectGarbage();
+  collectGarbage(0);
   if (program_) glDeleteProgram(program_);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -206,7 +221,7 @@ bool GLRenderer::init() {
   return glGetError() == GL_NO_ERROR;
 }
 
-void GLRenderer::collectGarbage() {
+void GLRenderer::collectGarbage(size_t keepSpares) {
   Garbage& g = *garbage_;
   if (!g.textures.empty()) {
     glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
@@ -216,6 +231,11 @@ void GLRenderer::collectGarbage() {
     glDeleteFramebuffers(static_cast<GLsizei>(g.framebuffers.size()), g.framebuffers.data());
     g.framebuffers.clear();
   }
+  while (g.spares.size() > keepSpares) {
+    glDeleteTextures(1, &g.spares.front().texture);
+    glDeleteFramebuffers(1, &g.spares.front().framebuffer);
+    g.spares.erase(g.spares.begin());
+  }
 }
 
 void GLRenderer::setSurfaceSize(int widthPixels, int heightPixels) {
@@ -223,7 +243,7 @@ void GLRenderer::setSurfaceSize(int widthPixels, int heightPixels) {
   surfaceHeight_ = std::max(heightPixels, 0);
 }
 
-GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture) {
+GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNew) {
   if (auto* mine = dynamic_cast<GLTexture*>(texture.gpu()); mine && mine->belongsTo(garbage_)) {
     return mine;
   }
@@ -231,9 +251,32 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture) {
   const int width = image ? image->width : texture.width();
   const int height = image ? image->height : texture.height();
 
+  if (!image) {
+    auto& spares = garbage_->spares;
+    for (auto it = spares.rbegin(); it != spares.rend(); ++it) {
+      if (it->width != width || it->height != height) continue;
+      auto gpu = std::make_unique<GLTexture>(garbage_, it->texture);
+      gpu->framebuffer = it->framebuffer;
+      gpu->width = width;
+      gpu->height = height;
+      gpu->isTarget = true;
+      spares.erase(std::next(it).base());
+      GLTexture* result = gpu.get();
+      texture.setGpu(std::move(gpu));
+      if (clearNew) {
+        glBindFramebuffer(GL_FRAMEBUFFER, result->framebuffer);
+        clearToTransparent();
+      }
+      return result;
+    }
+  }
+
   GLuint name = 0;
   glGenTextures(1, &name);
   auto gpu = std::make_unique<GLTexture>(garbage_, name);
+  gpu->width = width;
+  gpu->height = height;
+  gpu->isTarget = !image;
   GLTexture* result = gpu.get();
   texture.setGpu(std::move(gpu));
   glBindTexture(GL_TEXTURE_2D, name);
@@ -252,7 +295,7 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                hasPixels ? image->rgba.data() : nullptr);
   // A texture without pixels here is a render target's: it starts transparent.
-  if (!hasPixels) attachFramebuffer(texture, *result, true);
+  if (!hasPixels) attachFramebuffer(texture, *result, clearNew);
   return result;
 }
 
@@ -273,17 +316,12 @@ bool GLRenderer::attachFramebuffer(const Texture& texture, GLTexture& gpu, bool 
     gpu.targetFailed = true;
     return false;
   }
-  if (clear) {
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
+  if (clear) clearToTransparent();
   return true;
 }
 
-GLRenderer::GLTexture* GLRenderer::targetOf(const Texture& target) {
-  GLTexture* gpu = resident(target);
+GLRenderer::GLTexture* GLRenderer::targetOf(const Texture& target, bool clearing) {
+  GLTexture* gpu = resident(target, !clearing);
   // A picture drawn into keeps its pixels under the new drawing.
   return attachFramebuffer(target, *gpu, false) ? gpu : nullptr;
 }
@@ -318,7 +356,7 @@ void GLRenderer::ensureIndices(size_t quads) {
 
 int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, int height,
                          std::optional<Color4B> clear) {
-  collectGarbage();
+  collectGarbage(kMaxSpareTargets);
 
   // Runs of quads with the same texture and blend function; textures are made resident before
   // the destination is bound, as a render target's texture may need its framebuffer cleared.
@@ -422,8 +460,8 @@ std::optional<Image> GLRenderer::readScreen() {
 }
 
 void GLRenderer::drawToTexture(const Texture& target, const DrawList& list, bool clearFirst) {
-  collectGarbage();
-  GLTexture* gpu = targetOf(target);
+  collectGarbage(kMaxSpareTargets);
+  GLTexture* gpu = targetOf(target, clearFirst);
   if (!gpu) return;
   drawList(list, gpu->framebuffer, target.width(), target.height(),
            clearFirst ? std::optional<Color4B>(Color4B{0, 0, 0, 0}) : std::nullopt);
@@ -431,7 +469,7 @@ void GLRenderer::drawToTexture(const Texture& target, const DrawList& list, bool
 }
 
 std::optional<Image> GLRenderer::readTexture(const Texture& target) {
-  collectGarbage();
+  collectGarbage(kMaxSpareTargets);
   GLTexture* gpu = targetOf(target);
   if (!gpu) return std::nullopt;
   // As GL stores it: the first row is the one drawn at the bottom of the target.

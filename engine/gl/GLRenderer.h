@@ -43,9 +43,16 @@ class GLRenderer final : public Renderer {
   // GL names given back by textures released since the last draw. Textures may be released
   // while another context is current, or after the renderer is gone, so the names are
   // deleted here, on the renderer's next call, and not in the texture's destructor.
+  // A released render target's storage is kept for the next target of its size instead (the
+  // x-ray window makes a new target on every move of the finger).
   struct Garbage {
+    struct Spare {
+      uint32_t texture, framebuffer;
+      int width, height;
+    };
     std::vector<uint32_t> textures;
     std::vector<uint32_t> framebuffers;
+    std::vector<Spare> spares;
   };
 
  private:
@@ -61,13 +68,15 @@ class GLRenderer final : public Renderer {
   explicit GLRenderer(uint32_t screenFramebuffer);
 
   bool init();
-  void collectGarbage();
+  // Deletes what released textures gave back, keeping up to `keepSpares` target storages.
+  void collectGarbage(size_t keepSpares);
   // The texture's GL side in this context, uploading or allocating it when it has none here.
-  GLTexture* resident(const Texture& texture);
+  // `clearNew`: a render target's new storage starts transparent (else the caller clears it).
+  GLTexture* resident(const Texture& texture, bool clearNew = true);
   // Gives the texture a framebuffer (cleared to transparent when `clear`); false when GL
   // cannot draw into it (one error line, the first time).
   bool attachFramebuffer(const Texture& texture, GLTexture& gpu, bool clear);
-  GLTexture* targetOf(const Texture& target);
+  GLTexture* targetOf(const Texture& target, bool clearing = false);
   // Draws the list into `framebuffer` of `width` x `height` pixels, the list's viewport
   // stretched over all of it; returns the draw calls.
   int drawList(const DrawList& list, uint32_t framebuffer, int width, int height,

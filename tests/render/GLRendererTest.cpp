@@ -371,6 +371,34 @@ TEST(GLRendererTest, TargetKeepsItsPixelsUnlessCleared) {
   EXPECT_EQ(cleared->at(12, 2), kGreen);
 }
 
+TEST(GLRendererTest, NewTargetStartsTransparentAfterAnotherOfItsSizeWasReleased) {
+  auto renderer = headless();
+  ASSERT_NE(renderer, nullptr);
+  DrawList red = targetList(20, 10);
+  red.quads.push_back(quad(nullptr, Rect(0, 0, 20, 10), kRed));
+  DrawList corner = targetList(20, 10);
+  corner.quads.push_back(quad(nullptr, Rect(0, 0, 5, 5), kGreen));
+  for (int round = 0; round < 3; ++round) {
+    auto earlier = std::make_unique<Texture>("earlier", 20, 10);
+    renderer->drawToTexture(*earlier, red, true);
+    auto keep = std::make_unique<Texture>("kept", 20, 10);
+    renderer->drawToTexture(*keep, red, true);
+    earlier.reset();
+    // Drawn without clearing first, and read without drawing: both start from transparent.
+    Texture drawn("drawn", 20, 10);
+    renderer->drawToTexture(drawn, corner, false);
+    Texture untouched("untouched", 20, 10);
+    const auto a = renderer->readTexture(drawn);
+    const auto b = renderer->readTexture(untouched);
+    const auto k = renderer->readTexture(*keep);
+    ASSERT_TRUE(a && b && k);
+    EXPECT_EQ(a->at(2, 2), kGreen);
+    EXPECT_EQ(a->at(15, 8), kClear);
+    EXPECT_EQ(b->at(15, 8), kClear);
+    EXPECT_EQ(k->at(15, 8), kRed);  // a live target is never handed out again
+  }
+}
+
 TEST(GLRendererTest, TargetTextureIsUpsideDownUntilFlipped) {
   auto renderer = headless();
   ASSERT_NE(renderer, nullptr);
