@@ -1,13 +1,13 @@
 package com.meadowkit.tinybarnlot;
 
+import java.io.ByteArrayOutputStream;
 import java.io.File;
+import java.io.FileInputStream;
+import java.io.FileNotFoundException;
 import java.io.FileOutputStream;
 import java.io.IOException;
+import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
-import java.nio.file.NoSuchFileException;
-import java.nio.file.Path;
-import java.nio.file.StandardCopyOption;
 import java.util.Map;
 import java.util.TreeMap;
 
@@ -35,17 +35,18 @@ public final class GameStore {
   /** Writes one key; false when the key is not allowed or the file could not be written. */
   public static synchronized boolean setBoolean(File writableDir, String key, boolean value) {
     if (key == null || key.isEmpty() || key.matches("(?s).*[=\\r\\n\\u0000].*")) return false;
-    Path file = writableDir.toPath().resolve(FILE_NAME);
+    File file = new File(writableDir, FILE_NAME);
     // The file is handled byte for byte (ISO-8859-1 maps each byte to one char), so keys that
     // are not valid UTF-8 survive, and the keys sort as the game sorts them.
     Map<String, String> values = new TreeMap<>();
     try {
-      String text = new String(Files.readAllBytes(file), StandardCharsets.ISO_8859_1);
+      String text = new String(readAll(file), StandardCharsets.ISO_8859_1);
       if (!parse(text, values)) {
-        Files.move(file, asideName(file));
+        if (!file.renameTo(asideName(file))) return false;
         values.clear();
       }
-    } catch (NoSuchFileException e) {
+    } catch (FileNotFoundException e) {
+      if (file.exists()) return false;  // there, but not readable
       values.clear();
     } catch (IOException e) {
       return false;
@@ -74,36 +75,36 @@ public final class GameStore {
     return true;
   }
 
-  private static Path asideName(Path file) {
-    Path aside = file.resolveSibling(file.getFileName() + ".corrupt");
-    for (int n = 1; Files.exists(aside); ++n) {
-      aside = file.resolveSibling(file.getFileName() + ".corrupt." + n);
+  private static byte[] readAll(File file) throws IOException {
+    try (InputStream in = new FileInputStream(file)) {
+      ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+      byte[] buffer = new byte[4096];
+      for (int n; (n = in.read(buffer)) > 0; ) bytes.write(buffer, 0, n);
+      return bytes.toByteArray();
     }
+  }
+
+  private static File asideName(File file) {
+    File aside = new File(file.getPath() + ".corrupt");
+    for (int n = 1; aside.exists(); ++n) aside = new File(file.getPath() + ".corrupt." + n);
     return aside;
   }
 
-  private static boolean writeAtomically(Path file, byte[] bytes) {
-    Path temp = null;
+  // java.io only, so that it runs on every Android version; File.renameTo is rename(2), which
+  // replaces the target in one step.
+  private static boolean writeAtomically(File file, byte[] bytes) {
+    File temp = null;
     try {
-      temp = Files.createTempFile(file.getParent(), FILE_NAME + ".", ".tmp");
-      try (FileOutputStream out = new FileOutputStream(temp.toFile())) {
+      temp = File.createTempFile(FILE_NAME + ".", ".tmp", file.getParentFile());
+      try (FileOutputStream out = new FileOutputStream(temp)) {
         out.write(bytes);
         out.getFD().sync();  // the data is on the disk before the name points at it
       }
-      Files.move(temp, file, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
-      return true;
+      if (temp.renameTo(file)) return true;
     } catch (IOException e) {
-      deleteQuietly(temp);
-      return false;
+      // Reported below as a failed write; the store itself is unchanged.
     }
-  }
-
-  private static void deleteQuietly(Path temp) {
-    if (temp == null) return;
-    try {
-      Files.deleteIfExists(temp);
-    } catch (IOException e) {
-      // Nothing more can be done; the store itself is unchanged.
-    }
+    if (temp != null && !temp.delete() && temp.exists()) temp.deleteOnExit();
+    return false;
   }
 }
