@@ -3,8 +3,6 @@
 //
 //   acreland_headless --headless [--script FILE] [--log FILE] [--shots DIR] [--seed N]
 //                     [--screen WxH]
-#include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,64 +11,13 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "Arguments.h"
 #include "Runner.h"
 #include "Script.h"
 #include "engine/base/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: acreland_headless --headless [--script FILE] [--log FILE] [--shots DIR] [--seed N] "
-    "[--screen WxH]";
-
-struct Arguments {
-  std::string script = ACRE_TOUR_SCRIPT;
-  std::optional<std::string> log;
-  std::optional<std::string> shots;
-  uint32_t seed = 1;
-  acre::Size screen{1024, 768};
-};
-
-template <class T>
-bool parseNumber(std::string_view text, T& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size();
-}
-
-bool parseScreen(std::string_view text, acre::Size& out) {
-  const size_t x = text.find('x');
-  if (x == std::string_view::npos) return false;
-  int w = 0, h = 0;
-  if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
-  out = {static_cast<float>(w), static_cast<float>(h)};
-  return true;
-}
-
-// Nothing on success, otherwise what is wrong.
-std::optional<std::string> parseArguments(int argc, char** argv, Arguments& args) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string flag = argv[i];
-    if (flag == "--headless") continue;
-    if (i + 1 >= argc) return flag + " needs a value";
-    const std::string value = argv[++i];
-    if (flag == "--script") {
-      args.script = value;
-    } else if (flag == "--log") {
-      args.log = value;
-    } else if (flag == "--shots") {
-      args.shots = value;
-    } else if (flag == "--seed") {
-      if (!parseNumber(std::string_view(value), args.seed)) return "--seed: not a number: " + value;
-    } else if (flag == "--screen") {
-      if (!parseScreen(value, args.screen)) return "--screen: expected WxH, got " + value;
-    } else {
-      return "unknown option " + flag;
-    }
-  }
-  return std::nullopt;
-}
 
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -106,15 +53,17 @@ class EntryHook : public acre::Application {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Arguments args;
-  if (auto problem = parseArguments(argc, argv, args)) {
-    std::cerr << "acreland_headless: " << *problem << "\n" << kUsage << "\n";
+  runner::Arguments args;
+  if (auto problem =
+          runner::parseArguments(std::vector<std::string>(argv + 1, argv + argc), args)) {
+    std::cerr << "acreland_headless: " << *problem << "\n" << runner::kUsage << "\n";
     return 2;
   }
 
-  const auto text = readFile(args.script);
+  const std::string script = args.script.value_or(ACRE_TOUR_SCRIPT);
+  const auto text = readFile(script);
   if (!text) {
-    std::cerr << "acreland_headless: cannot read the script " << args.script << "\n";
+    std::cerr << "acreland_headless: cannot read the script " << script << "\n";
     return 2;
   }
   const runner::ParsedScript parsed = runner::parseScript(*text);
