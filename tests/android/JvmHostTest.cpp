@@ -498,6 +498,33 @@ TEST_F(CompleteHost, ACallThatDoesNotFitItsSignatureIsRefused) {
   EXPECT_TRUE(contains(errors[1], "showInterstitial ()V not called")) << errors[1];
 }
 
+TEST_F(CompleteHost, TheWritableDirectoryIsFixedOnceTheGameRuns) {
+  nativeSetWritablePath(mainEnv, (writableDir / "elsewhere").string());
+  const auto errors = newErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(contains(errors[0], "the writable directory stays")) << errors[0];
+  EXPECT_EQ(engine().store().file(), writableDir / acre::KeyValueStore::kFileName);
+  // The host's onCreate of a recreated activity names the same directory again: no error.
+  nativeSetWritablePath(mainEnv, writableDir.string());
+  EXPECT_EQ(newErrors().size(), 1u);
+}
+
+// --- The end of the game (a process of its own: nothing runs after it) ------------------------
+
+class GameEnd : public JvmTest {};
+
+TEST_F(GameEnd, TheBackKeyOnTheTitleScreenEndsTheFrames) {
+  runFrames(mainEnv, 7);
+  std::vector<std::string> scenes;
+  for (const auto& e : newEvents("scene")) scenes.push_back(e.str("name"));
+  ASSERT_EQ(scenes, std::vector<std::string>{"MainScreen"});
+  nativeNoArgument(mainEnv, "nativeBackKey");
+  // The key is delivered in the next frame, which is the last: the host finishes the activity.
+  EXPECT_FALSE(nativeFrame(mainEnv, 1.0f / 60));
+  EXPECT_FALSE(nativeFrame(mainEnv, 1.0f / 60));
+  EXPECT_TRUE(newErrors().empty());
+}
+
 // --- A host that lacks methods ----------------------------------------------------------------
 
 class MissingMethodHost : public JvmTest {};
