@@ -43,7 +43,6 @@ Node::~Node() {
 void Node::addChildNode(std::unique_ptr<Node> child, int localZOrder) {
   if (!child) return;
   Node* raw = child.get();
-  if (raw->parent_) raw->parent_->removeChild(raw);
   raw->parent_ = this;
   raw->z_ = localZOrder;
   raw->arrival_ = nextArrival();

@@ -99,6 +99,24 @@ TEST(Timers, TheLaunchTimeIsJournaledToTheMillisecond) {
   EXPECT_NE(probes[0].toJson().find("\"t\":3.000"), std::string::npos) << probes[0].toJson();
 }
 
+TEST(Timers, TimersAndActionsStartedByATouchCountFromTheNextFrame) {
+  World world;
+  TouchListener press;
+  press.onBegan = [&](const Touches&) {
+    world.layer->scheduleOnce(&ProbeLayer::first, 0.8f);
+    world.layer->scheduleOnce(&ProbeLayer::second, 0);
+    world.layer->runAction(
+        act::sequence(act::delay(0.1f), act::call([&] { world.layer->third(); })));
+  };
+  world.layer->addTouchListener(press);
+  world.frames(9);
+  world.director().queueTouches(TouchPhase::Began, {Touch{0, {1, 1}}});
+  world.frames(60);  // the touch arrives in frame 10
+  EXPECT_EQ(world.layer->framesOf("second"), std::vector<uint64_t>{11});
+  EXPECT_EQ(world.layer->framesOf("first"), std::vector<uint64_t>{58});
+  EXPECT_EQ(world.layer->framesOf("third"), std::vector<uint64_t>{16});
+}
+
 TEST(Timers, DueTogetherTheyFireInTheOrderTheyWereScheduled) {
   World world;
   world.layer->scheduleOnce(&ProbeLayer::third, 0.5f);
@@ -145,7 +163,8 @@ TEST(Timers, AReplacedScenesTimersNeverFire) {
   ProbeLayer* old = world.layer;
   bool released = false;
   old->addChild(std::make_unique<WatchedNode>(&released));
-  old->scheduleOnce(&ProbeLayer::first, 1.0f);
+  int oldCalls = 0;
+  old->scheduleOnce([&] { ++oldCalls; }, 1.0f, "old");
   world.frames(30);
   ProbeLayer* next = nullptr;
   world.director().replaceScene(sceneWithProbe(&next));
@@ -153,6 +172,7 @@ TEST(Timers, AReplacedScenesTimersNeverFire) {
   world.frames(1);
   EXPECT_TRUE(released);  // the old scene went at the end of the frame
   world.frames(100);
+  EXPECT_EQ(oldCalls, 0);
   EXPECT_EQ(world.engine().scheduler().pendingTimers(), 0u);
   EXPECT_TRUE(next->isRunning());
 }
