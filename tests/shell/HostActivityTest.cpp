@@ -1,0 +1,71 @@
+// The calls into the host activity: class path, names and signatures as the host declares
+// them, the photo's message whatever the host does, and the store page.
+#include "HostActivity.h"
+#include "ShellGame.h"
+#include "engine/app/Engine.h"
+
+namespace shell {
+namespace {
+
+// A host that has none of the game's methods (an older host activity, say).
+class EmptyHost : public acre::HostBackend {
+ public:
+  bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
+                            const std::string& signature, std::optional<bool> arg) override {
+    calls.push_back(classPath + " " + method + " " + signature + (arg ? " arg" : ""));
+    return false;
+  }
+  void openURL(const std::string&) override {}
+  void messageBox(const std::string&, const std::string&) override {}
+  std::vector<std::string> calls;
+};
+
+class HostActivityTest : public ShellTest {
+ protected:
+  void SetUp() override { game.mark(); }
+};
+
+TEST_F(HostActivityTest, EachCallNamesTheHostClassItsMethodAndItsSignature) {
+  EmptyHost host;
+  game.engine().host().setBackend(host);
+  HostActivity::cacheInterstitial();
+  HostActivity::showInterstitial();
+  HostActivity::ApplovinInterstitial();
+  HostActivity::SaveImageAndroidJNI(true);
+  const std::string cls = "com/meadowkit/tinybarnlot/AppActivity";
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{cls + " cacheInterstitial ()V", cls + " showInterstitial ()V",
+                                      cls + " ApplovinInterstitial ()V",
+                                      cls + " SaveImageAndroidJNI (Z)V arg"}));
+  game.engine().host().setBackend(game.platform().host());
+}
+
+TEST_F(HostActivityTest, ThePhotoMessageShowsWhetherOrNotTheHostTookThePicture) {
+  HostActivity::SaveImageAndroidJNI(true);
+  EmptyHost host;
+  game.engine().host().setBackend(host);
+  HostActivity::SaveImageAndroidJNI(true);
+  game.engine().host().setBackend(game.platform().host());
+
+  const auto calls = game.events("host");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_TRUE(calls[0].boolean("found"));
+  EXPECT_FALSE(calls[1].boolean("found", true));
+  EXPECT_TRUE(calls[1].boolean("arg"));
+  const auto messages = game.events("message");
+  ASSERT_EQ(messages.size(), 2u);
+  for (const auto& m : messages) {
+    EXPECT_EQ(m.str("text"), "Photo Save");
+    EXPECT_EQ(m.str("title"), "Image Save Successfully!!");
+  }
+}
+
+TEST_F(HostActivityTest, TheStorePageIsTheBuildSetting) {
+  HostActivity::openStorePage();
+  const auto urls = game.events("url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0].str("url"), ACRE_STORE_PAGE_URL);
+}
+
+}  // namespace
+}  // namespace shell
