@@ -12,11 +12,35 @@ int framesFor(double seconds) {
   return static_cast<int>(std::lround(seconds * 60));
 }
 
+namespace {
+
+class HeadlessStage final : public Stage {
+ public:
+  explicit HeadlessStage(acre::HeadlessPlatform& platform) : platform_(platform) {}
+  acre::Engine& engine() override { return platform_.engine(); }
+  void step(float dt) override { platform_.step(dt); }
+  void enterBackground() override { platform_.enterBackground(); }
+  void enterForeground() override { platform_.enterForeground(); }
+  void reportVideoWatched() override { platform_.host().reportVideoWatched(); }
+  bool canShoot() const override { return platform_.hasGL(); }
+
+ private:
+  acre::HeadlessPlatform& platform_;
+};
+
+}  // namespace
+
 Runner::Runner(acre::HeadlessPlatform& platform, RunnerOptions options)
-    : platform_(platform), options_(std::move(options)) {}
+    : headless_(std::make_unique<HeadlessStage>(platform)),
+      stage_(*headless_),
+      options_(std::move(options)) {}
+
+Runner::Runner(Stage& stage, RunnerOptions options) : stage_(stage), options_(std::move(options)) {}
+
+Runner::~Runner() = default;
 
 bool Runner::ended() const {
-  return platform_.engine().director().hasEnded();
+  return stage_.engine().director().hasEnded();
 }
 
 void Runner::play(const std::vector<Command>& commands) {
@@ -27,15 +51,15 @@ void Runner::play(const std::vector<Command>& commands) {
 }
 
 void Runner::frames(int count) {
-  for (int i = 0; i < count && !ended(); ++i) platform_.step(kFrame);
+  for (int i = 0; i < count && !ended(); ++i) stage_.step(kFrame);
 }
 
 void Runner::touch(acre::TouchPhase phase, acre::Vec2 at) {
-  platform_.engine().director().queueTouches(phase, {{.id = touchId_, .location = at}});
+  stage_.engine().director().queueTouches(phase, {{.id = touchId_, .location = at}});
 }
 
 void Runner::run(const Command& cmd) {
-  auto& director = platform_.engine().director();
+  auto& director = stage_.engine().director();
   switch (cmd.kind) {
     case CommandKind::Wait:
       frames(framesFor(cmd.seconds));
@@ -79,13 +103,13 @@ void Runner::run(const Command& cmd) {
       frames(1);
       break;
     case CommandKind::Background:
-      platform_.enterBackground();
+      stage_.enterBackground();
       break;
     case CommandKind::Foreground:
-      platform_.enterForeground();
+      stage_.enterForeground();
       break;
     case CommandKind::VideoWatched:
-      platform_.host().reportVideoWatched();
+      stage_.reportVideoWatched();
       break;
     case CommandKind::Shot:
       shot(cmd.name);
@@ -94,8 +118,8 @@ void Runner::run(const Command& cmd) {
 }
 
 void Runner::shot(const std::string& name) {
-  if (!options_.shotsDir || !platform_.hasGL()) return;
-  auto frame = platform_.engine().director().captureFrame();
+  if (!options_.shotsDir || !stage_.canShoot()) return;
+  auto frame = stage_.engine().director().captureFrame();
   if (!frame) {
     acre::logError("shot " + name + ": the frame could not be read");
     return;

@@ -1,4 +1,4 @@
-// Plays a checked script against the game running headless: simulated time at 60 frames per
+// Plays a checked script against the game (headless, or in the desktop window): 60 frames per
 // second, touches and the back key in design coordinates, background and foreground, the
 // host's video report, and shots of the current frame with a contact sheet at the end.
 //
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,22 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace runner {
+
+// What the runner plays against: the headless platform, or the desktop window (which paces the
+// frames in real time and presents each one).
+class Stage {
+ public:
+  virtual ~Stage() = default;
+  virtual acre::Engine& engine() = 0;
+  // One frame of dt seconds (when the frame loop runs).
+  virtual void step(float dt) = 0;
+  virtual void enterBackground() = 0;
+  virtual void enterForeground() = 0;
+  // The host's report that the rewarded video was watched to its end.
+  virtual void reportVideoWatched() = 0;
+  // Whether frames can be read back as pictures (shots).
+  virtual bool canShoot() const = 0;
+};
 
 struct RunnerOptions {
   // Where shots and the contact sheet go; none: shot lines take no picture.
@@ -28,6 +45,8 @@ class Runner {
   static constexpr float kFrame = 1.0f / 60;
 
   Runner(acre::HeadlessPlatform& platform, RunnerOptions options);
+  Runner(Stage& stage, RunnerOptions options);
+  ~Runner();
 
   // Runs the commands in order; stops early when the app has ended.
   void play(const std::vector<Command>& commands);
@@ -42,7 +61,8 @@ class Runner {
   void touch(acre::TouchPhase phase, acre::Vec2 at);
   void shot(const std::string& name);
 
-  acre::HeadlessPlatform& platform_;
+  std::unique_ptr<Stage> headless_;  // the headless platform as a stage, when given one
+  Stage& stage_;
   RunnerOptions options_;
   ContactSheet sheet_;
   int touchId_ = 0;
