@@ -28,20 +28,21 @@ class ActivityFrameTest : public ::testing::Test {
 TEST_F(ActivityFrameTest, MoreAppsShutsEverythingOutThenOpensTheStorePage) {
   game->advance(2);
   game->mark();
-  game->tap(moreApps());
+  game->touchDown(moreApps());
   EXPECT_EQ(activity().moreAppsPresses, 1);
   EXPECT_TRUE(game->played("general_click.mp3"));
   EXPECT_FALSE(inputOn());
   game->advance(0.3);
   EXPECT_NEAR(activity().moreAppsButton->getScaleX(), 0.8f, 0.01f);
+  game->touchUp(moreApps());
 
   // Nothing reacts: not the scene, not the settings panel, not the back key.
   game->tap(kScenePoint);
   game->tap(kSettings);
   game->keyBack();
+  ASSERT_EQ(game->sceneName(), "TestActivity");
   EXPECT_EQ(activity().began.size(), 1u);
   EXPECT_FALSE(activity().settingsPanel->isOpen);
-  EXPECT_EQ(game->sceneName(), "TestActivity");
   game->advance(0.25);  // 0.7 s after the press
   EXPECT_TRUE(game->events("url").empty());
 
@@ -49,7 +50,7 @@ TEST_F(ActivityFrameTest, MoreAppsShutsEverythingOutThenOpensTheStorePage) {
   EXPECT_TRUE(inputOn());
   auto urls = game->events("url");
   ASSERT_EQ(urls.size(), 1u);
-  EXPECT_FALSE(urls[0].str("url").empty());
+  EXPECT_EQ(urls[0].str("url"), ACRE_STORE_PAGE_URL);
   EXPECT_FLOAT_EQ(activity().moreAppsButton->getScaleX(), 1);
   game->tap(kScenePoint);
   EXPECT_EQ(activity().began.size(), 2u);
@@ -150,7 +151,10 @@ TEST_P(FrameKeyTest, BackKeyCancelsTheScenesTimersUpdateAndSounds) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, FrameKeyTest,
                          ::testing::Values(KeyCase{acre::kKeyBack, true}, KeyCase{5, false},
-                                           KeyCase{7, false}, KeyCase{66, false}));
+                                           KeyCase{7, false}, KeyCase{66, false}),
+                         [](const auto& info) {
+                           return "Key" + std::to_string(info.param.keyCode);
+                         });
 
 TEST_F(ActivityFrameTest, BackKeyDuringAPendingCompletionLeavesAndTheCompletionNeverRuns) {
   game->advance(2);
@@ -190,8 +194,9 @@ TEST_F(ActivityFrameTest, CompletionBurstsAtTheBackgroundAndOpensThePanelWithLev
   ASSERT_NE(burst, nullptr);
   EXPECT_EQ(burst->fileName(), "success (7).plist");
   EXPECT_EQ(burst->getPosition(), activity().bgSprite->getPosition());
-  EXPECT_EQ(panel.panelButtons[3]->getNumberOfRunningActions(), 1);
+  game->advance(0.2);  // the buttons are out; Levels goes on pulsing
   EXPECT_EQ(panel.panelButtons[3]->getPositionX(), 240);
+  EXPECT_EQ(panel.panelButtons[3]->getNumberOfRunningActions(), 1);
 }
 
 struct OverlayCase {

@@ -14,6 +14,7 @@ struct Burst {
   std::string file;
   acre::Vec2 position;
   float duration;
+  bool emitting;
 };
 
 class ParticleTest : public ::testing::Test {
@@ -30,7 +31,8 @@ class ParticleTest : public ::testing::Test {
     for (acre::Node* child : particles().getChildren()) {
       auto* system = dynamic_cast<acre::ParticleSystem*>(child);
       if (system)
-        list.push_back({system->fileName(), system->getPosition(), system->getDuration()});
+        list.push_back(
+            {system->fileName(), system->getPosition(), system->getDuration(), system->isActive()});
     }
     return list;
   }
@@ -61,8 +63,15 @@ TEST_P(ParticleKindTest, DelayZeroBurstsOnTheNextFrame) {
   auto sound = game->events("sound").back();
   EXPECT_FALSE(sound.boolean("loop", true));
 
+  EXPECT_TRUE(list[0].emitting);
+  game->advance(0.45);
+  EXPECT_TRUE(bursts()[0].emitting);
+  game->advance(0.1);
+  EXPECT_FALSE(bursts()[0].emitting);
+
   game->advance(3);  // the finished burst stays with the layer
   EXPECT_EQ(bursts().size(), 1u);
+  EXPECT_TRUE(game->errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

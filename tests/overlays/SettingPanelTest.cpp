@@ -236,6 +236,9 @@ TEST_P(PanelButtonScaleTest, SmallPhonesShrinkTheButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelButtonScaleTest,
                          ::testing::Values(ButtonScaleCase{false, 1.0f},
-                                           ButtonScaleCase{true, 0.9f}));
+                                           ButtonScaleCase{true, 0.9f}),
+                         [](const auto& info) {
+                           return std::string(info.param.iphone5 ? "SmallPhone" : "OtherScreen");
+                         });
 
 }  // namespace

@@ -87,6 +87,8 @@ inline std::unique_ptr<Harness> bootActivity(BootOptions options = {}) {
   TestActivity::nextOverlays = options.overlays;
   acre::HeadlessOptions headless;
   headless.screen = options.screen;
+  // Particle files that would emit forever come first: the bursts set their own emission time.
+  headless.assetPaths = {OVERLAYS_TEST_ASSETS, acre::HeadlessPlatform::defaultAssetDir()};
   return std::make_unique<Harness>(std::make_unique<TestApp>(options.designSize), headless);
 }
 
