@@ -6,9 +6,11 @@
 //   renderer->setSurfaceSize(drawableWidth, drawableHeight);
 //   director.setRenderer(renderer.get());
 //
-// Every call expects the context it was created with to be current. Pictures are uploaded on
-// their first draw and keep their pixels on the CPU side as well, so a texture can be uploaded
-// again into another context (a second renderer, a context lost in the background).
+// Every call expects the context it was created with to be current; each pass sets the GL state
+// it needs (blending on, no depth, stencil, scissor or culling). On a window, read the screen
+// before swapping buffers. Pictures are uploaded on their first draw and keep their pixels on
+// the CPU side as well, so a texture can be uploaded again into another context (a second
+// renderer, a context lost in the background).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,7 @@ class GLRenderer final : public Renderer {
   // "renderer, version" as the driver names them.
   const std::string& description() const { return description_; }
 
+ private:
   // GL names given back by textures released since the last draw. Textures may be released
   // while another context is current, or after the renderer is gone, so the names are
   // deleted here, on the renderer's next call, and not in the texture's destructor.
@@ -55,7 +58,6 @@ class GLRenderer final : public Renderer {
     std::vector<Spare> spares;
   };
 
- private:
   struct Batch {
     const Texture* texture;
     BlendFunc blend;
