@@ -76,9 +76,9 @@ TEST_F(SettingPanelTest, SettingsSpinsAndSlidesTheButtonsOutAndBack) {
 TEST_F(SettingPanelTest, SecondSettingsTapWithinTheLockIsIgnored) {
   game->advance(1.6);
   game->tap(kSettings);
-  game->advance(0.3);
-  game->tap(kSettings);
-  game->advance(0.6);
+  game->advance(0.7);
+  game->tap(kSettings);  // 0.73 s after the first
+  game->advance(0.1);
   EXPECT_TRUE(panel().isOpen);
   EXPECT_EQ(buttonSounds(), 1);
   EXPECT_FLOAT_EQ(button(1).getRotation(), 720);
