@@ -162,10 +162,12 @@ class HorseViewTest : public ::testing::Test {
     pickUp(kPlucker);
     for (int n = 1; n <= 5; ++n) aim(kPlucker, horse().thornPositions[n]);
   }
-  // Rubs each bubble in turn until it is full, until the step is done.
-  void soapBody() {
+  // Rubs each bubble in turn (but those to `leave` as they are) until it is full, until the step
+  // is done.
+  void soapBody(std::vector<int> leave = {}) {
     pickUp(kSoap);
     for (int n = 1; n <= 105 && horse().isDragging; ++n) {
+      if (std::find(leave.begin(), leave.end(), n) != leave.end()) continue;
       acre::Vec2 at = horse().bubblePositions[n];
       for (int i = 0; horse().isDragging && horse().soapBubbles[n]->getOpacity() < 255; ++i)
         moveFinger(at + acre::Vec2{i % 2 ? 3.f : -3.f, 0});
@@ -641,6 +643,53 @@ TEST_F(HorseViewTest, ASecondInjectionBeforeTheStepChangesDoesNotAdvanceTwice) {
   game->advance(2);
   EXPECT_EQ(horse().seqNo, kPlucker);
   EXPECT_EQ(countPlayed(kEventBurst), 1);
+}
+
+TEST_F(HorseViewTest, TheSoapFillsABubbleIn24MovesAndTheShowerWashesWhatHasAtLeast46) {
+  // Three bubbles that the soap and the water can each reach alone, at the horse's feet.
+  struct Bubble {
+    int n;
+    acre::Vec2 soapAt, waterAt;
+  };
+  const Bubble full{12, {340, 120}, {345, 105}};
+  const Bubble half{59, {612, 108}, {620, 100}};
+  const Bubble little{58, {563, 107}, {545, 92}};
+  auto lather = [&](const Bubble& b) { return horse().soapBubbles[b.n]->getOpacity(); };
+
+  playUpTo(kSoap);
+  pickUp(kSoap);
+  for (int i = 0; i < 23; ++i) moveFinger(full.soapAt);
+  EXPECT_EQ(lather(full), 230);
+  EXPECT_EQ(horse().soapCount, 0);
+  moveFinger(full.soapAt);
+  EXPECT_EQ(lather(full), 255);
+  EXPECT_EQ(horse().soapCount, 1);
+  moveFinger(full.soapAt);
+  EXPECT_EQ(horse().soapCount, 1) << "a full bubble counts once";
+  for (int i = 0; i < 5; ++i) moveFinger(half.soapAt);
+  for (int i = 0; i < 4; ++i) moveFinger(little.soapAt);
+  EXPECT_EQ(lather(half), 50);
+  EXPECT_EQ(lather(little), 40);
+  release();
+  game->advance(0.35);
+  soapBody({half.n, little.n});
+  release();
+  ASSERT_LT(secondsUntil([&] { return horse().seqNo == kBodyShower; }), 1);
+  game->advance(0.5);
+
+  pickUp(kBodyShower);
+  aim(kBodyShower, little.waterAt);
+  EXPECT_EQ(lather(little), 40) << "too little lather for the water";
+  EXPECT_EQ(horse().soapCount, 105);
+  aim(kBodyShower, half.waterAt);
+  EXPECT_EQ(lather(half), 0) << "never full, it still counts as it goes";
+  EXPECT_EQ(horse().soapCount, 104);
+  for (int i = 0; i < 20; ++i) aim(kBodyShower, full.waterAt);
+  EXPECT_EQ(lather(full), 55);
+  EXPECT_EQ(horse().soapCount, 104);
+  aim(kBodyShower, full.waterAt);
+  EXPECT_EQ(lather(full), 0);
+  EXPECT_EQ(horse().soapCount, 103);
 }
 
 TEST_F(HorseViewTest, TheSoapSoundAndTheShowerLoopAreCutAfter124Seconds) {
