@@ -115,6 +115,9 @@ BENCHMARK(BM_MovingSprites)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecon
 
 // What the pig scene does on every move of the x-ray scanner: a part of the skeleton cut to the
 // mask's shape in a new 180 x 160 target, and a new sprite of the target's texture.
+// prepare_us: the sprites, the target and its draw list; submit_us: the renderer's GL calls;
+// finish_us: waiting for the pixels (on llvmpipe: two textured passes over 180 x 160 pixels
+// and waking its raster threads).
 void BM_MaskedSprite(benchmark::State& state) {
   Stage stage;
   if (!stage.renderer) {
@@ -136,7 +139,9 @@ void BM_MaskedSprite(benchmark::State& state) {
   }
 
   int move = 0;
+  double prepareUs = 0, submitUs = 0, finishUs = 0;
   for (auto _ : state) {
+    const auto start = Clock::now();
     const float vx = 300 + (move % 200), vy = 300 + (move % 100);
     ++move;
     auto part = acre::Sprite::createWithTexture(skeleton, acre::Rect(vx - 370, vy - 240, 180, 160));
@@ -150,12 +155,21 @@ void BM_MaskedSprite(benchmark::State& state) {
     target->begin();
     target->visit(*mask);
     target->visit(*part);
+    const auto prepared = Clock::now();
     target->end();
     auto window = acre::Sprite::createWithTexture(target->getTexture());
     window->setFlippedY(true);
+    const auto submitted = Clock::now();
     glFinish();
+    finishUs += microseconds(Clock::now() - submitted);
+    submitUs += microseconds(submitted - prepared);
+    prepareUs += microseconds(prepared - start);
     benchmark::DoNotOptimize(window.get());
   }
+  const double moves = static_cast<double>(state.iterations());
+  state.counters["prepare_us"] = prepareUs / moves;
+  state.counters["submit_us"] = submitUs / moves;
+  state.counters["finish_us"] = finishUs / moves;
 }
 BENCHMARK(BM_MaskedSprite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
