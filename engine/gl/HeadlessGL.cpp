@@ -31,6 +31,8 @@ std::string eglFailure(const char* what) {
 // with the last, so that one renderer going away does not pull the display from another.
 int displayUsers = 0;
 
+// A renderer with its own surfaceless context: the screen is a texture-backed framebuffer, and
+// every call makes the context current before the GL renderer draws.
 class HeadlessRenderer final : public Renderer {
  public:
   ~HeadlessRenderer() override {

@@ -19,6 +19,8 @@
 
 namespace render_test {
 
+// An engine with the headless renderer, so that render targets draw through OpenGL ES, and one
+// empty running scene.
 class TargetDrawing : public testing::Test {
  protected:
   void SetUp() override {
