@@ -1,0 +1,94 @@
+// The desktop host: the simulated host's methods, with cards for the advertisement and the
+// video, the pictures folder for the gallery, the opener for the store page and the message box.
+#include "platform/desktop/DesktopHost.h"
+
+#include <iostream>
+
+#include "platform/desktop/Gallery.h"
+
+namespace acre::desktop {
+
+namespace {
+
+constexpr const char* kPhoto = "ImageSave.png";
+
+}  // namespace
+
+DesktopHost::DesktopHost(KeyValueStore& store, Options options)
+    : simulated_(store), options_(std::move(options)), opener_(options_.opener) {}
+
+std::ostream& DesktopHost::out() const {
+  return options_.out ? *options_.out : std::cout;
+}
+
+bool DesktopHost::callStaticVoidMethod(const std::string& classPath, const std::string& method,
+                                       const std::string& signature, std::optional<bool> arg) {
+  if (!simulated_.callStaticVoidMethod(classPath, method, signature, arg)) return false;
+  if (method == "showInterstitial") {
+    open(HostCard::Kind::Advertisement);
+  } else if (method == "ApplovinInterstitial") {
+    open(HostCard::Kind::RewardedVideo);
+  } else if (method == "SaveImageAndroidJNI") {
+    if (auto saved = saveToGallery(options_.writableDir / kPhoto, options_.picturesDir)) {
+      out() << "photo saved: " << saved->string() << std::endl;
+    }
+  }
+  return true;
+}
+
+void DesktopHost::open(HostCard::Kind kind) {
+  // A video that is running is not cut short by another card.
+  if (card_ && card_->kind() == HostCard::Kind::RewardedVideo) return;
+  card_.emplace(kind, options_.design);
+  out() << (kind == HostCard::Kind::Advertisement ? "advertisement shown" : "rewarded video shown")
+        << std::endl;
+}
+
+void DesktopHost::openURL(const std::string& url) {
+  out() << "store page: " << url << std::endl;
+  opener_.open(url);
+}
+
+void DesktopHost::messageBox(const std::string& message, const std::string& title) {
+  out() << "message: " << title << ": " << message << std::endl;
+  if (options_.showMessage) options_.showMessage(message, title);
+}
+
+void DesktopHost::update(double dt) {
+  opener_.reap();
+  if (!card_) return;
+  card_->advance(dt);
+  if (!card_->finished()) return;
+  const bool video = card_->kind() == HostCard::Kind::RewardedVideo;
+  card_.reset();
+  if (video) {
+    simulated_.reportVideoWatched();
+    out() << "rewarded video watched" << std::endl;
+  }
+}
+
+void DesktopHost::pressOnCard(Vec2 design) {
+  if (card_ && card_->hitsCloseBox(design)) closeEarly();
+}
+
+void DesktopHost::backOnCard() {
+  if (card_) closeEarly();
+}
+
+void DesktopHost::closeEarly() {
+  const bool video = card_->kind() == HostCard::Kind::RewardedVideo;
+  card_.reset();
+  out() << (video ? "rewarded video closed early" : "advertisement closed") << std::endl;
+}
+
+void DesktopHost::draw(DrawList& frame) const {
+  if (card_) card_->draw(frame);
+}
+
+void DesktopHost::reportVideoWatched() {
+  if (card_ && card_->kind() == HostCard::Kind::RewardedVideo) card_.reset();
+  simulated_.reportVideoWatched();
+  out() << "rewarded video watched" << std::endl;
+}
+
+}  // namespace acre::desktop

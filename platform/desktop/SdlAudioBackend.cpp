@@ -1,0 +1,163 @@
+// SDL2_mixer under the game's audio engine. Each effect id remembers its channel and chunk, and a
+// channel remembers the id that last started on it, so stopping an old id never halts a newer
+// sound that reuses the channel.
+#include "platform/desktop/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace acre::desktop {
+
+namespace {
+
+constexpr int kChunkSamples = 1024;
+
+std::string mixerError() {
+  const char* e = Mix_GetError();
+  return e && *e ? e : "unknown error";
+}
+
+}  // namespace
+
+SdlAudioBackend::SdlAudioBackend() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    logError(std::string("sound is off: ") + SDL_GetError());
+    return;
+  }
+  initedAudio_ = true;
+  if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+    logError("sound is off: MP3 decoding is not available: " + mixerError());
+    return;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSamples) != 0) {
+    logError("sound is off: the audio device cannot be opened: " + mixerError());
+    return;
+  }
+  channels_ = Mix_AllocateChannels(kChannels);
+  open_ = true;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [path, chunk] : chunks_) {
+      if (chunk) Mix_FreeChunk(chunk);
+    }
+    if (music_) Mix_FreeMusic(music_);
+    Mix_CloseAudio();
+  }
+  if (initedAudio_) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
+  if (!open_) return;
+  if (path != musicPath_ || !music_) {
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    musicPath_ = path;
+    music_ = Mix_LoadMUS(path.c_str());
+    if (!music_) {
+      logError("cannot decode the music " + path + ": " + mixerError());
+      return;
+    }
+  }
+  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+    logError("cannot play the music " + path + ": " + mixerError());
+  }
+}
+
+void SdlAudioBackend::pauseMusic() {
+  if (open_) Mix_PauseMusic();
+}
+
+void SdlAudioBackend::resumeMusic() {
+  if (open_) Mix_ResumeMusic();
+}
+
+Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
+  if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+  Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
+  if (!decoded) logError("cannot decode the sound " + path + ": " + mixerError());
+  chunks_[path] = decoded;  // a file that does not decode is reported once
+  return decoded;
+}
+
+int SdlAudioBackend::freeChannel() {
+  for (;;) {
+    for (int ch = 0; ch < channels_; ++ch) {
+      if (Mix_Playing(ch) == 0) return ch;
+    }
+    if (channels_ >= kMaxChannels) return -1;
+    channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxChannels));
+  }
+}
+
+void SdlAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/,
+                                 float pan, float gain) {
+  if (!open_) return;
+  Mix_Chunk* sound = chunk(path);
+  if (!sound) return;
+  // With every channel busy the effect is left out, as a phone's mixer would do.
+  const int ch = freeChannel();
+  if (ch < 0) return;
+
+  // Volume and pan are set before the channel starts, so no buffer is mixed without them.
+  const float g = std::clamp(gain, 0.0f, 1.0f);
+  Mix_Volume(ch, static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
+  const float p = std::clamp(pan, -1.0f, 1.0f);
+  const auto left = static_cast<Uint8>(std::lround(255 * (p > 0 ? 1 - p : 1)));
+  const auto right = static_cast<Uint8>(std::lround(255 * (p < 0 ? 1 + p : 1)));
+  Mix_SetPanning(ch, left, right);
+
+  if (Mix_PlayChannel(ch, sound, loop ? -1 : 0) < 0) {
+    logError("cannot play the sound " + path + ": " + mixerError());
+    return;
+  }
+  if (auto old = owners_.find(ch); old != owners_.end()) effects_.erase(old->second);
+  owners_[ch] = id;
+  effects_[id] = Playing{ch, sound};
+}
+
+bool SdlAudioBackend::isPlaying(unsigned id) const {
+  if (!open_) return false;
+  auto it = effects_.find(id);
+  if (it == effects_.end()) return false;
+  const auto owner = owners_.find(it->second.channel);
+  return owner != owners_.end() && owner->second == id && Mix_Playing(it->second.channel) != 0 &&
+         Mix_GetChunk(it->second.channel) == it->second.chunk;
+}
+
+void SdlAudioBackend::stopEffect(unsigned id) {
+  if (!open_) return;
+  if (isPlaying(id)) Mix_HaltChannel(effects_[id].channel);
+  if (auto it = effects_.find(id); it != effects_.end()) {
+    owners_.erase(it->second.channel);
+    effects_.erase(it);
+  }
+}
+
+void SdlAudioBackend::pauseAllEffects() {
+  if (open_) Mix_Pause(-1);
+}
+
+void SdlAudioBackend::resumeAllEffects() {
+  if (open_) Mix_Resume(-1);
+}
+
+void SdlAudioBackend::stopAllEffects() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  effects_.clear();
+  owners_.clear();
+}
+
+}  // namespace acre::desktop

@@ -1,0 +1,65 @@
+// Real sound on the desktop through SDL2_mixer: the looping background music and the sound
+// effects with their loop flags, ids, pan and gain, decoded from the generated MP3 files.
+// Pitch is not supported by SDL_mixer: effects always play at their own pitch.
+//
+//   acre::desktop::SdlAudioBackend audio;      // one error line and silence without a device
+//   acre::Engine engine({.audio = &audio, ...});
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/audio/Audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace acre::desktop {
+
+class SdlAudioBackend final : public AudioBackend {
+ public:
+  static constexpr int kFrequency = 44100;
+  static constexpr int kChannels = 16;      // effects playing at once, to start with
+  static constexpr int kMaxChannels = 256;  // the most the mixer grows to
+
+  SdlAudioBackend();
+  ~SdlAudioBackend() override;
+  SdlAudioBackend(const SdlAudioBackend&) = delete;
+  SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+  // False when the audio device could not be opened; every call is then silent.
+  bool isOpen() const { return open_; }
+
+  void playMusic(const std::string& path, bool loop) override;
+  void pauseMusic() override;
+  void resumeMusic() override;
+  void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                  float gain) override;
+  void stopEffect(unsigned id) override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
+  void stopAllEffects() override;
+
+  // Whether the effect with this id is still sounding.
+  bool isPlaying(unsigned id) const;
+
+ private:
+  struct Playing {
+    int channel;
+    Mix_Chunk* chunk;
+  };
+  // The decoded effect, cached by path; null (reported once) when it cannot be decoded.
+  Mix_Chunk* chunk(const std::string& path);
+  int freeChannel();
+
+  bool open_ = false;
+  bool initedAudio_ = false;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<unsigned, Playing> effects_;  // id -> where it plays
+  std::map<int, unsigned> owners_;       // channel -> the id that last started on it
+  Mix_Music* music_ = nullptr;
+  std::string musicPath_;
+  int channels_ = 0;
+};
+
+}  // namespace acre::desktop
