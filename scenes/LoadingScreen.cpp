@@ -3,6 +3,7 @@
 #include "LoadingScreen.h"
 
 #include "AppDelegate.h"
+#include "HorseView.h"
 #include "HostActivity.h"
 #include "LevelScreen.h"
 #include "MainScreen.h"
@@ -157,7 +158,7 @@ void LoadingScreen::levelRedirect() {
         next = MainScreen::createScene();
         break;
       case kSceneHorse:
-        next = PlaceholderView::createScene(kSceneHorse);
+        next = HorseView::createScene();
         break;
       case kSceneFruitVeggi:
         next = PlaceholderView::createScene(kSceneFruitVeggi);
