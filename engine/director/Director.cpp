@@ -40,7 +40,8 @@ struct Director::Impl {
   std::vector<std::unique_ptr<Node>> released;
   std::deque<QueuedInput> input;
   std::vector<Save> saves;
-  std::vector<Node*> walk;  // reused every frame
+  std::vector<Node*> walk;   // reused every frame
+  size_t lastQuadCount = 0;  // frames look alike: the next list starts with room for as many
 };
 
 namespace {
@@ -271,11 +272,13 @@ void Director::setRenderer(Renderer* renderer) {
 DrawList Director::buildFrame() const {
   DrawList list;
   list.viewport = getWinSize();
+  list.quads.reserve(impl_->lastQuadCount);
   DrawContext ctx{list};
   const AffineTransform identity = AffineTransform::identity();
   const auto& fade = impl_->fade;
   if (!fade) {
     if (impl_->running) impl_->running->visit(ctx, identity);
+    impl_->lastQuadCount = list.quads.size();
     return list;
   }
 
