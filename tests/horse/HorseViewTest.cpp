@@ -719,6 +719,23 @@ TEST_F(HorseViewTest, TheSoapSoundAndTheShowerLoopAreCutAfter124Seconds) {
   EXPECT_EQ(countPlayed(kShowerLoop), 2);
 }
 
+TEST_F(HorseViewTest, TheMoreAppsButtonKeepsTheToolsAwayUntilTheStorePageOpens) {
+  game->advance(0.6);
+  game->mark();
+  acre::Rect button = horse().moreAppsButton->getBoundingBox();
+  game->tap({button.midX(), button.midY()});
+  EXPECT_TRUE(game->played("general_click.mp3"));
+  pickUp(kLifter);
+  aim(kLifter, kLifterAim[1]);
+  release();
+  EXPECT_EQ(horse().dirtRemoved, 0) << "input is off";
+  game->advance(0.8);
+  EXPECT_EQ(game->events("url").size(), 1u);
+  pickUp(kLifter);
+  aim(kLifter, kLifterAim[1]);
+  EXPECT_EQ(horse().dirtRemoved, 1);
+}
+
 TEST_F(HorseViewTest, TheBackKeyDuringThePendingCompletionLeavesForTheLevelMap) {
   playUpTo(kFood);
   feedFood();
