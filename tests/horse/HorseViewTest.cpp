@@ -620,6 +620,15 @@ TEST_F(HorseViewTest, PillsReleasedOutsideTheMouthCloseItAgain) {
   feedPills();
   EXPECT_FALSE(horse().isDragging);
   EXPECT_NEAR(secondsUntil([&] { return horse().seqNo == kInjection; }), 0.5, kSlack);
+  // The mouth closes and input is off; 0.3 s later the standing horse and its thorns come
+  // together, and input is back.
+  EXPECT_EQ(horsePicture(), kMouthClosed);
+  EXPECT_FALSE(game->engine().events().isEnabled());
+  EXPECT_FLOAT_EQ(horse().thorns[1]->getScaleX(), 0);
+  EXPECT_NEAR(secondsUntil([&] { return game->engine().events().isEnabled(); }), 0.3, kSlack);
+  EXPECT_EQ(horsePicture(), kStanding);
+  EXPECT_FLOAT_EQ(horse().thorns[1]->getScaleX(), 1);
+  EXPECT_FLOAT_EQ(horse().injuries[1]->getScaleX(), 1);
 }
 
 TEST_F(HorseViewTest, ASecondInjectionBeforeTheStepChangesDoesNotAdvanceTwice) {
