@@ -424,9 +424,15 @@ void HorseView::onTouchMoved(const acre::Touches& touches) {
 
 void HorseView::onTouchEnded(const acre::Touches&) {
   // A finished step has already let go of its tool.
-  if (!isDragging) return;
+  if (isDragging) letGo();
+}
+
+// --- One tool in the child's hand --------------------------------------------------------------
+
+// The tool goes back to the panel. The progress of the step stays as it is: the child picks the
+// tool up again and goes on.
+void HorseView::letGo() {
   isDragging = false;
-  // The progress of the step stays as it is: the child picks the tool up again and goes on.
   putBack(selectedTool);
   if (isShower(selectedTool)) {
     stopShower();
@@ -435,8 +441,6 @@ void HorseView::onTouchEnded(const acre::Touches&) {
   }
   selectedTool = 0;
 }
-
-// --- One tool in the child's hand --------------------------------------------------------------
 
 bool HorseView::canPickUp(int tool, acre::Vec2 point) const {
   acre::Sprite* icon = panelTools[tool];
@@ -654,6 +658,9 @@ void HorseView::playSoapSound() {
 // --- Steps and sounds --------------------------------------------------------------------------
 
 void HorseView::changeSeqNo() {
+  // A finished step's tool can be picked up again until now; it does not work on in the next
+  // step (the soap would end the shower step, the pills would open the standing horse's mouth).
+  if (isDragging) letGo();
   particleLayer->showParticle(kScreenMiddle, false, kStepBurstDelay);
   if (seqNo == kPills) {
     // The pills are down: the horse closes its mouth and comes out from behind the fence.

@@ -77,6 +77,7 @@ class HorseView : public ActivityFrame {
   // One tool in the child's hand.
   bool canPickUp(int tool, acre::Vec2 point) const;
   void pickUp(int tool);
+  void letGo();
   acre::Sprite* fingerPicture(int tool) const;
   void putBack(int tool);
   void finishStep(float delay);

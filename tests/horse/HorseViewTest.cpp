@@ -631,6 +631,54 @@ TEST_F(HorseViewTest, PillsReleasedOutsideTheMouthCloseItAgain) {
   EXPECT_FLOAT_EQ(horse().injuries[1]->getScaleX(), 1);
 }
 
+// Between a finished step and the next one the old icon is still bright and can be picked up
+// again; when the next step begins, that tool leaves the hand.
+TEST_F(HorseViewTest, TheSoapTakenAgainAfterItsStepCannotEndTheShowerStep) {
+  playUpTo(kSoap);
+  soapBody();
+  release();
+  game->advance(0.35);
+  ASSERT_EQ(horse().seqNo, kSoap);
+  pickUp(kSoap);
+  EXPECT_TRUE(horse().isDragging);
+  ASSERT_LT(secondsUntil([&] { return horse().seqNo == kBodyShower; }), 1);
+  EXPECT_FALSE(horse().isDragging);
+  game->advance(0.35);
+  EXPECT_EQ(horse().useTools[kSoap]->getPosition(), horse().toolPositions[kSoap]);
+  EXPECT_FALSE(horse().useTools[kSoap]->isVisible());
+
+  // The child scrubs on over a bubble that is not full: it gets no lather, and the shower step
+  // stays.
+  int bare = 0;
+  for (int n = 1; n <= 105 && !bare; ++n)
+    if (horse().soapBubbles[n]->getOpacity() <= 244) bare = n;
+  ASSERT_NE(bare, 0);
+  const int lather = horse().soapBubbles[bare]->getOpacity();
+  for (int i = 0; i < 30; ++i) moveFinger(horse().bubblePositions[bare]);
+  release();
+  game->advance(1);
+  EXPECT_EQ(horse().soapBubbles[bare]->getOpacity(), lather);
+  EXPECT_EQ(horse().soapCount, 105);
+  EXPECT_EQ(horse().seqNo, kBodyShower);
+}
+
+TEST_F(HorseViewTest, ThePillsTakenAgainAfterTheyAreEatenLeaveTheStandingHorseAlone) {
+  playUpTo(kPills);
+  feedPills();
+  release();
+  game->advance(0.35);
+  pickUp(kPills);
+  EXPECT_TRUE(horse().isDragging);
+  ASSERT_LT(
+      secondsUntil(
+          [&] { return game->engine().events().isEnabled() && horse().seqNo == kInjection; }, 2),
+      2);
+  EXPECT_FALSE(horse().isDragging);
+  moveFinger(kOverHorse);
+  EXPECT_EQ(horsePicture(), kStanding);
+  release();
+}
+
 TEST_F(HorseViewTest, ASecondInjectionBeforeTheStepChangesDoesNotAdvanceTwice) {
   playUpTo(kInjection);
   game->mark();
