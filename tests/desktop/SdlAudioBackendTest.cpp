@@ -1,0 +1,261 @@
+// The desktop's sound without a sound card: SDL's disk audio driver writes what SDL2_mixer
+// mixes into a file, so the tests hear the generated MP3 files really decoded and mixed, and
+// hear music and effects stop, pause and resume.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "platform/desktop/SdlAudioBackend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using acre::desktop::SdlAudioBackend;
+
+const fs::path kAssets = ACRE_ASSET_DIR;
+constexpr int kAudible = 1000;  // a peak that only a real sound reaches (of 32767)
+constexpr int kSilent = 8;
+
+class SdlAudioBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("acre-audio-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    file_ = dir_ / (std::string(info->name()) + ".raw");
+    fs::remove(file_);
+    acre::setLogSink([this](const std::string&, const std::string& msg, bool isError) {
+      if (isError) errors_.push_back(msg);
+    });
+  }
+  void TearDown() override {
+    audio_.reset();
+    acre::setLogSink(nullptr);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Opens the mixer on the disk driver; it writes a little faster than real time.
+  void open(const char* driver = "disk") {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "4", 1);
+    audio_ = std::make_unique<SdlAudioBackend>();
+    if (!audio_->isOpen()) return;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    ASSERT_EQ(format, AUDIO_S16SYS) << "the checks read 16-bit samples";
+    bytesPerSecond_ = static_cast<size_t>(frequency) * static_cast<size_t>(channels) * 2;
+  }
+
+  size_t written() const {
+    std::error_code ec;
+    const auto size = fs::file_size(file_, ec);
+    return ec ? 0 : static_cast<size_t>(size);
+  }
+
+  // Waits for the writer to reach `bytes` (polled, with a bound that only stops a broken driver
+  // from hanging the test).
+  void waitFor(size_t bytes) {
+    for (int i = 0; i < 20000 && written() < bytes; ++i) SDL_Delay(1);
+    ASSERT_GE(written(), bytes) << "the disk writer stopped";
+  }
+  // The output position now, plus the little that may already be mixed but not yet written.
+  size_t mark() const { return written() + kMargin; }
+  size_t seconds(double s) const { return static_cast<size_t>(s * bytesPerSecond_) & ~size_t{3}; }
+
+  // The loudest sample in [from, to) of the output, waiting for it to be written.
+  int peak(size_t from, size_t to) {
+    waitFor(to);
+    std::ifstream in(file_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<int16_t> samples((to - from) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * 2));
+    int loudest = 0;
+    for (int16_t s : samples) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    return loudest;
+  }
+  // The loudest sample over the next `s` seconds of output, from now on.
+  int peakOver(double s) {
+    const size_t from = mark();
+    return peak(from, from + seconds(s));
+  }
+
+  static std::string asset(const char* name) { return (kAssets / name).string(); }
+
+  // Several mixer buffers (1024 frames of 4 bytes each).
+  static constexpr size_t kMargin = 4 * 4096;
+
+  fs::path dir_;
+  fs::path file_;
+  size_t bytesPerSecond_ = 0;
+  std::unique_ptr<SdlAudioBackend> audio_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(SdlAudioBackendTest, TheMusicIsDecodedMixedPausedAndResumedWhereItStopped) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  EXPECT_LE(peakOver(0.2), kSilent) << "nothing plays before the music starts";
+  audio_->playMusic(asset("bg_music.mp3"), true);
+  EXPECT_GE(peakOver(1.0), kAudible);
+  audio_->pauseMusic();
+  EXPECT_LE(peakOver(0.5), kSilent);
+  audio_->resumeMusic();
+  EXPECT_GE(peakOver(1.0), kAudible);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SdlAudioBackendTest, AnEffectPlaysOnceUnlessItLoops) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  struct Case {
+    bool loop;
+    bool stillSounding;
+  };
+  unsigned id = 1;
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.loop ? "looping" : "once");
+    audio_->playEffect(id, asset("general_click.mp3"), c.loop, 1, 0, 1);
+    const size_t start = mark();
+    EXPECT_GE(peak(start - kMargin, start + seconds(0.3)), kAudible);
+    // The click is far shorter than a second: a second later only a loop still sounds.
+    const int later = peak(start + seconds(1.0), start + seconds(1.5));
+    if (c.stillSounding) {
+      EXPECT_GE(later, kAudible);
+    } else {
+      EXPECT_LE(later, kSilent);
+    }
+    EXPECT_EQ(audio_->isPlaying(id), c.stillSounding);
+    audio_->stopAllEffects();
+    ++id;
+  }
+  EXPECT_LE(peakOver(0.3), kSilent);
+}
+
+TEST_F(SdlAudioBackendTest, EffectsAndMusicAreMixedTogether) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  audio_->playMusic(asset("bg_music.mp3"), true);
+  const int musicAlone = peakOver(1.0);
+  audio_->pauseMusic();
+  audio_->playEffect(1, asset("general_click.mp3"), true, 1, 0, 1);
+  const int effectAlone = peakOver(1.0);
+  audio_->resumeMusic();
+  const int both = peakOver(1.0);
+  EXPECT_GE(musicAlone, kAudible);
+  EXPECT_GE(effectAlone, kAudible);
+  EXPECT_GE(both, kAudible);
+  audio_->stopAllEffects();
+  audio_->pauseMusic();
+  EXPECT_LE(peakOver(0.3), kSilent);
+}
+
+TEST_F(SdlAudioBackendTest, StopByIdPauseAndResumeAllReachTheEffects) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  audio_->playEffect(1, asset("general_click.mp3"), true, 1, 0, 1);
+  audio_->playEffect(2, asset("buttons.mp3"), true, 1, 0, 1);
+  EXPECT_GE(peakOver(0.5), kAudible);
+
+  audio_->pauseAllEffects();
+  EXPECT_LE(peakOver(0.5), kSilent);
+  audio_->resumeAllEffects();
+  EXPECT_GE(peakOver(0.5), kAudible);
+
+  audio_->stopEffect(1);
+  EXPECT_FALSE(audio_->isPlaying(1));
+  EXPECT_TRUE(audio_->isPlaying(2));
+  EXPECT_GE(peakOver(0.5), kAudible);
+  audio_->stopEffect(2);
+  EXPECT_LE(peakOver(0.5), kSilent);
+}
+
+TEST_F(SdlAudioBackendTest, StoppingAnEndedIdLeavesTheSoundThatTookItsChannel) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  audio_->playEffect(1, asset("general_click.mp3"), false, 1, 0, 1);
+  const size_t start = mark();
+  peak(start, start + seconds(0.6));  // the click has ended by now
+  ASSERT_FALSE(audio_->isPlaying(1));
+  // The new sound is given the first free channel, the one the click played on.
+  audio_->playEffect(2, asset("buttons.mp3"), true, 1, 0, 1);
+  audio_->stopEffect(1);
+  EXPECT_TRUE(audio_->isPlaying(2));
+  EXPECT_GE(peakOver(0.5), kAudible);
+}
+
+TEST_F(SdlAudioBackendTest, PanAndGainShapeTheChannels) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  auto sides = [&]() {
+    const size_t from = mark();
+    const size_t to = from + seconds(0.5);
+    waitFor(to);
+    std::ifstream in(file_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<int16_t> s((to - from) / 2);
+    in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+    std::pair<int, int> lr{0, 0};
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+      lr.first = std::max(lr.first, std::abs(static_cast<int>(s[i])));
+      lr.second = std::max(lr.second, std::abs(static_cast<int>(s[i + 1])));
+    }
+    return lr;
+  };
+  audio_->playEffect(1, asset("general_click.mp3"), true, 1, -1, 1);
+  const auto left = sides();
+  audio_->stopAllEffects();
+  audio_->playEffect(2, asset("general_click.mp3"), true, 1, 0, 0.25f);
+  const auto quiet = sides();
+  audio_->stopAllEffects();
+  audio_->playEffect(3, asset("general_click.mp3"), true, 1, 0, 1);
+  const auto full = sides();
+
+  EXPECT_GE(left.first, kAudible);
+  EXPECT_LE(left.second, kSilent) << "panned hard left, the right channel is silent";
+  EXPECT_GE(full.first, kAudible);
+  EXPECT_LT(quiet.first, full.first / 2);
+  EXPECT_GT(quiet.first, kSilent);
+}
+
+TEST_F(SdlAudioBackendTest, AFileThatDoesNotDecodeIsReportedOnceAndTheRestPlays) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  const fs::path bad = dir_ / "broken.mp3";
+  std::ofstream(bad) << "not a sound";
+  audio_->playEffect(1, bad.string(), false, 1, 0, 1);
+  audio_->playEffect(2, bad.string(), false, 1, 0, 1);
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_FALSE(audio_->isPlaying(1));
+  audio_->playEffect(3, asset("general_click.mp3"), true, 1, 0, 1);
+  EXPECT_GE(peakOver(0.3), kAudible);
+}
+
+TEST_F(SdlAudioBackendTest, WithoutAnAudioDeviceOneErrorLineAndSilence) {
+  open("no-such-driver");
+  EXPECT_FALSE(audio_->isOpen());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("sound is off"), std::string::npos) << errors_[0];
+  audio_->playMusic(asset("bg_music.mp3"), true);
+  audio_->playEffect(1, asset("general_click.mp3"), true, 1, 0, 1);
+  audio_->pauseAllEffects();
+  audio_->stopEffect(1);
+  EXPECT_FALSE(audio_->isPlaying(1));
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+}  // namespace
