@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
+#include "scenes/DesignSpace.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ bool Hint::init() {
   if (!acre::Layer::init()) return false;
   auto& engine = acre::Engine::get();
   acre::Size win = engine.director().getWinSize();
-  scaleX = win.width / 1024;
-  scaleY = win.height / 768;
-  scaleMean = (scaleX + scaleY) / 2;
+  computeScaleFactors(win, scaleX, scaleY, scaleMean);
   // The hints are given in the scene's design coordinates and sized for them.
   scaleX = scaleY = scaleMean = 1;
   engine.events().setEnabled(true);

@@ -4,6 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "scenes/DesignSpace.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ bool Particle::init() {
   if (!acre::Layer::init()) return false;
   auto& engine = acre::Engine::get();
   acre::Size win = engine.director().getWinSize();
-  scaleX = win.width / 1024;
-  scaleY = win.height / 768;
-  scaleMean = (scaleX + scaleY) / 2;
+  computeScaleFactors(win, scaleX, scaleY, scaleMean);
   engine.events().setEnabled(true);
   return true;
 }

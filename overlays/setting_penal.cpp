@@ -7,6 +7,7 @@
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
 #include "scenes/AppDelegate.h"
+#include "scenes/DesignSpace.h"
 #include "scenes/HostActivity.h"
 #include "scenes/LoadingScreen.h"
 
@@ -42,9 +43,7 @@ bool setting_penal::init() {
   auto& engine = acre::Engine::get();
 
   winSize = engine.director().getWinSize();
-  scaleX = winSize.width / 1024;
-  scaleY = winSize.height / 768;
-  scaleMean = (scaleX + scaleY) / 2;
+  computeScaleFactors(winSize, scaleX, scaleY, scaleMean);
 
   addKeyListener({.onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); }});
 

@@ -9,6 +9,7 @@
 #include "overlays/Hint.h"
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
+#include "scenes/DesignSpace.h"
 #include "scenes/HostActivity.h"
 
 namespace {
@@ -16,8 +17,6 @@ namespace {
 constexpr int kOverlayZ = 100;
 constexpr int kMoreAppsZ = 10;
 constexpr float kMoreAppsInset = 60;
-constexpr float kPressTime = 0.3f;  // each half of the press
-constexpr float kPressScale = 0.8f;
 constexpr float kMoreAppsDelay = 0.8f;
 constexpr float kCompletionBurstDelay = 0.3f;
 
@@ -30,9 +29,7 @@ bool ActivityFrame::initFrame(Overlays overlays) {
   addKeyListener({.onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); }});
 
   acre::Size win = engine.director().getWinSize();
-  scaleX = win.width / 1024;
-  scaleY = win.height / 768;
-  scaleMean = (scaleX + scaleY) / 2;
+  computeScaleFactors(win, scaleX, scaleY, scaleMean);
 
   auto panel = setting_penal::create();
   if (!panel) return false;
@@ -85,8 +82,7 @@ bool ActivityFrame::pressMoreApps(acre::Vec2 point) {
   if (!moreAppsButton || !moreAppsButton->getBoundingBox().containsPoint(point)) return false;
   TouchOff();
   acre::Engine::get().audio().playEffect("general_click.mp3");
-  moreAppsButton->runAction(acre::act::sequence(acre::act::scaleTo(kPressTime, kPressScale),
-                                                acre::act::scaleTo(kPressTime, 1.0f)));
+  moreAppsButton->runAction(buttonPress());
   scheduleOnce(&ActivityFrame::MoreApp, kMoreAppsDelay);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "DesignSpace.h"
 #include "LoadingScreen.h"
 #include "engine/app/Engine.h"
 
@@ -18,8 +19,6 @@ setting_penal* Stng_FruitView = nullptr;
 
 namespace {
 
-constexpr float kDesignWidth = 1024;
-constexpr float kDesignHeight = 768;
 constexpr const char* kBackgroundMusic = "bg_music.mp3";
 
 struct ScreenSize {

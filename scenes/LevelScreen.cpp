@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "AppDelegate.h"
+#include "DesignSpace.h"
 #include "HostActivity.h"
 #include "LoadingScreen.h"
 #include "engine/actions/Action.h"
@@ -55,11 +56,6 @@ constexpr float kLockedDelay = 0.3f;
 constexpr float kOpenDelay = 0.4f;
 constexpr float kFadeDuration = 0.5f;
 
-ActionPtr pulse() {
-  return act::repeat(act::sequence(act::scaleTo(3, 0.95f, 1.05f), act::scaleTo(3, 1.05f, 0.95f)),
-                     1000000);
-}
-
 }  // namespace
 
 std::unique_ptr<LevelScreen> LevelScreen::create() {
@@ -76,9 +72,7 @@ bool LevelScreen::init() {
   addKeyListener({.onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); }});
 
   const Size win = Engine::get().director().getWinSize();
-  scaleX = win.width / 1024;
-  scaleY = win.height / 768;
-  scaleMean = (scaleX + scaleY) / 2;
+  computeScaleFactors(win, scaleX, scaleY, scaleMean);
   auto scaled = [this](Vec2 p) { return Vec2(p.x * scaleX, p.y * scaleY); };
 
   mapLayer = addChild(Layer::create(), 0);
@@ -100,9 +94,9 @@ bool LevelScreen::init() {
   mapBg2Sprite = mapLayer->addChild(sprite("LevelScreen_Bg_2.png", {1024 * scaleX, 384}), 0);
 
   homeButton = addChild(sprite("LevelScreen_HomeBtn.png", {49 * scaleX, 708}), 20);
-  homeButton->runAction(pulse());
+  homeButton->runAction(menuPulse());
   moreAppsButton = addChild(sprite("MainScreen_MoreAppBtn.png", {977 * scaleX, 708}), 20);
-  moreAppsButton->runAction(pulse());
+  moreAppsButton->runAction(menuPulse());
 
   for (int n = 1; n <= kLevelCount; ++n) {
     auto area = Sprite::create("MainScreen_Hay.png");

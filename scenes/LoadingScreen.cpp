@@ -3,6 +3,7 @@
 #include "LoadingScreen.h"
 
 #include "AppDelegate.h"
+#include "DesignSpace.h"
 #include "HorseView.h"
 #include "HostActivity.h"
 #include "LevelScreen.h"
@@ -71,9 +72,7 @@ bool LoadingScreen::init() {
   auto& engine = Engine::get();
 
   winSize = engine.director().getWinSize();
-  scaleX = winSize.width / 1024;
-  scaleY = winSize.height / 768;
-  scaleMean = (scaleX + scaleY) / 2;
+  computeScaleFactors(winSize, scaleX, scaleY, scaleMean);
 
   addKeyListener({.onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); }});
 

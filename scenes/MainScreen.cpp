@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "AppDelegate.h"
+#include "DesignSpace.h"
 #include "HostActivity.h"
 #include "LoadingScreen.h"
 #include "engine/actions/Action.h"
@@ -20,8 +21,6 @@ constexpr const char* kPlaySound = "success_particle_4.mp3";
 constexpr const char* kCloud = "TractorView_cloud.png";
 
 constexpr float kButtonDelay = 0.8f;
-constexpr float kPressDuration = 0.3f;
-constexpr float kPressScale = 0.8f;
 constexpr float kFadeDuration = 0.5f;
 
 // A cloud drifts left from where it starts, then jumps back in on the right.
@@ -47,11 +46,6 @@ constexpr Vec2 kHouse{537, 373};
 constexpr Vec2 kPlay{521, 515};
 constexpr Vec2 kTitle{523, 652};
 
-ActionPtr pulse() {
-  return act::repeat(act::sequence(act::scaleTo(3, 0.95f, 1.05f), act::scaleTo(3, 1.05f, 0.95f)),
-                     1000000);
-}
-
 }  // namespace
 
 std::unique_ptr<MainScreen> MainScreen::create() {
@@ -68,9 +62,7 @@ bool MainScreen::init() {
   addKeyListener({.onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); }});
 
   const Size win = Engine::get().director().getWinSize();
-  scaleX = win.width / 1024;
-  scaleY = win.height / 768;
-  scaleMean = (scaleX + scaleY) / 2;
+  computeScaleFactors(win, scaleX, scaleY, scaleMean);
   auto scaled = [this](Vec2 p) { return Vec2(p.x * scaleX, p.y * scaleY); };
   auto sprite = [this](const char* picture, Vec2 position) {
     auto s = Sprite::create(picture);
@@ -113,10 +105,10 @@ bool MainScreen::init() {
 
   moreAppsButton =
       addChild(sprite("MainScreen_MoreAppBtn.png", {1024 - 60 * scaleX, 768 - 60 * scaleY}), 10);
-  moreAppsButton->runAction(pulse());
+  moreAppsButton->runAction(menuPulse());
 
   videoButton = addChild(sprite("videoBtn.png", {60 * scaleX, 768 - 60 * scaleY}), 10);
-  videoButton->runAction(pulse());
+  videoButton->runAction(menuPulse());
 
   auto ended = [](const Touches&) {};
   addTouchListener({.onBegan = [this](const Touches& t) { onTouchBegan(t); },
@@ -143,8 +135,7 @@ void MainScreen::pressButton(Sprite* button, const char* sound, void (MainScreen
   TouchOff();
   Engine::get().audio().playEffect(sound);
   // The press runs beside the button's pulse, which goes on afterwards.
-  button->runAction(
-      act::sequence(act::scaleTo(kPressDuration, kPressScale), act::scaleTo(kPressDuration, 1)));
+  button->runAction(buttonPress());
   scheduleOnce(action, kButtonDelay);
 }
 
