@@ -10,6 +10,6 @@ void cacheInterstitial();     // "()V": preload an interstitial advertisement
 void showInterstitial();      // "()V": show the preloaded one
 void ApplovinInterstitial();  // "()V": show a rewarded video; the host writes "AllowApplovin"
 void SaveImageAndroidJNI(bool flag);  // "(Z)V": take "ImageSave.png" into the gallery
-void openStorePage();         // the maker's developer page (a build setting)
+void openStorePage();                 // the maker's developer page (a build setting)
 
 }  // namespace HostActivity

@@ -96,8 +96,8 @@ ActionPtr spawn(ActionPtr first, A&&... rest) {
 }
 
 // Easing of an interval action.
-ActionPtr easeBackIn(ActionPtr action);   // overshoot 1.70158
-ActionPtr easeBackOut(ActionPtr action);  // overshoot 1.70158
+ActionPtr easeBackIn(ActionPtr action);           // overshoot 1.70158
+ActionPtr easeBackOut(ActionPtr action);          // overshoot 1.70158
 ActionPtr easeOut(ActionPtr action, float rate);  // t^(1/rate); rate 1 is uniform
 
 }  // namespace act

@@ -3,8 +3,8 @@
 // android, a test) creates one with its backends; the game reaches it through Engine::get().
 //
 //   acre::NullAudioBackend audio;
-//   acre::Engine engine({.audio = &audio, .host = &host, .assetPaths = {dir}, .writablePath = tmp});
-//   acre::Engine::get().director().runWithScene(...);
+//   acre::Engine engine({.audio = &audio, .host = &host, .assetPaths = {dir}, .writablePath =
+//   tmp}); acre::Engine::get().director().runWithScene(...);
 #pragma once
 
 #include <filesystem>

@@ -16,8 +16,8 @@ namespace acre {
 using JournalValue = std::variant<bool, int64_t, double, std::string>;
 
 struct JournalEvent {
-  double t = 0;     // simulated seconds since launch
-  std::string ev;   // "log", "music", "sound", "host", "url", "scene", "message", "store", ...
+  double t = 0;    // simulated seconds since launch
+  std::string ev;  // "log", "music", "sound", "host", "url", "scene", "message", "store", ...
   std::vector<std::pair<std::string, JournalValue>> fields;  // in output order
 
   const JournalValue* find(std::string_view key) const;

@@ -32,8 +32,8 @@ class ParticleSystem : public Node {
   // The emission time in seconds (-1: forever), counted from now.
   void setDuration(float seconds);
   float getDuration() const;
-  bool isActive() const;           // still emitting
-  int getParticleCount() const;    // living particles
+  bool isActive() const;         // still emitting
+  int getParticleCount() const;  // living particles
   const std::string& fileName() const;
 
   BlendFunc getBlendFunc() const;

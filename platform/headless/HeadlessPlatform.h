@@ -15,11 +15,11 @@
 namespace acre {
 
 struct HeadlessOptions {
-  Size screen{1024, 768};                   // the device screen in pixels
-  std::filesystem::path writablePath;       // empty: a fresh temporary directory
+  Size screen{1024, 768};                         // the device screen in pixels
+  std::filesystem::path writablePath;             // empty: a fresh temporary directory
   std::vector<std::filesystem::path> assetPaths;  // empty: the generated assets of the build
   uint32_t seed = 1;
-  bool gl = false;                          // draw through OpenGL ES (pixels, shots, photos)
+  bool gl = false;  // draw through OpenGL ES (pixels, shots, photos)
 };
 
 class HeadlessPlatform {

@@ -35,17 +35,17 @@ class Harness {
   double time() const;
 
   // --- Input (design coordinates) ---------------------------------------------------------
-  void touchDown(acre::Vec2 p);   // touch began, one frame
-  void touchMove(acre::Vec2 p);   // touch moved, one frame
-  void touchUp(acre::Vec2 p);     // touch ended, one frame
-  void tap(acre::Vec2 p);         // began, one frame, ended, one frame
+  void touchDown(acre::Vec2 p);  // touch began, one frame
+  void touchMove(acre::Vec2 p);  // touch moved, one frame
+  void touchUp(acre::Vec2 p);    // touch ended, one frame
+  void tap(acre::Vec2 p);        // began, one frame, ended, one frame
   // Began at `from`; a moved event per frame for `seconds` along the line, the last at `to`;
   // ended; one frame.
   void drag(acre::Vec2 from, acre::Vec2 to, double seconds);
-  void keyBack();                 // the back key released, one frame
+  void keyBack();  // the back key released, one frame
   void background();
   void foreground();
-  void videoWatched();            // the host reports a watched rewarded video
+  void videoWatched();  // the host reports a watched rewarded video
 
   // --- Scene ------------------------------------------------------------------------------
   acre::Scene* scene() const;
