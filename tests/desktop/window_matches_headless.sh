@@ -21,6 +21,8 @@ rm -rf "$work"
 mkdir -p "$work/headless" "$work/window" "$work/data" "$work/pictures"
 # shellcheck source=xvfb.sh
 source "$here/xvfb.sh"
+# shellcheck source=window_driver.sh
+source "$here/window_driver.sh"
 start_xvfb
 
 "$headless" --headless --script "$script" --seed $seed --shots "$work/headless" \
@@ -28,58 +30,8 @@ start_xvfb
 
 export SDL_AUDIODRIVER=dummy ACRE_NO_MODAL=1 XDG_DATA_HOME="$work/data"
 export XDG_PICTURES_DIR="$work/pictures"
-coproc DESK { exec "$desktop" --frames --seed $seed --log "$work/desktop.log" 2>"$work/desktop.err"; }
-desk_pid=$DESK_PID
-# Copies of the pipes that outlive the coprocess's variables; the originals are closed so that
-# closing the copy ends the window's input.
-exec {from}<&"${DESK[0]}" {to}>&"${DESK[1]}"
-eval "exec ${DESK[0]}<&- ${DESK[1]}>&-"
-
-fail() {
-  echo "FAIL: $*" >&2
-  kill "$desk_pid" 2>/dev/null || true
-  exit 1
-}
-
-# Reads the window's answers until one starts with $1. The bound on each read only keeps a
-# broken build from hanging; it asserts nothing about speed.
-expect() {
-  local line
-  while IFS= read -r -t 300 -u "$from" line; do
-    case "$line" in
-      "$1"*)
-        reply=$line
-        return 0
-        ;;
-      error*) fail "the window refused a line: $line" ;;
-    esac
-  done
-  fail "no answer '$1' from the window"
-}
-
-field() { sed -n "s/.* $1=\([0-9]*\).*/\1/p" <<<"$reply"; }
-
-expect ready
-wid=$(field window)
-width=$(field width)
-height=$(field height)
-[ -n "$wid" ] && [ "$wid" != 0 ] || fail "the window has no X11 id: $reply"
-geometry=$(xwininfo -id "$wid")
-left=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-top=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-echo "window $wid: ${width}x${height} at $left,$top"
+start_window "$desktop" "$work/desktop.log" --seed $seed
 [ "$width" = 1024 ] && [ "$height" = 768 ] || fail "the window is ${width}x${height}"
-grep -q '"Acreland"' <<<"$geometry" || fail "the window is not titled Acreland"
-
-# A design point (origin bottom-left, 1024 x 768) in window pixels (origin top-left).
-to_window() {
-  read -r px py < <(awk -v x="$1" -v y="$2" -v w="$width" -v h="$height" \
-    'BEGIN { printf "%d %d\n", x * w / 1024 + 0.5, (768 - y) * h / 768 + 0.5 }')
-}
-point() {
-  to_window "$1" "$2"
-  xdotool mousemove --sync --window "$wid" "$px" "$py"
-}
 
 shots=0
 while IFS= read -r raw || [ -n "$raw" ]; do
@@ -87,36 +39,15 @@ while IFS= read -r raw || [ -n "$raw" ]; do
   read -r -a w <<<"$line" || true
   [ ${#w[@]} -eq 0 ] && continue
   case ${w[0]} in
-    tap)
-      point "${w[1]}" "${w[2]}"
-      xdotool click 1
-      expect "input began"
-      expect "input ended"
-      ;;
-    down)
-      point "${w[1]}" "${w[2]}"
-      xdotool mousedown 1
-      expect "input began"
-      ;;
-    move)
-      point "${w[1]}" "${w[2]}"
-      expect "input moved"
-      ;;
-    up)
-      point "${w[1]}" "${w[2]}"
-      xdotool mouseup 1
-      expect "input ended"
-      ;;
-    key)
-      xdotool key Escape
-      expect "input key"
-      ;;
+    tap) tap "${w[1]}" "${w[2]}" ;;
+    down) press "${w[1]}" "${w[2]}" ;;
+    move) move "${w[1]}" "${w[2]}" ;;
+    up) release "${w[1]}" "${w[2]}" ;;
+    key) back ;;
     shot)
-      echo "$line" >&"$to"
-      expect ok
+      send "$line"
       name=${w[1]}
-      import -window root -crop "${width}x${height}+${left}+${top}" +repage \
-        "png24:$work/window/$name.png"
+      screenshot "$work/window/$name.png"
       case $name in
         card-*)
           # The poster of the advertisement card, where the game's frame has other colours.
@@ -132,10 +63,7 @@ while IFS= read -r raw || [ -n "$raw" ]; do
       esac
       shots=$((shots + 1))
       ;;
-    *)
-      echo "$line" >&"$to"
-      expect ok
-      ;;
+    *) send "$line" ;;
   esac
 done <"$script"
 [ $shots -gt 0 ] || fail "the script took no shot"
@@ -145,10 +73,7 @@ done <"$script"
   fail "the level map passes for the title screen"
 
 # The end of the commands ends the game.
-exec {to}>&-
-status=0
-wait "$desk_pid" || status=$?
-[ $status -eq 0 ] || fail "the window exited with $status"
+stop_window
 
 # The same events at the same moments: the window's log ends with the quit of its closing.
 grep -v '"ev":"quit"' "$work/desktop.log" >"$work/desktop-play.log"
