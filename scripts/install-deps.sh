@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev zlib1g-dev libpugixml-dev libstb-dev fonts-dejavu-core
-  libsdl2-dev libsdl2-mixer-dev xvfb xdotool x11-utils imagemagick
+  libsdl2-dev libsdl2-mixer-dev libx11-dev xvfb xdotool x11-utils imagemagick
   espeak-ng lame sox
   default-jdk-headless
 )
