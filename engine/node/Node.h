@@ -26,7 +26,7 @@
 namespace acre {
 
 class Action;
-class DrawList;
+struct DrawList;
 class Scene;
 struct DrawContext;
 
