@@ -136,6 +136,12 @@ void DesktopPlatform::handleWindow(const SDL_Event& e) {
   switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       resize();
+      if (framesOut_) {
+        const Size size = window_->size();
+        *framesOut_ << "resized width=" << static_cast<int>(size.width)
+                    << " height=" << static_cast<int>(size.height) << " frame=" << frames_
+                    << std::endl;
+      }
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:

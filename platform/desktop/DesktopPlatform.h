@@ -65,7 +65,9 @@ class DesktopPlatform final : public runner::Stage {
   // (wait, tap, shot, ...) played at once; each press, move or release of the left mouse button
   // (or a finger) and each back key advances exactly one frame. Every line and every such event
   // is answered on `out` ("ok frame=N", "input began frame=N", ...) once its frame is on the
-  // screen. Ends at the end of `in`, when the game ends or when the window is closed.
+  // screen; a new window size is told as "resized width=W height=H", the background and the
+  // foreground as "background" and "foreground". Ends at the end of `in`, when the game ends or
+  // when the window is closed.
   void runFrames(int in, std::ostream& out, runner::Runner& runner);
 
   bool ended() const;

@@ -7,13 +7,17 @@
 # each touch at the same frame. Each shot of the real window, read from the X server, must
 # match the headless frame of the same moment; a shot named card-* must show the desktop
 # host's advertisement card instead; the two event logs must be the same.
-#   window_matches_headless.sh DESKTOP HEADLESS COMPARE SCRIPT WORK
+# REACH is the scene the script must get to. With SIZE the window is resized to it before the
+# script starts (the design space stretched to it), and the headless runner draws that size.
+#   window_matches_headless.sh DESKTOP HEADLESS COMPARE SCRIPT WORK REACH [SIZE e.g. 640x480]
 set -euo pipefail
 desktop=$1
 headless=$2
 compare=$3
 script=$4
 work=$5
+reach=$6
+size=${7:-}
 here=$(cd "$(dirname "$0")" && pwd)
 seed=7
 
@@ -25,13 +29,22 @@ source "$here/xvfb.sh"
 source "$here/window_driver.sh"
 start_xvfb
 
+screen=()
+[ -n "$size" ] && screen=(--screen "$size")
 "$headless" --headless --script "$script" --seed $seed --shots "$work/headless" \
-  --log "$work/headless.log" 2>"$work/headless.err"
+  --log "$work/headless.log" "${screen[@]}" 2>"$work/headless.err"
 
 export SDL_AUDIODRIVER=dummy ACRE_NO_MODAL=1 XDG_DATA_HOME="$work/data"
 export XDG_PICTURES_DIR="$work/pictures"
 start_window "$desktop" "$work/desktop.log" --seed $seed
-[ "$width" = 1024 ] && [ "$height" = 768 ] || fail "the window is ${width}x${height}"
+[ "$width" = 1024 ] && [ "$height" = 768 ] || fail "the window opened at ${width}x${height}"
+if [ -n "$size" ]; then
+  xdotool windowsize --sync "$wid" "${size%x*}" "${size#*x}"
+  expect resized
+  width=$(field width)
+  height=$(field height)
+  [ "${width}x${height}" = "$size" ] || fail "the window was resized to ${width}x${height}"
+fi
 
 shots=0
 while IFS= read -r raw || [ -n "$raw" ]; do
@@ -62,15 +75,17 @@ while IFS= read -r raw || [ -n "$raw" ]; do
           ;;
       esac
       shots=$((shots + 1))
+      first=${first:-$name}
+      last=$name
       ;;
     *) send "$line" ;;
   esac
 done <"$script"
-[ $shots -gt 0 ] || fail "the script took no shot"
+[ $shots -gt 1 ] || fail "the script took fewer than two shots"
 
-# A check that can fail: two moments of the road do not pass for each other.
-"$compare" differ "$work/window/levels.png" "$work/headless/title.png" ||
-  fail "the level map passes for the title screen"
+# A check that can fail: the first and the last moment of the road do not pass for each other.
+"$compare" differ "$work/window/$last.png" "$work/headless/$first.png" ||
+  fail "shot $last passes for shot $first"
 
 # The end of the commands ends the game.
 stop_window
@@ -78,5 +93,5 @@ stop_window
 # The same events at the same moments: the window's log ends with the quit of its closing.
 grep -v '"ev":"quit"' "$work/desktop.log" >"$work/desktop-play.log"
 diff "$work/headless.log" "$work/desktop-play.log" || fail "the event logs differ"
-grep -q '"name":"HorseView"' "$work/desktop.log" || fail "the window never reached the level"
+grep -q "\"name\":\"$reach\"" "$work/desktop.log" || fail "the window never reached $reach"
 echo "PASS: $shots shots of the real window match, the event logs are the same"
