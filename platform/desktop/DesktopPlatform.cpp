@@ -124,6 +124,11 @@ bool DesktopPlatform::ended() const {
   return closed_ || !engine_ || engine_->director().hasEnded();
 }
 
+void DesktopPlatform::close() {
+  closed_ = true;
+  engine_->director().end();
+}
+
 void DesktopPlatform::resize() {
   const Size drawable = window_->drawableSize();
   renderer_->setSurfaceSize(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
@@ -159,7 +164,7 @@ void DesktopPlatform::handleWindow(const SDL_Event& e) {
       }
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      closed_ = true;
+      close();
       break;
     default:
       break;
@@ -169,7 +174,7 @@ void DesktopPlatform::handleWindow(const SDL_Event& e) {
 std::optional<InputEvent> DesktopPlatform::handle(const SDL_Event& e, bool takeInput) {
   switch (e.type) {
     case SDL_QUIT:
-      closed_ = true;
+      close();
       return std::nullopt;
     case SDL_WINDOWEVENT:
       if (e.window.windowID == window_->id()) handleWindow(e);
@@ -292,7 +297,6 @@ void DesktopPlatform::run() {
     frame();
     pace();
   }
-  if (closed_) engine_->director().end();
 }
 
 void DesktopPlatform::step(float) {
@@ -318,7 +322,6 @@ void DesktopPlatform::playScript(runner::Runner& runner,
   nextFrame_ = Clock::now();
   runner.play(commands);
   mode_ = Mode::Interactive;
-  if (closed_) engine_->director().end();
 }
 
 void DesktopPlatform::runFrames(int in, std::ostream& out, runner::Runner& runner) {
@@ -368,7 +371,7 @@ void DesktopPlatform::runFrames(int in, std::ostream& out, runner::Runner& runne
   }
   framesOut_ = nullptr;
   mode_ = Mode::Interactive;
-  if (closed_ || !inputOpen) engine_->director().end();
+  if (!inputOpen) engine_->director().end();
 }
 
 }  // namespace acre::desktop

@@ -93,6 +93,8 @@ class DesktopPlatform final : public runner::Stage {
   // Window, quit and input events; input is taken only when `takeInput`, and then returned.
   std::optional<InputEvent> handle(const SDL_Event& e, bool takeInput);
   void handleWindow(const SDL_Event& e);
+  // The window was closed: the game ends.
+  void close();
   void resize();
   // One fixed frame: the game's step, the host's card over it, then the frame on the screen.
   void frame();

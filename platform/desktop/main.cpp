@@ -5,7 +5,8 @@
 // --script plays a runner script in real time so it can be watched, then the game goes on in
 // the window. --frames runs simulated time: script lines read on stdin and real input events
 // each advance a fixed number of frames, and each is answered on stdout (used by the tests
-// that drive the window with X input events). Without --seed every run draws its own seed.
+// that drive the window with X input events). The seed is 1 unless given, as in the headless
+// runner, so a script plays the same game in both; free play draws a new seed every run.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     std::cerr << "acreland: " << *problem << "\n" << kUsage << "\n";
     return 2;
   }
-  if (!seedGiven) args.seed = std::random_device{}();
+  if (!seedGiven && !args.script && !frames) args.seed = std::random_device{}();
 
   std::vector<runner::Command> script;
   if (args.script) {
