@@ -202,32 +202,14 @@ std::optional<InputEvent> DesktopPlatform::handle(const SDL_Event& e, bool takeI
 }
 
 void DesktopPlatform::deliver(const InputEvent& in) {
+  const auto forGame = router_.route(in, *host_);
+  if (!forGame) return;
   Director& director = engine_->director();
-  if (host_->cardUp()) {
-    // The card takes the input: its close box, the back key.
-    if (in.isKey) {
-      host_->backOnCard();
-    } else if (in.phase == TouchPhase::Began) {
-      cardTouches_.insert(in.touch.id);
-      host_->pressOnCard(in.touch.location);
-    }
-    if (!in.isKey && (in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled)) {
-      cardTouches_.erase(in.touch.id);
-    }
-    return;
+  if (forGame->isKey) {
+    director.queueKeyReleased(forGame->keyCode);
+  } else {
+    director.queueTouches(forGame->phase, {forGame->touch});
   }
-  if (in.isKey) {
-    director.queueKeyReleased(in.keyCode);
-    return;
-  }
-  if (cardTouches_.count(in.touch.id) != 0) {
-    // A touch that began on a card that has gone since: the game never saw it begin.
-    if (in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled) {
-      cardTouches_.erase(in.touch.id);
-    }
-    return;
-  }
-  director.queueTouches(in.phase, {in.touch});
 }
 
 // --- Frames ---------------------------------------------------------------------------------
@@ -235,9 +217,9 @@ void DesktopPlatform::deliver(const InputEvent& in) {
 void DesktopPlatform::frame() {
   Director& director = engine_->director();
   if (!director.isAnimating() || director.hasEnded()) return;
-  // A card that comes up takes the touches that are down: the game sees them cancelled.
-  if (host_->cardUp() && input_.anyDown()) {
-    for (const InputEvent& c : input_.cancelAll()) director.queueTouches(c.phase, {c.touch});
+  // A card that has come up takes the touches that are down: the game sees them cancelled.
+  for (const InputEvent& c : router_.takeTouchesForCard(input_, *host_)) {
+    director.queueTouches(c.phase, {c.touch});
   }
   const bool cardBefore = host_->cardUp();
   director.setDrawEveryFrame(!cardBefore);
@@ -345,6 +327,8 @@ void DesktopPlatform::runFrames(int in, std::ostream& out, runner::Runner& runne
         pending.append(buffer, static_cast<size_t>(n));
       } else if (n == 0 || errno != EINTR) {
         inputOpen = false;
+        // A last line without its newline is still a line.
+        if (!pending.empty() && pending.back() != '\n') pending += '\n';
       }
     }
     // Whole lines are commands, played one by one.

@@ -14,7 +14,6 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/InputMapper.h"
+#include "platform/desktop/InputRouter.h"
 #include "platform/desktop/SdlAudioBackend.h"
 
 union SDL_Event;
@@ -109,7 +109,7 @@ class DesktopPlatform final : public runner::Stage {
   std::unique_ptr<DesktopHost> host_;
   Application* app_ = nullptr;
   InputMapper input_;
-  std::set<int> cardTouches_;  // touches that began on a card: the game never sees them
+  InputRouter router_;
   Mode mode_ = Mode::Interactive;
   bool closed_ = false;
   bool windowBackground_ = false;  // the window is minimised or hidden
