@@ -188,6 +188,14 @@ void LoadingScreen::levelRedirect() {
   if (next) Engine::get().director().replaceSceneWithFade(std::move(next), kFadeDuration, kBlack);
 }
 
+void LoadingScreen::TouchOn() {
+  Engine::get().events().setEnabled(true);
+}
+
+void LoadingScreen::TouchOff() {
+  Engine::get().events().setEnabled(false);
+}
+
 void LoadingScreen::onKeyReleased(int keyCode) {
   // The back key silences the jingle; the routing still happens on time.
   if (keyCode == kKeyBack) Engine::get().audio().stopAllEffects();

@@ -25,6 +25,9 @@ class LoadingScreen : public acre::Layer {
   void ads_show();
   // The router: builds the scene for whichLevelSelected and fades to it.
   void levelRedirect();
+  // The input switch every screen has: the whole event dispatcher on or off.
+  void TouchOn();
+  void TouchOff();
 
   acre::Size winSize;
   float scaleX = 1, scaleY = 1, scaleMean = 1;

@@ -130,6 +130,17 @@ TEST_F(LoadingScreenTest, BackKeySilencesTheJingleButRoutesOnTime) {
   EXPECT_EQ(game.sceneName(), "MainScreen");
 }
 
+TEST_F(LoadingScreenTest, TouchOffShutsTheBackKeyOutAndTouchOnLetsItInAgain) {
+  auto* screen = game.layer<LoadingScreen>();
+  ASSERT_NE(screen, nullptr);
+  screen->TouchOff();
+  game.keyBack();
+  EXPECT_EQ(count("sound", "op", "stopAll"), 0);
+  screen->TouchOn();
+  game.keyBack();
+  EXPECT_EQ(count("sound", "op", "stopAll"), 1);
+}
+
 TEST_F(LoadingScreenTest, AnUnknownCodeLeavesTheLoadingScreenUpWithItsDotsCycling) {
   startLoadingFor(9);
   game.advance(12);
