@@ -115,10 +115,15 @@ std::string JournalEvent::toJson() const {
 }
 
 void Journal::record(std::string ev, std::vector<std::pair<std::string, JournalValue>> fields) {
-  JournalEvent& e = events_.emplace_back();
-  e.t = now_;
-  e.ev = std::move(ev);
-  e.fields = std::move(fields);
+  JournalEvent event;
+  event.t = now_;
+  event.ev = std::move(ev);
+  event.fields = std::move(fields);
+  if (!keep_) {
+    if (listener_) listener_(event);
+    return;
+  }
+  events_.push_back(std::move(event));
   if (listener_) {
     // A copy: the listener may record events of its own, which moves the stored ones.
     const JournalEvent copy = events_.back();

@@ -48,8 +48,17 @@ class Journal {
   // Called for every new event (the runner streams its log this way).
   void setListener(Listener l) { listener_ = std::move(l); }
 
+  // Tests read the events back; a game that only streams them (or nobody reads) keeps none, so
+  // a long session does not grow. Turning it off forgets what is kept.
+  void setKeepEvents(bool keep) {
+    keep_ = keep;
+    if (!keep) events_.clear();
+  }
+  bool keepsEvents() const { return keep_; }
+
  private:
   double now_ = 0;
+  bool keep_ = true;
   std::vector<JournalEvent> events_;
   Listener listener_;
 };

@@ -50,11 +50,13 @@ class EntryHook : public acre::Application {
 
   acre::SurfaceAttributes surfaceAttributes() const override { return app_.surfaceAttributes(); }
   bool applicationDidFinishLaunching() override {
+    auto& journal = acre::Engine::get().journal();
     if (log_) {
-      auto& journal = acre::Engine::get().journal();
       for (const auto& event : journal.events()) write(event);
       journal.setListener([this](const acre::JournalEvent& event) { write(event); });
     }
+    // Nothing reads the events back: a long session keeps none.
+    journal.setKeepEvents(false);
     acre::debugLog("main", "main");
     return app_.applicationDidFinishLaunching();
   }

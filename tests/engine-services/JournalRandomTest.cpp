@@ -100,6 +100,18 @@ TEST(Journal, FiltersByKindAndStreamsToTheListener) {
   EXPECT_TRUE(journal.events().empty());
 }
 
+TEST(Journal, AGameThatOnlyStreamsKeepsNothing) {
+  Journal journal;
+  journal.record("music", {{"op", std::string("play")}});
+  std::vector<std::string> streamed;
+  journal.setListener([&](const JournalEvent& e) { streamed.push_back(e.ev); });
+  journal.setKeepEvents(false);
+  EXPECT_TRUE(journal.events().empty());
+  for (int i = 0; i < 1000; ++i) journal.record("sound", {{"id", int64_t{i}}});
+  EXPECT_TRUE(journal.events().empty());
+  EXPECT_EQ(streamed.size(), 1000u);
+}
+
 TEST(Random, SameSeedSameDraws) {
   Random a(1234), b(1234), c(99);
   std::vector<int> da, db, dc;

@@ -38,6 +38,8 @@ class EntryHook : public acre::Application {
     auto& journal = acre::Engine::get().journal();
     for (const auto& event : journal.events()) write(event);
     journal.setListener([this](const acre::JournalEvent& event) { write(event); });
+    // The log is streamed; nothing reads the events back, so none are kept.
+    journal.setKeepEvents(false);
     acre::debugLog("main", "main");
     return app_.applicationDidFinishLaunching();
   }
