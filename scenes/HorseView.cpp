@@ -661,6 +661,12 @@ void HorseView::changeSeqNo() {
   // A finished step's tool can be picked up again until now; it does not work on in the next
   // step (the soap would end the shower step, the pills would open the standing horse's mouth).
   if (isDragging) letGo();
+  // A soap sound of the shower step ends with its step; cut later, it would silence the next
+  // step's celebration and voice-over.
+  if (isScheduled(&HorseView::cutSound)) {
+    unschedule(&HorseView::cutSound);
+    cutSound();
+  }
   particleLayer->showParticle(kScreenMiddle, false, kStepBurstDelay);
   if (seqNo == kPills) {
     // The pills are down: the horse closes its mouth and comes out from behind the fence.

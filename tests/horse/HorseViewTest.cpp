@@ -229,11 +229,16 @@ class HorseViewTest : public ::testing::Test {
     }
     return shown;
   }
-  std::vector<int> brightIcons() const {
-    std::vector<int> bright;
-    for (int n = 1; n <= 9; ++n)
-      if (horse().panelTools[n]->getOpacity() == 255) bright.push_back(n);
-    return bright;
+  // The opacities of icons 1..9: the current step's bright (255), every other one dimmed (150).
+  std::vector<int> iconOpacities() const {
+    std::vector<int> opacities;
+    for (int n = 1; n <= 9; ++n) opacities.push_back(horse().panelTools[n]->getOpacity());
+    return opacities;
+  }
+  static std::vector<int> onlyBright(int tool) {
+    std::vector<int> opacities(9, 150);
+    opacities[tool - 1] = 255;
+    return opacities;
   }
   int countPlayed(const std::string& file) const {
     auto sounds = game->soundsPlayed();
@@ -281,7 +286,7 @@ class HorseViewTest : public ::testing::Test {
     EXPECT_EQ(horse().selectedTool, 0);
     game->mark();
     EXPECT_NEAR(secondsUntil([&] { return horse().seqNo == next; }), delay, kSlack);
-    EXPECT_EQ(brightIcons(), std::vector<int>{next});
+    EXPECT_EQ(iconOpacities(), onlyBright(next));
     EXPECT_NEAR(secondsUntil([&] { return game->played(kEventBurst); }), 0.1, kSlack);
     if (next == kInjection) {
       game->advance(0.3);
@@ -314,7 +319,7 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
   // The horse behind the fence, mouth open; the teeth tools on the panel, the lifter bright.
   EXPECT_EQ(horsePicture(), kMouthOpen);
   EXPECT_EQ(iconsShown(), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(brightIcons(), std::vector<int>{kLifter});
+  EXPECT_EQ(iconOpacities(), onlyBright(kLifter));
   EXPECT_NEAR(secondsUntil([&] { return game->played(kVoices[1]); }), 0.5, kSlack);
 
   // Step 1: the lifter takes the nine dirt pieces off the teeth one by one.
@@ -774,6 +779,44 @@ TEST_F(HorseViewTest, TheSoapSoundAndTheShowerLoopAreCutAfter124Seconds) {
   game->advance(0.35);
   pickUp(kBodyShower);
   EXPECT_EQ(countPlayed(kShowerLoop), 2);
+}
+
+// The shower step ends on the move that washes off the last bubble needed; when that move
+// starts a soap sound, its cut 1.24 s later must not fall on the food step's celebration and
+// voice-over: the cut comes as the step changes.
+TEST_F(HorseViewTest, TheLastSoapSoundOfTheShowerStepLeavesTheFoodStepHeard) {
+  playUpTo(kBodyShower);
+  pickUp(kBodyShower);
+  for (int n = 1; n <= 105 && horse().isDragging; ++n) {
+    acre::Sprite* bubble = horse().soapBubbles[n];
+    for (int i = 0; horse().isDragging && bubble->getOpacity() >= 46; ++i) {
+      if (horse().soapCount == 11 && bubble->getOpacity() < 65) {
+        // The next move ends the step: the soap sound before it is over and cut by then.
+        game->advance(1.3);
+        ASSERT_FALSE(horse().isSoapSoundOn);
+        game->mark();
+      }
+      aim(kBodyShower, horse().bubblePositions[n] + acre::Vec2{i % 2 ? 3.f : -3.f, 0});
+    }
+  }
+  ASSERT_FALSE(horse().isDragging);
+  ASSERT_EQ(horse().soapCount, 10);
+  EXPECT_EQ(countPlayed(kSoapSound), 1) << "the finishing move starts a soap sound";
+  release();
+  ASSERT_NEAR(secondsUntil([&] { return horse().seqNo == kFood; }), 0.5, kSlack);
+  EXPECT_FALSE(horse().isSoapSoundOn);
+  EXPECT_FALSE(horse().isScheduled(&HorseView::cutSound));
+  game->advance(2);
+
+  // From the step's celebration on, nothing is cut: the burst, then voice-over 9 after the stop
+  // of voice-over 8.
+  std::vector<std::string> ops = soundOps();
+  auto burst = std::find(ops.begin(), ops.end(), "play " + std::string(kEventBurst));
+  ASSERT_NE(burst, ops.end());
+  EXPECT_EQ(std::vector<std::string>(burst, ops.end()),
+            (std::vector<std::string>{"play " + std::string(kEventBurst), "stop",
+                                      "play " + std::string(kVoices[kFood])}));
+  EXPECT_EQ(std::count(ops.begin(), burst, "stopAll"), 1) << "the soap sound is cut once";
 }
 
 TEST_F(HorseViewTest, TheMoreAppsButtonKeepsTheToolsAwayUntilTheStorePageOpens) {
