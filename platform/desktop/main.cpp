@@ -17,12 +17,12 @@
 #include <iostream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AppDelegate.h"
 #include "Arguments.h"
+#include "EntryHook.h"
 #include "Runner.h"
 #include "Script.h"
 #include "engine/base/Log.h"
@@ -33,41 +33,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: acreland [--script FILE] [--log FILE] [--shots DIR] [--seed N] [--screen WxH] "
     "[--frames]";
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The platform's entry hook for the desktop build: it writes its debug line, streams the event
-// log when one is asked for, and hands over to the game's application delegate.
-class EntryHook : public acre::Application {
- public:
-  explicit EntryHook(std::ostream* log) : log_(log) {}
-
-  acre::SurfaceAttributes surfaceAttributes() const override { return app_.surfaceAttributes(); }
-  bool applicationDidFinishLaunching() override {
-    auto& journal = acre::Engine::get().journal();
-    if (log_) {
-      for (const auto& event : journal.events()) write(event);
-      journal.setListener([this](const acre::JournalEvent& event) { write(event); });
-    }
-    // Nothing reads the events back: a long session keeps none.
-    journal.setKeepEvents(false);
-    acre::debugLog("main", "main");
-    return app_.applicationDidFinishLaunching();
-  }
-  void applicationDidEnterBackground() override { app_.applicationDidEnterBackground(); }
-  void applicationWillEnterForeground() override { app_.applicationWillEnterForeground(); }
-
- private:
-  void write(const acre::JournalEvent& event) { *log_ << event.toJson() << '\n' << std::flush; }
-  std::ostream* log_;
-  AppDelegate app_;
-};
 
 bool envIsOne(const char* name) {
   const char* value = std::getenv(name);
@@ -98,7 +63,7 @@ int main(int argc, char** argv) {
 
   std::vector<runner::Command> script;
   if (args.script) {
-    const auto text = readFile(*args.script);
+    const auto text = runner::readScriptFile(*args.script);
     if (!text) {
       std::cerr << "acreland: cannot read the script " << *args.script << "\n";
       return 2;
@@ -144,7 +109,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     acre::desktop::DesktopPlatform platform(options);
-    EntryHook app(args.log ? &logFile : nullptr);
+    AppDelegate game;
+    runner::EntryHook app(game, args.log ? &logFile : nullptr);
     if (!platform.launch(app)) {
       std::cerr << "acreland: the game did not start (no display or no OpenGL ES 2.0)\n";
       status = 1;

@@ -7,52 +7,15 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "AppDelegate.h"
 #include "Arguments.h"
+#include "EntryHook.h"
 #include "Runner.h"
 #include "Script.h"
 #include "engine/base/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
-
-namespace {
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The platform's entry hook for the headless build: it starts the event log, writes its debug
-// line and hands over to the game's application delegate.
-class EntryHook : public acre::Application {
- public:
-  explicit EntryHook(std::ostream& log) : log_(log) {}
-
-  acre::SurfaceAttributes surfaceAttributes() const override { return app_.surfaceAttributes(); }
-  bool applicationDidFinishLaunching() override {
-    auto& journal = acre::Engine::get().journal();
-    for (const auto& event : journal.events()) write(event);
-    journal.setListener([this](const acre::JournalEvent& event) { write(event); });
-    // The log is streamed; nothing reads the events back, so none are kept.
-    journal.setKeepEvents(false);
-    acre::debugLog("main", "main");
-    return app_.applicationDidFinishLaunching();
-  }
-  void applicationDidEnterBackground() override { app_.applicationDidEnterBackground(); }
-  void applicationWillEnterForeground() override { app_.applicationWillEnterForeground(); }
-
- private:
-  void write(const acre::JournalEvent& event) { log_ << event.toJson() << '\n'; }
-  std::ostream& log_;
-  AppDelegate app_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   runner::Arguments args;
@@ -63,7 +26,7 @@ int main(int argc, char** argv) {
   }
 
   const std::string script = args.script.value_or(ACRE_TOUR_SCRIPT);
-  const auto text = readFile(script);
+  const auto text = runner::readScriptFile(script);
   if (!text) {
     std::cerr << "acreland_headless: cannot read the script " << script << "\n";
     return 2;
@@ -104,7 +67,8 @@ int main(int argc, char** argv) {
   headless.seed = args.seed;
   headless.gl = true;
   acre::HeadlessPlatform platform(headless);
-  EntryHook app(log);
+  AppDelegate game;
+  runner::EntryHook app(game, &log);
   if (!platform.launch(app)) {
     std::cerr << "acreland_headless: the game did not start\n";
     return 1;

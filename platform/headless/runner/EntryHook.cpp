@@ -1,0 +1,35 @@
+// The entry hook shared by the desktop and headless builds.
+#include "EntryHook.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/Engine.h"
+#include "engine/base/Log.h"
+
+namespace runner {
+
+bool EntryHook::applicationDidFinishLaunching() {
+  auto& journal = acre::Engine::get().journal();
+  if (log_) {
+    // What the platform journaled before the launch comes first.
+    for (const auto& event : journal.events()) *log_ << event.toJson() << '\n';
+    journal.setListener([this](const acre::JournalEvent& event) {
+      *log_ << event.toJson() << '\n' << std::flush;
+    });
+  }
+  // The log is streamed; nothing reads the events back, so a long session keeps none.
+  journal.setKeepEvents(false);
+  acre::debugLog("main", "main");
+  return game_.applicationDidFinishLaunching();
+}
+
+std::optional<std::string> readScriptFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace runner

@@ -1,0 +1,33 @@
+// The entry hook of the desktop and headless builds: it streams the event log when one is asked
+// for, writes its debug line (tag "main") and hands every call over to the game's delegate.
+//
+//   AppDelegate game;
+//   runner::EntryHook app(game, &logFile);   // or nullptr for no log
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "engine/app/Application.h"
+
+namespace runner {
+
+class EntryHook : public acre::Application {
+ public:
+  EntryHook(acre::Application& game, std::ostream* log) : game_(game), log_(log) {}
+
+  acre::SurfaceAttributes surfaceAttributes() const override { return game_.surfaceAttributes(); }
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override { game_.applicationDidEnterBackground(); }
+  void applicationWillEnterForeground() override { game_.applicationWillEnterForeground(); }
+
+ private:
+  acre::Application& game_;
+  std::ostream* log_;
+};
+
+// The whole text of a script file; nothing when it cannot be read.
+std::optional<std::string> readScriptFile(const std::string& path);
+
+}  // namespace runner
