@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <ostream>
+#include <string>
 
+#include "engine/app/Engine.h"
+#include "engine/gl/HeadlessGL.h"
 #include "engine/image/Image.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -80,5 +87,58 @@ inline acre::Quad quad(const acre::Texture* texture, acre::Rect rect, Color4B co
   q.v[3] = {rect.maxX(), rect.maxY(), u1, v0, color};  // top-right
   return q;
 }
+
+// An engine drawing through the headless OpenGL ES renderer, with one empty running scene and a
+// writable and asset folder of its own.
+class GLScene : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ = std::filesystem::temp_directory_path() / ("acre-render-" + name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    renderer_ = acre::gl::createHeadlessRenderer();
+    ASSERT_NE(renderer_, nullptr) << "no headless OpenGL ES";
+    engine_ = std::make_unique<acre::Engine>(
+        acre::EngineConfig{.assetPaths = {dir_}, .writablePath = dir_});
+    director().setFrameSize({1024, 768});
+    director().setDesignResolutionSize({1024, 768});
+    director().setRenderer(renderer_.get());
+    auto scene = acre::Scene::create();
+    scene_ = scene.get();
+    director().runWithScene(std::move(scene));
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  acre::Director& director() { return engine_->director(); }
+
+  acre::Image frame() {
+    auto shot = director().captureFrame();
+    EXPECT_TRUE(shot.has_value());
+    return shot ? *shot : acre::Image();
+  }
+
+  // A sprite of one colour covering `rect`, placed by its lower-left corner.
+  static std::unique_ptr<acre::Sprite> solid(acre::Rect rect, Color4B color) {
+    auto sprite = acre::Sprite::createWithTexture(std::make_shared<acre::Texture>(
+        "solid", acre::Image(int(rect.size.width), int(rect.size.height), color)));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(rect.origin);
+    return sprite;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<acre::Renderer> renderer_;
+  std::unique_ptr<acre::Engine> engine_;
+  acre::Scene* scene_ = nullptr;
+};
 
 }  // namespace render_test

@@ -19,52 +19,8 @@
 
 namespace render_test {
 
-// An engine with the headless renderer, so that render targets draw through OpenGL ES, and one
-// empty running scene.
-class TargetDrawing : public testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() / ("acre-target-" + std::string(info->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    renderer_ = acre::gl::createHeadlessRenderer();
-    ASSERT_NE(renderer_, nullptr) << "no headless OpenGL ES";
-    engine_ = std::make_unique<acre::Engine>(
-        acre::EngineConfig{.assetPaths = {dir_}, .writablePath = dir_});
-    director().setDesignResolutionSize({1024, 768});
-    director().setRenderer(renderer_.get());
-    auto scene = acre::Scene::create();
-    scene_ = scene.get();
-    director().runWithScene(std::move(scene));
-  }
-
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
-  acre::Director& director() { return engine_->director(); }
-
-  acre::Image frame() {
-    auto shot = director().captureFrame();
-    EXPECT_TRUE(shot.has_value());
-    return shot ? *shot : acre::Image();
-  }
-
-  static std::unique_ptr<acre::Sprite> solid(acre::Rect rect, Color4B color) {
-    auto sprite = acre::Sprite::createWithTexture(std::make_shared<acre::Texture>(
-        "solid", acre::Image(int(rect.size.width), int(rect.size.height), color)));
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(rect.origin);
-    return sprite;
-  }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<acre::Renderer> renderer_;
-  std::unique_ptr<acre::Engine> engine_;
-  acre::Scene* scene_ = nullptr;
-};
+// Render targets draw through OpenGL ES, like the screen.
+class TargetDrawing : public GLScene {};
 
 TEST_F(TargetDrawing, PhotoFileIsWrittenOnTheNextFrameWithAlpha) {
   acre::Layer* layer = scene_->addChild(acre::Layer::create());

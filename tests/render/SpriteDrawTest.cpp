@@ -17,43 +17,8 @@
 
 namespace render_test {
 
-// An engine with the headless renderer and one empty running scene.
-class SceneDrawing : public testing::Test {
+class SceneDrawing : public GLScene {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / ("acre-render-" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    renderer_ = acre::gl::createHeadlessRenderer();
-    ASSERT_NE(renderer_, nullptr) << "no headless OpenGL ES";
-    engine_ = std::make_unique<acre::Engine>(
-        acre::EngineConfig{.assetPaths = {dir_}, .writablePath = dir_});
-    director().setFrameSize({1024, 768});
-    director().setDesignResolutionSize({1024, 768});
-    director().setRenderer(renderer_.get());
-    auto scene = acre::Scene::create();
-    scene_ = scene.get();
-    director().runWithScene(std::move(scene));
-  }
-
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
-  acre::Director& director() { return engine_->director(); }
-
-  acre::Image frame() {
-    auto shot = director().captureFrame();
-    EXPECT_TRUE(shot.has_value());
-    return shot ? *shot : acre::Image();
-  }
-
   // The 40 x 40 quadrant picture as a new sprite in the scene.
   acre::Sprite* addPicture(acre::Vec2 position, acre::Node* parent = nullptr, int z = 0) {
     auto sprite = acre::Sprite::createWithTexture(picture_);
@@ -62,17 +27,9 @@ class SceneDrawing : public testing::Test {
   }
 
   acre::Sprite* addSolid(acre::Rect rect, Color4B color, int z = 0) {
-    auto sprite = acre::Sprite::createWithTexture(std::make_shared<acre::Texture>(
-        "solid", acre::Image(int(rect.size.width), int(rect.size.height), color)));
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(rect.origin);
-    return scene_->addChild(std::move(sprite), z);
+    return scene_->addChild(solid(rect, color), z);
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<acre::Renderer> renderer_;
-  std::unique_ptr<acre::Engine> engine_;
-  acre::Scene* scene_ = nullptr;
   acre::TexturePtr picture_ = std::make_shared<acre::Texture>("quadrants", quadrants(40, 40));
 };
 
