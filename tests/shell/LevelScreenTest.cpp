@@ -233,11 +233,12 @@ TEST_F(LevelScreenTest, HomeLeadsToTheTitleWithoutAnInterstitial) {
 }
 
 TEST_F(LevelScreenTest, TheBackKeyLeadsToTheTitleWithoutAnInterstitial) {
-  game.tap(levelOnScreen(5));  // a video request due in 0.3 s
+  game.tap(levelOnScreen(5));   // a video request due in 0.3 s
+  LevelScreen* screen = map();  // still alive under the fade to the loading screen
   game.keyBack();
   EXPECT_EQ(count("sound", "op", "stopAll"), 1);
   EXPECT_EQ(whichLevelSelected, kSceneMain);
-  EXPECT_FALSE(map()->isUpdateScheduled());
+  EXPECT_FALSE(screen->isUpdateScheduled());
   game.advance(kRoute + kFade);
   EXPECT_EQ(game.sceneName(), "MainScreen");
   EXPECT_TRUE(game.hostCalls().empty());  // neither the video nor an interstitial
