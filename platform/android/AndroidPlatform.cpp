@@ -4,7 +4,9 @@
 // game to go to and are dropped.
 #include "AndroidPlatform.h"
 
+#include <cstdlib>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "AppDelegate.h"
@@ -57,6 +59,10 @@ bool AndroidPlatform::launch(const std::filesystem::path& assetDir, Size screenP
                                                   .assetPaths = {assetDir},
                                                   .writablePath = writablePath_,
                                                   .seed = seed()});
+  // On a phone nobody reads the journal back, so a long session keeps none of it; the JVM tests
+  // read it, and keep it with ACRE_KEEP_JOURNAL=1.
+  const char* keep = std::getenv("ACRE_KEEP_JOURNAL");
+  engine_->journal().setKeepEvents(keep != nullptr && std::string_view(keep) == "1");
   Director& director = engine_->director();
   director.setFrameSize(screenPixels);
   director.setView(true);  // the host's view is the drawing surface
