@@ -4,7 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
-#include "scenes/DesignSpace.h"
+#include "game/DesignSpace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/particles/ParticleSystem.h"
-#include "scenes/DesignSpace.h"
+#include "game/DesignSpace.h"
 
 namespace {
 

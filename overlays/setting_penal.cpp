@@ -6,10 +6,10 @@
 
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
-#include "scenes/AppDelegate.h"
-#include "scenes/DesignSpace.h"
-#include "scenes/HostActivity.h"
-#include "scenes/LoadingScreen.h"
+#include "game/DesignSpace.h"
+#include "game/GameState.h"
+#include "game/HostActivity.h"
+#include "game/SceneRouter.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ void setting_penal::leaveTo(int sceneCode) {
   unscheduleUpdate();
   unscheduleAllCallbacks();
   whichLevelSelected = sceneCode;
-  engine.director().replaceScene(LoadingScreen::createScene());
+  SceneRouter::showLoadingScreen();
 }
 
 void setting_penal::Home_page() {

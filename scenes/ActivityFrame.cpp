@@ -6,11 +6,11 @@
 
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
+#include "game/DesignSpace.h"
+#include "game/HostActivity.h"
 #include "overlays/Hint.h"
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
-#include "scenes/DesignSpace.h"
-#include "scenes/HostActivity.h"
 
 namespace {
 

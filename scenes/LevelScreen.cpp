@@ -1,17 +1,17 @@
 // The level map: drag it sideways, tap an open level to play it, tap a locked one to ask for
 // the rewarded video that opens it for the rest of the run; Home and the back key lead back.
-#include "LevelScreen.h"
+#include "scenes/LevelScreen.h"
 
 #include <cstdio>
 #include <iterator>
 
-#include "AppDelegate.h"
-#include "DesignSpace.h"
-#include "HostActivity.h"
-#include "LoadingScreen.h"
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/DesignSpace.h"
+#include "game/GameState.h"
+#include "game/HostActivity.h"
+#include "game/SceneRouter.h"
 
 using namespace acre;
 
@@ -248,8 +248,7 @@ void LevelScreen::update(float) {
 }
 
 void LevelScreen::redirectToLevels() {
-  Engine::get().director().replaceSceneWithFade(LoadingScreen::createScene(), kFadeDuration,
-                                                kBlack);
+  SceneRouter::fadeToLoadingScreen(kFadeDuration, kBlack);
 }
 
 void LevelScreen::redirectToMain() {

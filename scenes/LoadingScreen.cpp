@@ -1,16 +1,13 @@
 // The loading screen and the scene router: every scene change passes through here, and the
 // way to the level screen shows an interstitial advertisement on the way.
-#include "LoadingScreen.h"
+#include "scenes/LoadingScreen.h"
 
-#include "AppDelegate.h"
-#include "DesignSpace.h"
-#include "HorseView.h"
-#include "HostActivity.h"
-#include "LevelScreen.h"
-#include "MainScreen.h"
-#include "PlaceholderView.h"
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
+#include "game/DesignSpace.h"
+#include "game/GameState.h"
+#include "game/HostActivity.h"
+#include "game/SceneRouter.h"
 
 using namespace acre;
 
@@ -146,46 +143,13 @@ void LoadingScreen::ads_show() {
 }
 
 void LoadingScreen::levelRedirect() {
-  std::unique_ptr<Scene> next;
-  if (!isGameLoaded) {
-    // The cold start always leads to the title screen, whatever code is stored.
-    isGameLoaded = true;
-    next = MainScreen::createScene();
-  } else {
-    switch (whichLevelSelected) {
-      case kSceneMain:
-        next = MainScreen::createScene();
-        break;
-      case kSceneHorse:
-        next = HorseView::createScene();
-        break;
-      case kSceneFruitVeggi:
-        next = PlaceholderView::createScene(kSceneFruitVeggi);
-        break;
-      case kSceneScareCrow:
-        next = PlaceholderView::createScene(kSceneScareCrow);
-        break;
-      case kSceneFarm:
-        next = PlaceholderView::createScene(kSceneFarm);
-        break;
-      case kSceneDressup:
-        next = PlaceholderView::createScene(kSceneDressup);
-        break;
-      case kScenePig:
-        next = PlaceholderView::createScene(kScenePig);
-        break;
-      case kSceneTractor:
-        next = PlaceholderView::createScene(kSceneTractor);
-        break;
-      case kSceneLevels:
-        next = LevelScreen::createScene();
-        break;
-      default:
-        // An unknown code leaves the loading screen up, its dots still cycling.
-        return;
-    }
+  // The cold start always leads to the title screen, whatever code is stored.
+  const int sceneCode = isGameLoaded ? whichLevelSelected : kSceneMain;
+  isGameLoaded = true;
+  // An unknown code leaves the loading screen up, its dots still cycling.
+  if (auto next = SceneRouter::sceneFor(sceneCode)) {
+    Engine::get().director().replaceSceneWithFade(std::move(next), kFadeDuration, kBlack);
   }
-  if (next) Engine::get().director().replaceSceneWithFade(std::move(next), kFadeDuration, kBlack);
 }
 
 void LoadingScreen::TouchOn() {

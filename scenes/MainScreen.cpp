@@ -1,16 +1,16 @@
 // The title screen: Play leads to the level map, the video button asks for a rewarded video,
 // More opens the store page and the back key ends the app.
-#include "MainScreen.h"
+#include "scenes/MainScreen.h"
 
 #include <cstdio>
 
-#include "AppDelegate.h"
-#include "DesignSpace.h"
-#include "HostActivity.h"
-#include "LoadingScreen.h"
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/DesignSpace.h"
+#include "game/GameState.h"
+#include "game/HostActivity.h"
+#include "game/SceneRouter.h"
 
 using namespace acre;
 
@@ -150,8 +150,7 @@ void MainScreen::onKeyReleased(int keyCode) {
 
 void MainScreen::redirectToPlayArea() {
   whichLevelSelected = kSceneLevels;
-  Engine::get().director().replaceSceneWithFade(LoadingScreen::createScene(), kFadeDuration,
-                                                kBlack);
+  SceneRouter::fadeToLoadingScreen(kFadeDuration, kBlack);
 }
 
 void MainScreen::videoAd() {

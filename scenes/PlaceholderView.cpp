@@ -1,14 +1,14 @@
 // The stand-in for an activity scene: a coloured background that fills the window and the
 // back key, which leads to the level screen through the loading screen, as in every activity.
-#include "PlaceholderView.h"
+#include "scenes/PlaceholderView.h"
 
 #include <string>
 
-#include "AppDelegate.h"
-#include "LoadingScreen.h"
 #include "engine/app/Engine.h"
 #include "engine/image/Image.h"
 #include "engine/render/Texture.h"
+#include "game/GameState.h"
+#include "game/SceneRouter.h"
 
 using namespace acre;
 
@@ -74,5 +74,5 @@ void PlaceholderView::onKeyReleased(int keyCode) {
   engine.audio().stopAllEffects();
   unscheduleAllCallbacks();
   whichLevelSelected = kSceneLevels;
-  engine.director().replaceScene(LoadingScreen::createScene());
+  SceneRouter::showLoadingScreen();
 }

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "AppDelegate.h"
-#include "HostActivity.h"
+#include "app/AppDelegate.h"
 #include "engine/base/Log.h"
+#include "game/HostActivity.h"
 
 namespace acre::android {
 

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "Runner.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/gl/GLRenderer.h"
@@ -26,6 +25,7 @@
 #include "platform/desktop/InputMapper.h"
 #include "platform/desktop/InputRouter.h"
 #include "platform/desktop/SdlAudioBackend.h"
+#include "platform/runner/Runner.h"
 
 union SDL_Event;
 

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "Arguments.h"
-#include "EntryHook.h"
-#include "Runner.h"
-#include "Script.h"
+#include "app/AppDelegate.h"
 #include "engine/base/Log.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "platform/runner/Arguments.h"
+#include "platform/runner/EntryHook.h"
+#include "platform/runner/Runner.h"
+#include "platform/runner/Script.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 
 #include "AndroidLog.h"
 #include "AndroidPlatform.h"
-#include "AppDelegate.h"
-#include "HostActivity.h"
 #include "JniStrings.h"
 #include "JniThread.h"
+#include "app/AppDelegate.h"
 #include "engine/app/Engine.h"
+#include "game/HostActivity.h"
 
 namespace fs = std::filesystem;
 using acre::android::AndroidPlatform;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
-#include "scenes/AppDelegate.h"
 #include "scenes/HorseView.h"
 #include "tests/support/Harness.h"
 
@@ -99,6 +99,7 @@ class HorseApp : public acre::Application {
     auto& director = acre::Engine::get().director();
     director.setAnimationInterval(1.0 / 60);
     director.setDesignResolutionSize({1024, 768});
+    registerScenes();  // the settings panel and the back key leave through the loading screen
     director.runWithScene(HorseView::createScene());
     return true;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
 #include "engine/node/Scene.h"
@@ -14,7 +15,6 @@
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
 #include "scenes/ActivityFrame.h"
-#include "scenes/AppDelegate.h"
 #include "tests/support/Harness.h"
 
 class TestActivity : public ActivityFrame {
@@ -82,6 +82,7 @@ struct BootOptions {
 // A fresh run with the test activity on screen.
 inline std::unique_ptr<Harness> bootActivity(BootOptions options = {}) {
   resetGameState();
+  registerScenes();     // Home and Levels lead to the real loading screen
   isGameLoaded = true;  // an activity is only reached after the first pass of the loading screen
   isIphone5 = options.iphone5;
   TestActivity::nextOverlays = options.overlays;

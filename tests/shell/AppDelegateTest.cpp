@@ -4,7 +4,7 @@
 
 #include "ShellGame.h"
 #include "engine/app/Engine.h"
-#include "setting_penal.h"
+#include "overlays/setting_penal.h"
 
 namespace shell {
 namespace {

@@ -1,7 +1,7 @@
 // The runner's command line: every option, and the words it refuses.
 #include <gtest/gtest.h>
 
-#include "Arguments.h"
+#include "platform/runner/Arguments.h"
 
 namespace {
 

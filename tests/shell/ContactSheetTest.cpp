@@ -1,7 +1,7 @@
 // The contact sheet: shots scaled down into rows of four with their names under them.
 #include <gtest/gtest.h>
 
-#include "ContactSheet.h"
+#include "platform/runner/ContactSheet.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The calls into the host activity: class path, names and signatures as the host declares
 // them, the photo's message whatever the host does, and the store page.
-#include "HostActivity.h"
 #include "ShellGame.h"
 #include "engine/app/Engine.h"
+#include "game/HostActivity.h"
 
 namespace shell {
 namespace {

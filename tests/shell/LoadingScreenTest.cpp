@@ -2,10 +2,10 @@
 // interstitial on the way to the level screen, the back key and the blinking dots.
 #include <cmath>
 
-#include "PlaceholderView.h"
 #include "ShellGame.h"
 #include "engine/app/Engine.h"
 #include "engine/node/Scene.h"
+#include "scenes/PlaceholderView.h"
 
 namespace shell {
 namespace {

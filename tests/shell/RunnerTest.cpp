@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
-#include "AppDelegate.h"
-#include "Runner.h"
+#include "app/AppDelegate.h"
 #include "engine/image/Image.h"
+#include "platform/headless/HeadlessStage.h"
+#include "platform/runner/Runner.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ class RunnerTest : public ::testing::Test {
     ASSERT_FALSE(parsed.error) << parsed.error->text();
     runner::RunnerOptions options;
     options.shotsDir = dir / "shots";
-    runner::Runner run(platform, options);
+    acre::HeadlessStage stage(platform);
+    runner::Runner run(stage, options);
     run.play(parsed.commands);
     run.finish();
   }

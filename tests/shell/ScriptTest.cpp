@@ -2,7 +2,7 @@
 // stop a script before it runs.
 #include <gtest/gtest.h>
 
-#include "Script.h"
+#include "platform/runner/Script.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "AppDelegate.h"
-#include "LevelScreen.h"
-#include "LoadingScreen.h"
-#include "MainScreen.h"
+#include "app/AppDelegate.h"
+#include "scenes/LevelScreen.h"
+#include "scenes/LoadingScreen.h"
+#include "scenes/MainScreen.h"
 #include "tests/support/Harness.h"
 
 namespace shell {

@@ -1,8 +1,6 @@
-// The application delegate and the game's global state: the scene codes that route every scene
-// change through the loading screen, and the few flags that live as long as the run.
+// The game's global state: the scene codes that route every scene change through the loading
+// screen, and the few flags that live as long as the run. Nothing of it is saved.
 #pragma once
-
-#include "engine/app/Application.h"
 
 class setting_penal;
 
@@ -19,7 +17,7 @@ enum SceneCode : int {
   kSceneLevels = 8,
 };
 
-// The global game state. Nothing of it is saved: a new run starts from these initial values.
+// A new run starts from these initial values.
 extern int whichLevelSelected;         // 0: scene code of the next scene
 extern bool isGameLoaded;              // false: the first pass through the loading screen routed
 extern bool isLevelLoaded;             // false: the level screen has been shown once
@@ -33,12 +31,3 @@ void resetGameState();
 
 // True for the small phone screens (width x height in pixels, compared exactly).
 bool isSmallPhoneScreen(float width, float height);
-
-class AppDelegate : public acre::Application {
- public:
-  AppDelegate();  // a new run: the game state starts from its initial values
-  acre::SurfaceAttributes surfaceAttributes() const override;
-  bool applicationDidFinishLaunching() override;
-  void applicationDidEnterBackground() override;
-  void applicationWillEnterForeground() override;
-};

@@ -1,5 +1,5 @@
 // Reads the runner's command line.
-#include "Arguments.h"
+#include "platform/runner/Arguments.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,5 +1,5 @@
 // The entry hook shared by the desktop and headless builds.
-#include "EntryHook.h"
+#include "platform/runner/EntryHook.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
 // Reads the runner's script into commands, checking every line before anything runs.
-#include "Script.h"
+#include "platform/runner/Script.h"
 
 #include <charconv>
 #include <cmath>

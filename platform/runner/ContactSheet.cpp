@@ -1,5 +1,5 @@
 // The contact sheet: thumbnails of the shots in rows of four, each with its name below.
-#include "ContactSheet.h"
+#include "platform/runner/ContactSheet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // second, touches and the back key in design coordinates, background and foreground, the
 // host's video report, and shots of the current frame with a contact sheet at the end.
 //
-//   acre::HeadlessPlatform platform({.seed = 1, .gl = true});
-//   runner::Runner run(platform, {.shotsDir = "out/shots"});
-//   platform.launch(app);
+//   acre::HeadlessStage stage(platform);          // or the desktop window, itself a stage
+//   runner::Runner run(stage, {.shotsDir = "out/shots"});
 //   run.play(parsed.commands);
+//   run.finish();
 #pragma once
 
 #include <filesystem>
@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "ContactSheet.h"
-#include "Script.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "engine/app/Engine.h"
+#include "platform/runner/ContactSheet.h"
+#include "platform/runner/Script.h"
 
 namespace runner {
 
@@ -44,7 +44,6 @@ class Runner {
  public:
   static constexpr float kFrame = 1.0f / 60;
 
-  Runner(acre::HeadlessPlatform& platform, RunnerOptions options);
   Runner(Stage& stage, RunnerOptions options);
   ~Runner();
 
@@ -61,7 +60,6 @@ class Runner {
   void touch(acre::TouchPhase phase, acre::Vec2 at);
   void shot(const std::string& name);
 
-  std::unique_ptr<Stage> headless_;  // the headless platform as a stage, when given one
   Stage& stage_;
   RunnerOptions options_;
   ContactSheet sheet_;

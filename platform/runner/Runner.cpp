@@ -1,5 +1,5 @@
-// Plays the script's commands frame by frame against the headless game.
-#include "Runner.h"
+// Plays the script's commands frame by frame against a stage: the headless game or the window.
+#include "platform/runner/Runner.h"
 
 #include <cmath>
 
@@ -11,29 +11,6 @@ namespace runner {
 int framesFor(double seconds) {
   return static_cast<int>(std::lround(seconds * 60));
 }
-
-namespace {
-
-class HeadlessStage final : public Stage {
- public:
-  explicit HeadlessStage(acre::HeadlessPlatform& platform) : platform_(platform) {}
-  acre::Engine& engine() override { return platform_.engine(); }
-  void step(float dt) override { platform_.step(dt); }
-  void enterBackground() override { platform_.enterBackground(); }
-  void enterForeground() override { platform_.enterForeground(); }
-  void reportVideoWatched() override { platform_.host().reportVideoWatched(); }
-  bool canShoot() const override { return platform_.hasGL(); }
-
- private:
-  acre::HeadlessPlatform& platform_;
-};
-
-}  // namespace
-
-Runner::Runner(acre::HeadlessPlatform& platform, RunnerOptions options)
-    : headless_(std::make_unique<HeadlessStage>(platform)),
-      stage_(*headless_),
-      options_(std::move(options)) {}
 
 Runner::Runner(Stage& stage, RunnerOptions options) : stage_(stage), options_(std::move(options)) {}
 

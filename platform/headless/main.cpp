@@ -9,13 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "AppDelegate.h"
-#include "Arguments.h"
-#include "EntryHook.h"
-#include "Runner.h"
-#include "Script.h"
+#include "app/AppDelegate.h"
 #include "engine/base/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/HeadlessStage.h"
+#include "platform/runner/Arguments.h"
+#include "platform/runner/EntryHook.h"
+#include "platform/runner/Runner.h"
+#include "platform/runner/Script.h"
 
 int main(int argc, char** argv) {
   runner::Arguments args;
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
     std::cerr << "acreland_headless: OpenGL ES is not available here; shots are skipped\n";
   }
 
-  runner::Runner runner(platform, options);
+  acre::HeadlessStage stage(platform);
+  runner::Runner runner(stage, options);
   runner.play(parsed.commands);
   runner.finish();
   log.flush();

@@ -1,6 +1,6 @@
 // The calls into the host activity, each a static method of the host class looked up by name
 // and signature; a method the host does not have is simply not called.
-#include "HostActivity.h"
+#include "game/HostActivity.h"
 
 #include "engine/app/Engine.h"
 

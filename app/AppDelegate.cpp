@@ -1,0 +1,94 @@
+// The application delegate: the launch sequence, the background and foreground calls, and the
+// scene table.
+#include "app/AppDelegate.h"
+
+#include "engine/app/Engine.h"
+#include "game/DesignSpace.h"
+#include "game/SceneRouter.h"
+#include "scenes/HorseView.h"
+#include "scenes/LevelScreen.h"
+#include "scenes/LoadingScreen.h"
+#include "scenes/MainScreen.h"
+#include "scenes/PlaceholderView.h"
+
+namespace {
+
+constexpr const char* kBackgroundMusic = "bg_music.mp3";
+
+// The activities not built yet open as placeholders.
+template <int Code>
+std::unique_ptr<acre::Scene> placeholder() {
+  return PlaceholderView::createScene(Code);
+}
+
+struct SceneEntry {
+  int sceneCode;
+  std::unique_ptr<acre::Scene> (*create)();
+};
+
+// Which scene each scene code builds.
+constexpr SceneEntry kSceneTable[] = {
+    {kSceneMain, &MainScreen::createScene},
+    {kSceneHorse, &HorseView::createScene},
+    {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
+    {kSceneScareCrow, &placeholder<kSceneScareCrow>},
+    {kSceneFarm, &placeholder<kSceneFarm>},
+    {kSceneDressup, &placeholder<kSceneDressup>},
+    {kScenePig, &placeholder<kScenePig>},
+    {kSceneTractor, &placeholder<kSceneTractor>},
+    {kSceneLevels, &LevelScreen::createScene},
+};
+
+}  // namespace
+
+void registerScenes() {
+  SceneRouter::clear();
+  SceneRouter::registerLoadingScreen(&LoadingScreen::createScene);
+  for (const SceneEntry& entry : kSceneTable) {
+    SceneRouter::registerScene(entry.sceneCode, entry.create);
+  }
+}
+
+AppDelegate::AppDelegate() {
+  resetGameState();
+  registerScenes();
+}
+
+acre::SurfaceAttributes AppDelegate::surfaceAttributes() const {
+  return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  auto& engine = acre::Engine::get();
+  auto& director = engine.director();
+  // On a phone the host has already made the drawing view; elsewhere the platform opens a
+  // window titled "Acreland" for it.
+  if (!director.hasView()) director.setView(true);
+  director.setDisplayStats(false);
+  director.setAnimationInterval(1.0 / 60);
+
+  // The music plays for the whole run; only the background and foreground calls touch it.
+  engine.audio().playBackgroundMusic(kBackgroundMusic, true);
+
+  // No design size is applied yet, so this is the device screen in pixels.
+  const acre::Size screen = director.getFrameSize();
+  isIphone5 = isSmallPhoneScreen(screen.width, screen.height);
+
+  director.setDesignResolutionSize({kDesignWidth, kDesignHeight});
+  director.runWithScene(LoadingScreen::createScene());
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  auto& engine = acre::Engine::get();
+  engine.director().stopAnimation();
+  engine.audio().pauseBackgroundMusic();
+  engine.audio().pauseAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  auto& engine = acre::Engine::get();
+  engine.director().startAnimation();
+  engine.audio().resumeBackgroundMusic();
+  engine.audio().resumeAllEffects();
+}

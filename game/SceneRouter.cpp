@@ -1,0 +1,63 @@
+// The registered scene factories and the replacement of the running scene by a loading screen.
+#include "game/SceneRouter.h"
+
+#include <map>
+#include <string>
+
+#include "engine/app/Engine.h"
+#include "engine/base/Log.h"
+
+namespace SceneRouter {
+
+namespace {
+
+struct Factories {
+  Factory loadingScreen;
+  std::map<int, Factory> scenes;
+};
+
+Factories& factories() {
+  static Factories registered;
+  return registered;
+}
+
+}  // namespace
+
+void registerLoadingScreen(Factory factory) {
+  factories().loadingScreen = std::move(factory);
+}
+
+void registerScene(int sceneCode, Factory factory) {
+  factories().scenes[sceneCode] = std::move(factory);
+}
+
+void clear() {
+  factories() = {};
+}
+
+std::unique_ptr<acre::Scene> newLoadingScreen() {
+  if (!factories().loadingScreen) {
+    acre::logError("scene router: no loading screen is registered");
+    return nullptr;
+  }
+  return factories().loadingScreen();
+}
+
+std::unique_ptr<acre::Scene> sceneFor(int sceneCode) {
+  auto found = factories().scenes.find(sceneCode);
+  if (found == factories().scenes.end() || !found->second) return nullptr;
+  return found->second();
+}
+
+void showLoadingScreen() {
+  if (auto scene = newLoadingScreen())
+    acre::Engine::get().director().replaceScene(std::move(scene));
+}
+
+void fadeToLoadingScreen(float duration, acre::Color3B color) {
+  if (auto scene = newLoadingScreen()) {
+    acre::Engine::get().director().replaceSceneWithFade(std::move(scene), duration, color);
+  }
+}
+
+}  // namespace SceneRouter

@@ -1,0 +1,38 @@
+// The one road between scenes. A caller writes the next scene code into whichLevelSelected and
+// replaces the running scene by a new loading screen; the loading screen asks here for the scene
+// of that code when it routes. The application delegate registers every factory at launch, so
+// nothing below the scenes needs a scene's header.
+//
+//   whichLevelSelected = kSceneLevels;
+//   SceneRouter::showLoadingScreen();             // the settings panel's Levels
+//   ...
+//   auto next = SceneRouter::sceneFor(whichLevelSelected);   // the loading screen, 6 s later
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/base/Geometry.h"
+#include "engine/node/Scene.h"
+
+namespace SceneRouter {
+
+using Factory = std::function<std::unique_ptr<acre::Scene>()>;
+
+// The loading screen every scene change passes through.
+void registerLoadingScreen(Factory factory);
+// The scene a scene code builds (0..8).
+void registerScene(int sceneCode, Factory factory);
+// Forgets every factory.
+void clear();
+
+// A new loading screen; null (with an error line) when none is registered.
+std::unique_ptr<acre::Scene> newLoadingScreen();
+// A new scene for the code; null when the code builds nothing.
+std::unique_ptr<acre::Scene> sceneFor(int sceneCode);
+
+// Replaces the running scene by a new loading screen, at once or with a fade through a colour.
+void showLoadingScreen();
+void fadeToLoadingScreen(float duration, acre::Color3B color);
+
+}  // namespace SceneRouter
