@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
+#include "scenes/FruitVeggiView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
@@ -30,7 +31,7 @@ struct SceneEntry {
 constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
     {kSceneHorse, &HorseView::createScene},
-    {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
+    {kSceneFruitVeggi, &FruitVeggiView::createScene},
     {kSceneScareCrow, &placeholder<kSceneScareCrow>},
     {kSceneFarm, &placeholder<kSceneFarm>},
     {kSceneDressup, &placeholder<kSceneDressup>},
