@@ -532,8 +532,10 @@ TEST_F(FruitViewTest, TheBackKeyAnswersAtOnceAndTheShopsPanelGoesWithTheScene) {
   game->keyBack();
   EXPECT_EQ(game->sceneName(), "LoadingScreen");
   EXPECT_EQ(whichLevelSelected, kSceneLevels);
+  // The panel is built before the shop's own key listener, so its listener comes first: it
+  // stops the sound effects and leaves at once, and the shop's listener is off the scene then.
   const auto sounds = game->events("sound");
-  ASSERT_FALSE(sounds.empty());
+  ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds.front().str("op"), "stopAll");
   game->step();
   EXPECT_EQ(Stng_FruitView, nullptr) << "the panel is freed with the shop";
