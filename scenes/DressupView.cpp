@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
@@ -74,6 +75,13 @@ static_assert(std::size(design::categoryPositions) == kCategoryCount + 1);
 static_assert(std::size(design::pageSlots) == kItemsPerPage + 1);
 constexpr int kSlotListCount = 13;  // itemSlotPositions[1..13]
 static_assert(kSlotListCount == design::itemCounts[kHats]);
+// The scene's lists have room for every entry, numbered from 1.
+static_assert(std::extent_v<decltype(DressupView::wornItems)> == kCategoryCount + 1);
+static_assert(std::extent_v<decltype(DressupView::categoryButtons)> == kCategoryCount + 1);
+static_assert(std::extent_v<decltype(DressupView::itemCounts)> == kCategoryCount + 1);
+static_assert(std::extent_v<decltype(DressupView::panelItems)> == kCategoryCount + 1);
+static_assert(std::extent_v<decltype(DressupView::panelItems), 1> == kItemRoom + 1);
+static_assert(std::extent_v<decltype(DressupView::itemSlotPositions)> == kSlotListCount + 1);
 
 // The sub panel waits off the right edge (not scaled) until the first category is opened.
 constexpr float kSubPanelAwayX = 1200;
