@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -286,12 +287,20 @@ TEST_F(DressupViewTest, TouchingTheOpenCategoryAgainDoesNothing) {
 TEST_F(DressupViewTest, TheOpenCategoryPulsesBetween08And1EverySecond) {
   game->tap(kCategory[kGlasses]);
   acre::Sprite* button = dressup().categoryButtons[kGlasses];
-  for (int beat = 0; beat < 3; ++beat) {
-    game->advance(0.5);
-    EXPECT_NEAR(button->getScaleX(), 0.8f, 0.02f) << "beat " << beat;
-    game->advance(0.5);
-    EXPECT_NEAR(button->getScaleX(), 1.0f, 0.02f) << "beat " << beat;
+  // The frames at which the button is smallest and back at its size, over three beats.
+  std::vector<int> smallest, full;
+  for (int frame = 1; frame <= 180; ++frame) {
+    game->step();
+    if (std::abs(button->getScaleX() - 0.8f) < 1e-4f) smallest.push_back(frame);
+    if (std::abs(button->getScaleX() - 1.0f) < 1e-4f) full.push_back(frame);
   }
+  ASSERT_EQ(smallest.size(), 3u);
+  ASSERT_GE(full.size(), 3u);
+  EXPECT_EQ(smallest[1] - smallest[0], 60) << "one beat a second";
+  EXPECT_EQ(smallest[2] - smallest[1], 60);
+  auto back = std::ranges::find_if(full, [&](int f) { return f > smallest[0]; });
+  ASSERT_NE(back, full.end());
+  EXPECT_EQ(*back - smallest[0], 30) << "0.5 s down, 0.5 s up";
   // The next category takes the pulse: the old button stops at scale 1 wherever it was.
   game->advance(0.25);
   game->tap(kCategory[kTrousers]);
