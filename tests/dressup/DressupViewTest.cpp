@@ -530,7 +530,7 @@ TEST_F(DressupViewTest, TheCameraPressShutsInputOutUntilSaveImage) {
   EXPECT_TRUE(dressup().isScheduled(&DressupView::saveImage));
   const double pressed = timeOf(kClick);
   game->advance(0.3);
-  EXPECT_NEAR(dressup().cameraButton->getScaleX(), 0.8f, 0.01f);
+  EXPECT_NEAR(dressup().cameraButton->getScaleX(), 0.8f, 1e-4f);
   game->touchUp(kCamera);
   // A second camera press, an item, a category and the settings button are all shut out.
   for (acre::Vec2 p : {kCamera, kSlot[1], kCategory[kHats], kSettings}) game->tap(p);
