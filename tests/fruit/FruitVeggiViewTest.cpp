@@ -133,6 +133,7 @@ class ShopApp : public acre::Application {
 class FruitViewTest : public ::testing::Test {
  protected:
   void boot(uint32_t seed = 1) {
+    game.reset();  // one engine at a time
     resetGameState();
     isGameLoaded = true;  // an activity is reached after the first pass of the loading screen
     acre::HeadlessOptions options;
