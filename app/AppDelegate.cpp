@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
+#include "scenes/FarmView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
@@ -32,7 +33,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneHorse, &HorseView::createScene},
     {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
     {kSceneScareCrow, &placeholder<kSceneScareCrow>},
-    {kSceneFarm, &placeholder<kSceneFarm>},
+    {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &placeholder<kSceneDressup>},
     {kScenePig, &placeholder<kScenePig>},
     {kSceneTractor, &placeholder<kSceneTractor>},
