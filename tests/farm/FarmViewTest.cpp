@@ -425,4 +425,369 @@ INSTANTIATE_TEST_SUITE_P(
                       VegetableCase{"Corn", 3, "FarmView_SeedsBag_3.png", {10, -25}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// --- Step 1: the choice ------------------------------------------------------------------------
+
+TEST_F(FarmViewTest, ASecondVegetableTouchDoesNothing) {
+  game->mark();
+  choose(2);
+  const double t0 = game->time() - Harness::kFrame;
+  // The same one again, the others, while the panel is up, while it shrinks and where the
+  // buttons stood once it is gone.
+  struct Touch {
+    double at;
+    int vegetable;
+  };
+  for (Touch t : {Touch{0.1, 2}, Touch{0.2, 1}, Touch{0.3, 3}, Touch{0.9, 1}, Touch{1.5, 3}}) {
+    at(t0, t.at);
+    game->tap(kVegetables[t.vegetable]);
+  }
+  EXPECT_EQ(farm().chosenVegetable, 2);
+  EXPECT_EQ(countPlayed(kButtons), 1);
+  EXPECT_EQ(farm().vegetableButtons[1]->getNumberOfRunningActions(), 0);
+  EXPECT_EQ(farm().vegetableButtons[3]->getNumberOfRunningActions(), 0);
+  EXPECT_EQ(picture(farm().seedBag), "FarmView_SeedsBag_2.png");
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(picture(farm().crops[n]), cropPicture(2, 1));
+    EXPECT_EQ(farm().crops[n]->getPosition(), (kCrops[n] + acre::Vec2{10, -25})) << "moved once";
+  }
+  at(t0, 1.8);
+  EXPECT_EQ(farm().seqNo, 2);
+  game->advance(3);
+  EXPECT_EQ(farm().seqNo, 2) << "one step change";
+}
+
+// --- Objects before (or after) their step ------------------------------------------------------
+
+struct OutOfStepCase {
+  const char* name;
+  int step;
+  int object;  // 1 the broom, 2 the seed bag, 3 the first cloud
+  acre::Vec2 at;
+  bool placed;  // never on screen in that step: the test puts it there
+};
+
+class OutOfStep : public FarmViewTest, public ::testing::WithParamInterface<OutOfStepCase> {};
+
+TEST_P(OutOfStep, TheObjectStaysWhereItIs) {
+  const OutOfStepCase& c = GetParam();
+  playUpTo(c.step);
+  acre::Sprite* objects[] = {nullptr, farm().broomSprite, farm().seedBag, farm().clouds[1]};
+  acre::Sprite* object = objects[c.object];
+  if (c.placed) object->setPosition(c.at);
+  ASSERT_TRUE(object->getBoundingBox().containsPoint(c.at)) << "the touch is on the object";
+  const acre::Vec2 before = object->getPosition();
+  const int dirt = farm().dirtSprite->getOpacity();
+  const std::vector<int> pits = pitOpacities();
+  game->mark();
+  touch(c.at);
+  EXPECT_FALSE(farm().isDragging);
+  for (acre::Vec2 p : {kOverDirt, kPits[1], kPits[8], kClouds[2]}) moveFinger(p);
+  release();
+  game->advance(1);
+  EXPECT_EQ(object->getPosition(), before);
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_EQ(farm().dirtSprite->getOpacity(), dirt);
+  EXPECT_EQ(pitOpacities(), pits);
+  EXPECT_EQ(cloudOpacities(), (std::vector<int>{255, 255, 255, 255}));
+  EXPECT_EQ(farm().seqNo, c.step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OutOfStep,
+    ::testing::Values(OutOfStepCase{"SeedBagCornerWhileChoosing", 1, 2, kBagCorner, false},
+                      OutOfStepCase{"BroomWhileChoosing", 1, 1, kBroomReady, true},
+                      OutOfStepCase{"SeedBagCornerWhileSweeping", 2, 2, kBagCorner, false},
+                      OutOfStepCase{"CloudWhileSweeping", 2, 3, kClouds[1], true},
+                      OutOfStepCase{"CloudWhileSowing", 3, 3, kClouds[1], true},
+                      OutOfStepCase{"BroomWhileSowing", 3, 1, {400, 450}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Step 2: the sweep -------------------------------------------------------------------------
+
+TEST_F(FarmViewTest, TheBroomLetGoStaysAndSweepsOnWhereItWasLeft) {
+  playUpTo(2);
+  touch(kBroomReady);
+  scrub(50);
+  release();
+  game->advance(1);
+  EXPECT_EQ(farm().broomSprite->getPosition(), finger) << "the broom stays where it was dropped";
+  EXPECT_EQ(farm().dirtSprite->getOpacity(), 155);
+  touch(finger);
+  EXPECT_TRUE(farm().isDragging);
+  scrub(62);
+  EXPECT_EQ(farm().dirtSprite->getOpacity(), 31);
+  scrub(1);
+  EXPECT_EQ(farm().dirtSprite->getOpacity(), 0);
+  EXPECT_FALSE(farm().isDragging);
+}
+
+// Once the field is clean the broom flies off the right edge; taken on its way, it would still be
+// in the child's hand when the sowing begins, and the next move would drag the seed bag.
+TEST_F(FarmViewTest, TheBroomFlyingOffAfterTheSweepIsNotTakenAgain) {
+  playUpTo(2);
+  sweep();
+  game->mark();
+  game->step(6);
+  touch(farm().broomSprite->getPosition());
+  EXPECT_FALSE(farm().isDragging);
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  game->advance(0.6);  // the sowing has begun, the bag is in and the pits are shown
+  ASSERT_EQ(farm().seqNo, 3);
+  moveFinger(kPits[1]);
+  EXPECT_EQ(farm().seedBag->getPosition(), kBagReady);
+  EXPECT_EQ(farm().pitsSown, 0);
+  release();
+}
+
+// --- Step 3: the sowing ------------------------------------------------------------------------
+
+TEST_F(FarmViewTest, APitStillFadingInIsNotSownAndASownPitCountsOnce) {
+  playUpTo(2);
+  sweep();
+  // The first frame the bag can be taken: it has slid in, the pits are still fading in.
+  while (true) {
+    touch(kBagReady);
+    if (farm().isDragging) break;
+    release();
+  }
+  moveFinger(kPits[1]);
+  const int fading = farm().pits[1]->getOpacity();
+  EXPECT_GT(fading, 0);
+  EXPECT_LT(fading, 255);
+  EXPECT_EQ(farm().pitsSown, 0);
+  EXPECT_FLOAT_EQ(farm().crops[1]->getScaleX(), 0);
+  game->advance(0.3);
+  ASSERT_EQ(farm().pits[1]->getOpacity(), 255);
+  moveFinger(kPits[1] + acre::Vec2{5, 0});
+  EXPECT_EQ(farm().pits[1]->getOpacity(), 250);
+  EXPECT_EQ(farm().pitsSown, 1);
+  // Off the pit and back, and on within it: it stays one.
+  for (acre::Vec2 p : {acre::Vec2{310, 215}, kPits[1], kPits[1] + acre::Vec2{-5, 3}})
+    moveFinger(p);
+  EXPECT_EQ(farm().pitsSown, 1);
+  EXPECT_EQ(pitOpacities(), (std::vector<int>{250, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                              255, 255}));
+  // Between the pits the bag sows nothing.
+  for (acre::Vec2 p : {acre::Vec2{310, 215}, acre::Vec2{405, 215}, acre::Vec2{500, 315}})
+    moveFinger(p);
+  EXPECT_EQ(farm().pitsSown, 1);
+}
+
+TEST_F(FarmViewTest, TheSeedBagIsTakenOnlyAtRestAndTiltsBackWhenLetGo) {
+  playUpTo(2);
+  sweep();
+  const double swept = game->time() - Harness::kFrame;
+  game->mark();
+  // Sliding in (the step has begun at 0.5 s, the slide ends with it).
+  at(swept, 0.25);
+  touch(farm().seedBag->getPosition());
+  EXPECT_FALSE(farm().isDragging);
+  release();
+  at(swept, 0.5 - Harness::kFrame);
+  ASSERT_EQ(farm().seqNo, 2);
+  at(swept, 0.5);
+  touch(kBagReady);
+  EXPECT_TRUE(farm().isDragging);
+  EXPECT_EQ(countPlayed(kPickUp), 1);
+  game->advance(0.3);
+  EXPECT_FLOAT_EQ(farm().seedBag->getRotation(), 0);
+  moveFinger({150, 300});
+  release();
+  const double letGo = game->time();
+  EXPECT_FALSE(farm().isDragging);
+  // Turning back: not taken.
+  at(letGo, 0.1);
+  touch(finger);
+  EXPECT_FALSE(farm().isDragging);
+  release();
+  at(letGo, 0.3);
+  EXPECT_FLOAT_EQ(farm().seedBag->getRotation(), 50);
+  EXPECT_EQ(farm().seedBag->getPosition(), (acre::Vec2{150, 300}));
+  touch(finger);
+  EXPECT_TRUE(farm().isDragging);
+  EXPECT_EQ(countPlayed(kPickUp), 2);
+  game->advance(0.3);
+  EXPECT_FLOAT_EQ(farm().seedBag->getRotation(), 0);
+}
+
+// --- Step 4: the rain --------------------------------------------------------------------------
+
+// Each cloud, touched at its place, is the only one that starts to rain.
+TEST_F(FarmViewTest, EachCloudAtItsPlaceRainsOnItsOwn) {
+  playUpTo(4);
+  game->mark();
+  std::vector<int> expected(4, 255);
+  for (int n = 1; n <= 4; ++n) {
+    game->tap(kClouds[n]);
+    expected[n - 1] = 250;
+    EXPECT_EQ(cloudOpacities(), expected) << "cloud " << n;
+    EXPECT_EQ(farm().draggedCloud, n);
+    EXPECT_TRUE(farm().rainParticles[n]->isActive());
+    EXPECT_EQ(picture(farm().clouds[n]), kRainingCloud);
+  }
+  EXPECT_EQ(countPlayed(kRain), 1) << "one rain sound for all the clouds";
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 4);
+}
+
+TEST_F(FarmViewTest, OverlappingDryCloudsAllStartRainingAndTheHighestNumberedIsDragged) {
+  playUpTo(4);
+  // Cloud 2 pushed down over cloud 1, both dry.
+  farm().clouds[2]->setPosition(280, 640);
+  game->mark();
+  touch({260, 630});
+  EXPECT_EQ(cloudOpacities(), (std::vector<int>{250, 250, 255, 255}));
+  EXPECT_EQ(raining(), (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(farm().draggedCloud, 2);
+  EXPECT_EQ(countPlayed(kRain), 1);
+  moveFinger({700, 100});
+  EXPECT_EQ(farm().clouds[2]->getPosition(), (acre::Vec2{700, kClouds[2].y}));
+  EXPECT_EQ(farm().clouds[1]->getPosition(), kClouds[1]);
+  release();
+}
+
+TEST_F(FarmViewTest, ARainingCloudDraggedOverADryOneMakesItRainAndHandsItTheFinger) {
+  playUpTo(4);
+  game->mark();
+  touch(kClouds[1]);
+  moveFinger({610, 300});  // over cloud 3, which stands 9 lower
+  release();
+  EXPECT_EQ(farm().clouds[1]->getPosition(), (acre::Vec2{610, kClouds[1].y}));
+  game->advance(0.7);
+  touch({610, 612});  // in both
+  EXPECT_EQ(cloudOpacities(), (std::vector<int>{250, 255, 250, 255}));
+  EXPECT_EQ(farm().draggedCloud, 3);
+  EXPECT_EQ(farm().clouds[1]->getNumberOfRunningActions(), 0) << "the raining one is not restarted";
+  moveFinger({800, 612});
+  EXPECT_EQ(farm().clouds[3]->getPosition(), (acre::Vec2{800, kClouds[3].y}));
+  EXPECT_EQ(farm().clouds[1]->getPosition(), (acre::Vec2{610, kClouds[1].y}));
+  release();
+  EXPECT_EQ(countPlayed(kRain), 1);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 2);
+}
+
+TEST_F(FarmViewTest, TheHandPointsAtTheFirstCloudUntilACloudIsTouched) {
+  playUpTo(4);
+  ASSERT_TRUE(handHintShown());
+  game->tap({500, 400});  // the sky, no cloud
+  EXPECT_TRUE(handHintShown());
+  EXPECT_EQ(farm().draggedCloud, 0);
+  touch(kClouds[1]);
+  EXPECT_FALSE(handHintShown());
+  release();
+  game->advance(1);
+  // Touched again, the raining cloud only follows the finger.
+  game->mark();
+  touch(kClouds[1]);
+  EXPECT_TRUE(farm().isDragging);
+  EXPECT_TRUE(game->events("sound").empty());
+  EXPECT_EQ(farm().clouds[1]->getNumberOfRunningActions(), 0);
+  EXPECT_EQ(farm().rainOverlays[1]->getNumberOfRunningActions(), 0);
+  moveFinger({420, 50});
+  EXPECT_EQ(farm().clouds[1]->getPosition(), (acre::Vec2{420, kClouds[1].y}));
+  release();
+  EXPECT_FALSE(handHintShown());
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 1);
+}
+
+// A cloud that starts raining 3 s after the first grows every crop again from its first stage;
+// the finish still comes 9 s after the first, and the later growth changes nothing.
+TEST_F(FarmViewTest, LaterRainChangesNothingAfterTheFinish) {
+  playUpTo(4);
+  game->mark();
+  touch(kClouds[1]);
+  const double first = game->time();
+  release();
+  at(first, 3);
+  touch(kClouds[2]);
+  const double second = game->time();
+  release();
+  EXPECT_EQ(farm().crops[1]->getNumberOfRunningActions(), 2);
+  EXPECT_EQ(picture(farm().crops[1]), cropPicture(1, 1));
+  at(first, 9 - Harness::kFrame);
+  EXPECT_EQ(farm().seqNo, 4);
+  EXPECT_EQ(picture(farm().crops[1]), cropPicture(1, 2)) << "the second growth's stage";
+  at(first, 9);
+  EXPECT_EQ(farm().seqNo, 16);
+  EXPECT_EQ(countPlayed(kGrown), 1);
+  EXPECT_NE(farm().cropAnimates[1], nullptr) << "the second growth still runs";
+  // The clouds leave; touched on their way, they rain no more.
+  game->step(6);
+  touch(farm().clouds[1]->getPosition());
+  EXPECT_EQ(farm().clouds[1]->getOpacity(), 250);
+  EXPECT_EQ(picture(farm().clouds[1]), kDryCloud);
+  EXPECT_FALSE(farm().rainParticles[1]->isActive());
+  release();
+  at(second, 9 - Harness::kFrame);
+  EXPECT_EQ(farm().seqNo, 16);
+  at(second, 9);
+  EXPECT_EQ(farm().seqNo, 28);
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(picture(farm().crops[n]), cropPicture(1, 3));
+    EXPECT_EQ(farm().cropAnimates[n], nullptr);
+  }
+  game->advance(3);
+  std::vector<std::string> files;
+  for (const auto& e : game->events("sound")) files.push_back(e.str("op") + " " + e.str("file"));
+  EXPECT_EQ(files, (std::vector<std::string>{"play rain.mp3", "stopAll ",
+                                             "play farming/plant_grow.mp3", "play sparkle_1.mp3"}));
+  EXPECT_FALSE(farm().isRainSoundOn);
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(farm().rainOverlays[n]->getOpacity(), 0);
+}
+
+// --- Leaving -----------------------------------------------------------------------------------
+
+TEST_F(FarmViewTest, TheBackKeyDuringTheRainLeavesWithoutAHarvest) {
+  playUpTo(4);
+  game->tap(kClouds[1]);
+  game->advance(5);
+  game->mark();
+  game->keyBack();
+  game->step();
+  EXPECT_EQ(whichLevelSelected, kSceneLevels);
+  EXPECT_EQ(game->sceneName(), "LoadingScreen");
+  game->advance(8);
+  EXPECT_EQ(game->sceneName(), "LevelScreen");
+  EXPECT_EQ(countPlayed(kGrown), 0) << "the crops stopped growing with the scene";
+  EXPECT_EQ(countPlayed(kLevelBurst), 0);
+}
+
+TEST_F(FarmViewTest, TheBackKeyDuringThePendingCompletionLeavesForTheLevelMap) {
+  playUpTo(4);
+  game->tap(kClouds[1]);
+  game->advance(9.5);
+  ASSERT_TRUE(farm().isScheduled(&FarmView::viewComplete));
+  game->mark();
+  game->keyBack();
+  game->advance(8);
+  EXPECT_EQ(game->sceneName(), "LevelScreen");
+  EXPECT_EQ(countPlayed(kLevelBurst), 0) << "the completion never runs";
+}
+
+TEST_F(FarmViewTest, TheMoreAppsButtonKeepsThePanelAwayUntilTheStorePageOpens) {
+  game->mark();
+  acre::Rect button = farm().moreAppsButton->getBoundingBox();
+  game->tap({button.midX(), button.midY()});
+  EXPECT_TRUE(game->played("general_click.mp3"));
+  choose(1);
+  EXPECT_EQ(farm().chosenVegetable, 0) << "input is off";
+  game->advance(0.8);
+  EXPECT_EQ(game->events("url").size(), 1u);
+  choose(1);
+  EXPECT_EQ(farm().chosenVegetable, 1);
+}
+
+// The router builds the field for scene code 4.
+TEST(FarmRoute, SceneCode4OpensTheField) {
+  resetGameState();
+  Harness game(std::make_unique<AppDelegate>());
+  game.advance(6.5);  // the first pass goes to the title screen
+  whichLevelSelected = kSceneFarm;
+  SceneRouter::showLoadingScreen();
+  game.advance(6.6);
+  ASSERT_NE(game.layer<FarmView>(), nullptr);
+  EXPECT_EQ(game.sceneName(), "FarmView");
+  EXPECT_TRUE(game.errors().empty());
+}
+
 }  // namespace
