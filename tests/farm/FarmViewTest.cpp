@@ -425,7 +425,6 @@ INSTANTIATE_TEST_SUITE_P(
                       VegetableCase{"Corn", 3, "FarmView_SeedsBag_3.png", {10, -25}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-
 // --- Step 1: the choice ------------------------------------------------------------------------
 
 TEST_F(FarmViewTest, ASecondVegetableTouchDoesNothing) {
@@ -563,11 +562,10 @@ TEST_F(FarmViewTest, APitStillFadingInIsNotSownAndASownPitCountsOnce) {
   EXPECT_EQ(farm().pits[1]->getOpacity(), 250);
   EXPECT_EQ(farm().pitsSown, 1);
   // Off the pit and back, and on within it: it stays one.
-  for (acre::Vec2 p : {acre::Vec2{310, 215}, kPits[1], kPits[1] + acre::Vec2{-5, 3}})
-    moveFinger(p);
+  for (acre::Vec2 p : {acre::Vec2{310, 215}, kPits[1], kPits[1] + acre::Vec2{-5, 3}}) moveFinger(p);
   EXPECT_EQ(farm().pitsSown, 1);
-  EXPECT_EQ(pitOpacities(), (std::vector<int>{250, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                              255, 255}));
+  EXPECT_EQ(pitOpacities(),
+            (std::vector<int>{250, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}));
   // Between the pits the bag sows nothing.
   for (acre::Vec2 p : {acre::Vec2{310, 215}, acre::Vec2{405, 215}, acre::Vec2{500, 315}})
     moveFinger(p);
@@ -711,12 +709,13 @@ TEST_F(FarmViewTest, LaterRainChangesNothingAfterTheFinish) {
   EXPECT_EQ(farm().seqNo, 16);
   EXPECT_EQ(countPlayed(kGrown), 1);
   EXPECT_NE(farm().cropAnimates[1], nullptr) << "the second growth still runs";
-  // The clouds leave; touched on their way, they rain no more.
+  // The clouds leave dry; touched on their way, a cloud that never rained does not start now.
   game->step(6);
-  touch(farm().clouds[1]->getPosition());
-  EXPECT_EQ(farm().clouds[1]->getOpacity(), 250);
   EXPECT_EQ(picture(farm().clouds[1]), kDryCloud);
   EXPECT_FALSE(farm().rainParticles[1]->isActive());
+  touch(farm().clouds[3]->getPosition());
+  EXPECT_EQ(farm().clouds[3]->getOpacity(), 255);
+  EXPECT_FALSE(farm().rainParticles[3]->isActive());
   release();
   at(second, 9 - Harness::kFrame);
   EXPECT_EQ(farm().seqNo, 16);
