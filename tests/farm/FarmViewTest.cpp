@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,10 @@ struct VegetableCase {
   const char* seedBag;
   acre::Vec2 cropShift;  // where its crops stand, from the first vegetable's places
 };
+
+void PrintTo(const VegetableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Playthrough : public FarmViewTest, public ::testing::WithParamInterface<VegetableCase> {};
 
@@ -465,6 +470,10 @@ struct OutOfStepCase {
   acre::Vec2 at;
   bool placed;  // never on screen in that step: the test puts it there
 };
+
+void PrintTo(const OutOfStepCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OutOfStep : public FarmViewTest, public ::testing::WithParamInterface<OutOfStepCase> {};
 
