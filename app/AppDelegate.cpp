@@ -10,6 +10,7 @@
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
 #include "scenes/PlaceholderView.h"
+#include "scenes/ScareCrowView.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
     {kSceneHorse, &HorseView::createScene},
     {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
-    {kSceneScareCrow, &placeholder<kSceneScareCrow>},
+    {kSceneScareCrow, &ScareCrowView::createScene},
     {kSceneFarm, &placeholder<kSceneFarm>},
     {kSceneDressup, &placeholder<kSceneDressup>},
     {kScenePig, &placeholder<kScenePig>},
