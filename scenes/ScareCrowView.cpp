@@ -791,8 +791,6 @@ void ScareCrowView::stitchPatch(int n) {
   const acre::Vec2 at = needlePositions[n];
   needleSprite->setPosition(at);
   isDragging = false;
-  // A second patch reached in the same move takes the needle over.
-  needleSprite->stopAllActions();
   needleSprite->runAction(act::sequence(
       act::repeat(act::sequence(act::moveBy(kStitchStrokeTime, kStitchWiggle),
                                 act::moveBy(kStitchStrokeTime, kStitchWiggle * -1), act::place(at)),
