@@ -458,15 +458,15 @@ void ScareCrowView::onTouchMoved(const acre::Touches& touches) {
   }
 }
 
-void ScareCrowView::onTouchEnded(const acre::Touches& touches) {
+// With the hat open nothing happens: the needle stays where the finger left it and follows the
+// next move.
+void ScareCrowView::onTouchEnded(const acre::Touches&) {
   if (!isDragging) return;
   if (isOpen(puzzleLayer)) {
     releaseJigsawPiece();
   } else if (!isOpen(capLayer)) {
     release();
   }
-  // With the hat open the needle stays where the finger left it and follows the next move.
-  (void)touches;
 }
 
 acre::Vec2 ScareCrowView::inLayer(const acre::Node* layer, acre::Vec2 point) const {
