@@ -6,6 +6,7 @@
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"
+#include "scenes/FarmView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
@@ -34,7 +35,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneHorse, &HorseView::createScene},
     {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
     {kSceneScareCrow, &ScareCrowView::createScene},
-    {kSceneFarm, &placeholder<kSceneFarm>},
+    {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &DressupView::createScene},
     {kScenePig, &placeholder<kScenePig>},
     {kSceneTractor, &placeholder<kSceneTractor>},
