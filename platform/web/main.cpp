@@ -66,16 +66,24 @@ EM_JS(void, acre_show_message, (const char* title, const char* message), {
   if (Module.showMessage) Module.showMessage(UTF8ToString(title), UTF8ToString(message));
 });
 
-// Writes the store folder back into IndexedDB.
+// Writes the store folder back into IndexedDB. A change while a write is under way is written
+// by one more write after it.
 EM_JS(void, acre_sync_store, (), {
-  if (Module.storeSyncing) return;
+  if (Module.storeSyncing) {
+    Module.storeSyncAgain = true;
+    return;
+  }
   Module.storeSyncing = true;
-  FS.syncfs(
-      false, function(err) {
-        Module.storeSyncing = false;
-        if (err) console.warn("store: cannot write to IndexedDB: " + err);
-        if (Module.onStoreSynced) Module.onStoreSynced();
-      });
+  const write = function() {
+    Module.storeSyncAgain = false;
+    FS.syncfs(false, function(err) {
+      if (err) console.warn("store: cannot write to IndexedDB: " + err);
+      if (Module.storeSyncAgain) return write();
+      Module.storeSyncing = false;
+      if (Module.onStoreSynced) Module.onStoreSynced();
+    });
+  };
+  write();
 });
 
 struct WebGame {
