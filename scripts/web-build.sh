@@ -25,7 +25,7 @@ if [ ! -f "$web_build/build.ninja" ]; then
     -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" >/dev/null
 fi
 if ! out=$(ninja -C "$web_build" acreland_web 2>&1); then
-  echo "$out"
+  echo "$out" >&2
   exit 1
 fi
 
