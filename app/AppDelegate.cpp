@@ -12,6 +12,7 @@
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
 #include "scenes/PlaceholderView.h"
+#include "scenes/ScareCrowView.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
     {kSceneHorse, &HorseView::createScene},
     {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
-    {kSceneScareCrow, &placeholder<kSceneScareCrow>},
+    {kSceneScareCrow, &ScareCrowView::createScene},
     {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &DressupView::createScene},
     {kScenePig, &placeholder<kScenePig>},
