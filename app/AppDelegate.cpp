@@ -9,6 +9,7 @@
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
+#include "scenes/PigView.h"
 #include "scenes/PlaceholderView.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneScareCrow, &placeholder<kSceneScareCrow>},
     {kSceneFarm, &placeholder<kSceneFarm>},
     {kSceneDressup, &placeholder<kSceneDressup>},
-    {kScenePig, &placeholder<kScenePig>},
+    {kScenePig, &PigView::createScene},
     {kSceneTractor, &placeholder<kSceneTractor>},
     {kSceneLevels, &LevelScreen::createScene},
 };
