@@ -731,9 +731,12 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
               }),
               0.3, kSlack);
 
-  // The shower: 20 moves take the full bubble to 55, the 21st washes it off, and with the
-  // count at 0 the task is done; the other bubble, at 30, stays as it was until then.
+  // The shower: the bubble at 30 has too little lather for the water; 20 moves take the full
+  // bubble to 55, the 21st washes it off, and with the count at 0 the task is done.
   pickUp(kShower);
+  aim(kShower, bubble11);
+  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 30);
+  EXPECT_TRUE(pig().isDragging);
   for (int i = 0; i < 20; ++i) aim(kShower, at);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 55);
   EXPECT_EQ(pig().soapCount, 1);
@@ -1088,11 +1091,22 @@ TEST_F(PigPixelTest, TheWindowShowsTheSkeletonUnderTheFingerAndTheMendedOneAfter
   const acre::Color4B middle = windowPixels().at(90, 80);
   EXPECT_TRUE(near(middle, expectedAt(broken, spine, 90, 80)));
   EXPECT_GT(middle.r, 200) << "bone, not film";
-  // On the screen, beside the scanner picture, the window shows the same skeleton.
+  // On the screen, upright, beside the scanner picture (110 wide, 10 below the finger): a
+  // column of the window 70 left of the finger, where the spine crosses it above the middle.
+  const Vec2 low{480, 390};
+  moveFinger(low);
   const auto screen = game->engine().director().captureFrame();
   ASSERT_TRUE(screen.has_value());
-  const acre::Color4B seen = screen->at(500 - 70, 767 - 426);
-  EXPECT_TRUE(near(seen, expectedAt(broken, spine, 20, 80))) << testing::PrintToString(seen);
+  int bone = 0;
+  for (int y = 350; y <= 460; y += 2) {
+    const int j = y - (390 - 80);
+    const acre::Color4B seen = screen->at(410, 767 - y);
+    const acre::Color4B want = expectedAt(broken, low, 20, j);
+    EXPECT_TRUE(near(seen, want)) << "screen y " << y << ": " << testing::PrintToString(seen)
+                                  << " is not " << testing::PrintToString(want);
+    bone += seen.r > 200;
+  }
+  EXPECT_GT(bone, 3) << "the spine is in this column";
 
   // Elsewhere over the pig, another part of the skeleton.
   const Vec2 legs{610, 260};
