@@ -660,6 +660,8 @@ void PigView::pickUp(int tool, acre::Vec2 point, acre::Vec2 view) {
   showHint();
   playOnce(kPickUpSound);
   acre::Sprite* picture = useTools[tool];
+  // Taken again while it still flies home (or is being swallowed), it stays in the hand.
+  picture->stopAllActions();
   picture->setScale(1);
   picture->setOpacity(kOpaque);
   toolProbe->setScale(kProbePickUpScale);

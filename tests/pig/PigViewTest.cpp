@@ -531,6 +531,19 @@ TEST_F(PigViewTest, OneToolAtATimeAndItsHintsWhileItIsHeld) {
   EXPECT_EQ(pig().thornArrows[1]->getOpacity(), 0) << "the pulled thorn's arrow stays unseen";
   EXPECT_EQ(pig().thornsPlucked, 1) << "a release keeps the progress";
 
+  // Taken again while it flies home (its hidden icon still answers), it stays in the hand.
+  pickUp(kPlucker);
+  release();
+  game->step(5);
+  pickUp(kPlucker);
+  EXPECT_TRUE(pig().isDragging);
+  moveFinger({820, 150});
+  game->advance(0.5);
+  EXPECT_TRUE(onScreen(pig().useTools[kPlucker]));
+  EXPECT_EQ(pig().useTools[kPlucker]->getPosition(), finger);
+  release();
+  game->advance(0.35);
+
   pickUp(kInjection);
   EXPECT_TRUE(pig().injectionMark->isVisible());
   EXPECT_EQ(pig().injectionMark->getColor(), (acre::Color3B{255, 0, 0}));
