@@ -5,6 +5,8 @@
 #include "engine/app/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
+#include "scenes/DressupView.h"
+#include "scenes/FarmView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
@@ -33,8 +35,8 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneHorse, &HorseView::createScene},
     {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
     {kSceneScareCrow, &placeholder<kSceneScareCrow>},
-    {kSceneFarm, &placeholder<kSceneFarm>},
-    {kSceneDressup, &placeholder<kSceneDressup>},
+    {kSceneFarm, &FarmView::createScene},
+    {kSceneDressup, &DressupView::createScene},
     {kScenePig, &PigView::createScene},
     {kSceneTractor, &placeholder<kSceneTractor>},
     {kSceneLevels, &LevelScreen::createScene},
