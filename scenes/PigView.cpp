@@ -10,7 +10,6 @@
 #include "engine/app/Engine.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/RenderTarget.h"
-#include "overlays/Hint.h"
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
 
@@ -573,6 +572,9 @@ void PigView::onTouchMoved(const acre::Touches& touches) {
     const acre::Vec2 point = firstTouch(touches);
     if (isOpen(xrayLayer)) {
       dragBone(point);
+    } else if (draggedBone != 0) {
+      // The board closed under a bone still held (a second finger on the close button).
+      dropBone();
     } else {
       useTools[selectedTool]->setPosition(point);
       const Reach& reach = probeReach[selectedTool];
@@ -615,7 +617,7 @@ void PigView::onTouchMoved(const acre::Touches& touches) {
 void PigView::onTouchEnded(const acre::Touches&) {
   // A tool that finished its job has already let go.
   if (!isDragging) return;
-  if (isOpen(xrayLayer)) {
+  if (isOpen(xrayLayer) || draggedBone != 0) {
     dropBone();
   } else {
     putBack();
@@ -701,6 +703,7 @@ void PigView::pickUp(int tool, acre::Vec2 point, acre::Vec2 view) {
 // The finger is lifted: the tool flies home. What it has done stays done.
 void PigView::putBack() {
   isDragging = false;
+  if (selectedTool < 1 || selectedTool > kToolCount) return;
   sendHome(selectedTool);
   switch (selectedTool) {
     case kSoap:

@@ -618,6 +618,21 @@ TEST_F(PigViewTest, TwoWoundsUnderTheBandAidInOneMoveGoTogether) {
   EXPECT_EQ(pig().wounds[5]->getPositionX(), kParked);
 }
 
+// The designs' boxes are their pictures: each is chosen at its own place, none by another's.
+TEST_F(PigViewTest, EachOfTheTenDesignsIsChosenAtItsPlace) {
+  pickUp(kBandAid);
+  aim(kBandAid, kWounds[1]);
+  release();
+  game->advance(0.3 + 0.5 + 0.05);
+  // Ten quick touches, all before the pop-up closes 0.5 s after the first.
+  for (int m = 1; m <= 10; ++m) {
+    game->tap(kDesigns[m]);
+    EXPECT_EQ(pig().bandAids[1]->getTexture()->name(),
+              "PigView_Use_BandAid_" + std::to_string(m) + ".png");
+  }
+  EXPECT_EQ(countPlayed(kPut), 10);
+}
+
 TEST_F(PigViewTest, TheFifthWoundAsTheLastTaskEndsTheLevelAndThePopUpStillOpens) {
   mendBones();
   pluckThorns();
@@ -731,7 +746,7 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   moveFinger(at);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 255);
   EXPECT_EQ(pig().soapCount, 1);
-  // Three moves on bubble 11 alone (at the pig's feet): 30, too little for the water.
+  // Three moves on bubble 11 alone, at its lower edge: 30, too little for the water.
   const Vec2 bubble11 = pig().soapBubbles[11]->getPosition();
   for (int i = 0; i < 3; ++i) moveFinger(bubble11 + Vec2{0, -14});
   EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 30);
@@ -966,6 +981,34 @@ TEST_F(PigViewTest, TheClosedPuzzleStartsAfreshAndTheMendedScannerOpensNothing) 
   game->advance(3);
   EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
   EXPECT_EQ(windows(), 0);
+}
+
+TEST_F(PigViewTest, ABoneHeldWhenASecondFingerClosesTheBoardGoesBack) {
+  findFracture();
+  waitForPuzzle();
+  game->touchDown(kBoneStarts[1]);
+  game->touchMove({400, 500});
+  // A second finger on the close button, while the first still holds the skull; both stay
+  // down until the board has gone.
+  auto& director = game->engine().director();
+  director.queueTouches(acre::TouchPhase::Began, {acre::Touch{99, kCloseButton}});
+  game->step();
+  game->advance(1);
+  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+  ASSERT_TRUE(pig().isDragging);
+  game->touchMove({420, 480});
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_EQ(pig().draggedBone, 0);
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 0) << "its guide is gone";
+  game->touchUp({420, 480});
+  director.queueTouches(acre::TouchPhase::Ended, {acre::Touch{99, kCloseButton}});
+  game->step();
+  game->advance(0.35);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneStarts[1]);
+  // The yard works on: the scanner is back on the panel.
+  pickUp(kScanner);
+  EXPECT_EQ(pig().selectedTool, kScanner);
+  release();
 }
 
 // While the scanner pulses at the fracture (2 s) its hidden icon and the other icons still answer,
