@@ -734,10 +734,8 @@ void PigView::putBackHeldTool() {
     scanner->setPosition(kParked, kParked);
     scheduleOnce(&PigView::hideHint, kHintOffDelay);
     selectedTool = 0;
-  } else if (selectedTool != 0) {
-    putBack();
   } else {
-    isDragging = false;
+    putBack();
   }
 }
 
