@@ -13,6 +13,7 @@
 #include "scenes/MainScreen.h"
 #include "scenes/PigView.h"
 #include "scenes/PlaceholderView.h"
+#include "scenes/ScareCrowView.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
     {kSceneHorse, &HorseView::createScene},
     {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
-    {kSceneScareCrow, &placeholder<kSceneScareCrow>},
+    {kSceneScareCrow, &ScareCrowView::createScene},
     {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &DressupView::createScene},
     {kScenePig, &PigView::createScene},

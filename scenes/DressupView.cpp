@@ -69,7 +69,8 @@ constexpr acre::Vec2 pageDownPosition{936, 148};
 
 constexpr int kItemRoom = 19;
 static_assert(std::size(design::itemCounts) == kCategoryCount + 1);
-static_assert(std::ranges::all_of(design::itemCounts, [](int n) { return n <= kItemRoom; }));
+static_assert(std::all_of(std::begin(design::itemCounts), std::end(design::itemCounts),
+                          [](int n) { return n <= kItemRoom; }));
 static_assert(std::size(design::wearPositions) == kCategoryCount + 1);
 static_assert(std::size(design::categoryPositions) == kCategoryCount + 1);
 static_assert(std::size(design::pageSlots) == kItemsPerPage + 1);
@@ -134,7 +135,7 @@ std::string numbered(std::string_view pattern, int a, int b) {
 }
 
 bool isLoweredHat(int item) {
-  return std::ranges::find(loweredHats, item) != std::end(loweredHats);
+  return std::find(std::begin(loweredHats), std::end(loweredHats), item) != std::end(loweredHats);
 }
 
 }  // namespace
