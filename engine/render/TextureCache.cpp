@@ -31,10 +31,11 @@ TexturePtr TextureCache::addImage(const std::string& name) {
 
   TexturePtr texture;
   if (auto path = files_.find(name)) {
-    if (auto image = loadPng(*path)) {
+    std::string why;
+    if (auto image = loadPng(*path, &why)) {
       texture = std::make_shared<Texture>(name, std::move(*image));
     } else {
-      logError("unreadable picture: " + name);
+      logError("unreadable picture: " + name + ": " + why);
     }
   } else {
     logError("missing picture: " + name);

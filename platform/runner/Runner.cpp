@@ -127,7 +127,7 @@ void Runner::dump(const std::string& name) {
 void Runner::finish() {
   if (!options_.shotsDir || sheet_.empty()) return;
   const auto file = *options_.shotsDir / "contact-sheet.png";
-  if (!acre::savePng(file, sheet_.compose())) {
+  if (!sheet_.write(file)) {
     acre::logError("contact sheet: cannot write " + file.string());
   }
 }
