@@ -8,13 +8,32 @@
 
 namespace acre {
 
+std::optional<std::string> Audio::playable(const std::string& file) {
+  std::string problem;
+  const auto path = files_.find(file);
+  if (!path) {
+    problem = "missing sound: " + file;
+  } else {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(*path, ec);
+    if (ec) {
+      problem = "unreadable sound: " + file + ": " + ec.message();
+    } else if (size == 0) {
+      problem = "unreadable sound: " + file + ": empty";
+    } else if (size > kMaxSoundBytes) {
+      problem = "unreadable sound: " + file + ": larger than " + std::to_string(kMaxSoundBytes) +
+                " bytes";
+    } else {
+      return path->string();
+    }
+  }
+  if (reported_.insert(file).second) logError(problem);
+  return std::nullopt;
+}
+
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
   journal_.record("music", {{"op", std::string("play")}, {"file", file}, {"loop", loop}});
-  if (auto path = files_.find(file)) {
-    backend_->playMusic(path->string(), loop);
-  } else {
-    logError("missing sound: " + file);
-  }
+  if (auto path = playable(file)) backend_->playMusic(*path, loop);
 }
 
 void Audio::pauseBackgroundMusic() {
@@ -36,11 +55,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
                             {"pan", static_cast<double>(pan)},
                             {"gain", static_cast<double>(gain)},
                             {"id", static_cast<int64_t>(id)}});
-  if (auto path = files_.find(file)) {
-    backend_->playEffect(id, path->string(), loop, pitch, pan, gain);
-  } else {
-    logError("missing sound: " + file);
-  }
+  if (auto path = playable(file)) backend_->playEffect(id, *path, loop, pitch, pan, gain);
   return id;
 }
 

@@ -3,8 +3,11 @@
 // nothing headless). Ids are given here, from 1 up, so logs are the same on every backend.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace acre {
@@ -45,7 +48,11 @@ class Audio {
 
   void setBackend(AudioBackend& backend) { backend_ = &backend; }
 
-  // A missing sound file gives one error line ("missing sound: X.mp3") and still an id.
+  // The largest sound file handed to the backend: minutes of music, far beyond any effect.
+  static constexpr uintmax_t kMaxSoundBytes = 16u << 20;
+
+  // A missing, empty or oversized sound file gives one error line the first time it is asked
+  // for ("missing sound: X.mp3") and is not played; an effect still gets its id.
   void playBackgroundMusic(const std::string& file, bool loop = true);
   void pauseBackgroundMusic();
   void resumeBackgroundMusic();
@@ -62,6 +69,10 @@ class Audio {
   const FileLocator& files_;
   AudioBackend* backend_;
   unsigned nextId_ = 1;
+  std::set<std::string> reported_;  // sound files whose error line has been written
+
+  // The file to hand to the backend, or nothing (with its error line, once).
+  std::optional<std::string> playable(const std::string& file);
 };
 
 }  // namespace acre
