@@ -314,6 +314,16 @@ std::shared_ptr<const ParticleConfig> loadParticleConfig(const std::string& name
     logError("corrupt particle file: " + name + ": " + why);
     return config;
   }
+  return particleConfigFromText(name, text, files, textures);
+}
+
+std::shared_ptr<const ParticleConfig> particleConfigFromText(const std::string& name,
+                                                             std::string_view text,
+                                                             const FileLocator& files,
+                                                             TextureCache& textures) {
+  auto config = std::make_shared<ParticleConfig>();
+  config->fileName = name;
+  std::string why;
   PlistDict dict;
   if (!parsePlist(text, dict, why) || !particleConfigFromPlist(dict, *config, why)) {
     logError("corrupt particle file: " + name + ": " + why);
