@@ -145,7 +145,9 @@ std::shared_ptr<acre::ParticleConfig> burst() {
 class ContextLoss : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / "acre-render-context-loss";
+    // Each test its own folder: ctest runs them side by side.
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("acre-render-context-loss-" + std::string(info->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     first_ = std::make_unique<PbufferContext>(kWidth, kHeight);
