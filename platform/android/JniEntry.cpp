@@ -1,6 +1,7 @@
 // The library's entry hook and the native methods of the library's Java class, which the host
-// activity calls: the writable directory, the launch on the first drawing surface, frames,
-// touches, the back key and the background and foreground notifications.
+// activity calls: the writable directory and the APK, the host's GL surface (created, changed,
+// a frame drawn), touches, the back key and the background and foreground notifications; and
+// the older launch and frame calls of a host that draws nothing.
 #include <jni.h>
 
 #include <exception>
@@ -40,6 +41,34 @@ void nativeSetWritablePath(JNIEnv* env, jclass, jstring path) {
       return;
     }
     AndroidPlatform::get().setWritablePath(fromJavaString(env, path));
+  });
+}
+
+void nativeSetApk(JNIEnv* env, jclass, jstring apkPath, jstring assetFolder) {
+  guarded("nativeSetApk", [&] {
+    if (!apkPath) {
+      logError("nativeSetApk: no APK given");
+      return;
+    }
+    AndroidPlatform::get().setAssetArchive(fromJavaString(env, apkPath),
+                                           assetFolder ? fromJavaString(env, assetFolder) : "");
+  });
+}
+
+void nativeSurfaceCreated(JNIEnv*, jclass) {
+  guarded("nativeSurfaceCreated", [] { AndroidPlatform::get().surfaceCreated(); });
+}
+
+void nativeSurfaceChanged(JNIEnv*, jclass, jint widthPixels, jint heightPixels) {
+  guarded("nativeSurfaceChanged", [&] {
+    AndroidPlatform::get().surfaceChanged(
+        Size(static_cast<float>(widthPixels), static_cast<float>(heightPixels)));
+  });
+}
+
+jboolean nativeDrawFrame(JNIEnv*, jclass, jfloat seconds) {
+  return guarded("nativeDrawFrame", [&]() -> jboolean {
+    return AndroidPlatform::get().drawFrame(seconds) ? JNI_TRUE : JNI_FALSE;
   });
 }
 
@@ -91,6 +120,11 @@ JNINativeMethod method(const char* name, const char* signature, void* function) 
 const JNINativeMethod kNativeMethods[] = {
     method("nativeSetWritablePath", "(Ljava/lang/String;)V",
            reinterpret_cast<void*>(&nativeSetWritablePath)),
+    method("nativeSetApk", "(Ljava/lang/String;Ljava/lang/String;)V",
+           reinterpret_cast<void*>(&nativeSetApk)),
+    method("nativeSurfaceCreated", "()V", reinterpret_cast<void*>(&nativeSurfaceCreated)),
+    method("nativeSurfaceChanged", "(II)V", reinterpret_cast<void*>(&nativeSurfaceChanged)),
+    method("nativeDrawFrame", "(F)Z", reinterpret_cast<void*>(&nativeDrawFrame)),
     method("nativeLaunch", "(Ljava/lang/String;II)Z", reinterpret_cast<void*>(&nativeLaunch)),
     method("nativeFrame", "(F)Z", reinterpret_cast<void*>(&nativeFrame)),
     method("nativeTouch", "(IIFF)V", reinterpret_cast<void*>(&nativeTouch)),
