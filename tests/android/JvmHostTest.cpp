@@ -724,6 +724,12 @@ jbyteArray JNICALL eglSurfaceReadPixels(JNIEnv* env, jclass, jint width, jint he
   return out;
 }
 
+void JNICALL eglSurfaceScribble(JNIEnv*, jclass) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 jint JNICALL eglSurfaceGlError(JNIEnv*, jclass) {
   return static_cast<jint>(glGetError());
 }
@@ -738,6 +744,8 @@ void registerEglSurface(JNIEnv* env) {
        reinterpret_cast<void*>(&eglSurfaceDestroy)},
       {const_cast<char*>("readPixels"), const_cast<char*>("(II)[B"),
        reinterpret_cast<void*>(&eglSurfaceReadPixels)},
+      {const_cast<char*>("scribble"), const_cast<char*>("()V"),
+       reinterpret_cast<void*>(&eglSurfaceScribble)},
       {const_cast<char*>("glError"), const_cast<char*>("()I"),
        reinterpret_cast<void*>(&eglSurfaceGlError)},
   };
@@ -989,6 +997,20 @@ TEST_F(SurfaceDrawing, ALostContextInTheMiddleOfALevelComesBackWithTheSamePictur
   // voice-over, compared with the runner's below).
   EXPECT_EQ(lastScene(), "HorseView");
   EXPECT_TRUE(scenesSince(mark).empty());
+}
+
+TEST_F(SurfaceDrawing, InTheBackgroundFramesDrawThePictureWithoutSteppingIt) {
+  const double before = engine().director().time();
+  callSurfaceVoid("onPause");
+  ASSERT_TRUE(drawFrames(29));
+  callSurfaceVoid("scribble");
+  ASSERT_TRUE(drawFrames(1));
+  EXPECT_EQ(engine().director().time(), before);
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("level_later")));
+  callSurfaceVoid("onResume");
+  waitSeconds(0.5);
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("resumed")));
+  EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
 }
 
 TEST_F(SurfaceDrawing, TheGameFromTheApkIsTheGameFromTheFolder) {

@@ -17,6 +17,12 @@ public final class EglSurface {
   /** The pbuffer's pixels as GL reads them: RGBA, the bottom row first. */
   public static native byte[] readPixels(int width, int height);
 
+  /**
+   * Fills the pbuffer with one colour, as a window's buffer after a swap holds anything: a frame
+   * that draws nothing shows it.
+   */
+  public static native void scribble();
+
   /** The GL error flag of the current context (GL_NO_ERROR is 0); reading it clears it. */
   public static native int glError();
 }

@@ -80,9 +80,35 @@ public final class TestSurfaceView {
         });
   }
 
+  /** The activity's onPause and onResume, carried to the GL thread (queueEvent). */
+  public static void onPause() throws Exception {
+    onGlThread(
+        () -> {
+          AcrelandNative.nativePause();
+          return null;
+        });
+  }
+
+  public static void onResume() throws Exception {
+    onGlThread(
+        () -> {
+          AcrelandNative.nativeResume();
+          return null;
+        });
+  }
+
   /** The surface's pixels, RGBA, bottom row first. */
   public static byte[] readPixels() throws Exception {
     return onGlThread(() -> EglSurface.readPixels(width, height));
+  }
+
+  /** The surface's buffer is swapped: what it held before the next frame is not the frame. */
+  public static void scribble() throws Exception {
+    onGlThread(
+        () -> {
+          EglSurface.scribble();
+          return null;
+        });
   }
 
   public static int glError() throws Exception {
