@@ -5,11 +5,15 @@
 #include "engine/app/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
+#include "scenes/DressupView.h"
+#include "scenes/FarmView.h"
+#include "scenes/FruitVeggiView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
 #include "scenes/PlaceholderView.h"
+#include "scenes/ScareCrowView.h"
 
 namespace {
 
@@ -30,10 +34,10 @@ struct SceneEntry {
 constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
     {kSceneHorse, &HorseView::createScene},
-    {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
-    {kSceneScareCrow, &placeholder<kSceneScareCrow>},
-    {kSceneFarm, &placeholder<kSceneFarm>},
-    {kSceneDressup, &placeholder<kSceneDressup>},
+    {kSceneFruitVeggi, &FruitVeggiView::createScene},
+    {kSceneScareCrow, &ScareCrowView::createScene},
+    {kSceneFarm, &FarmView::createScene},
+    {kSceneDressup, &DressupView::createScene},
     {kScenePig, &placeholder<kScenePig>},
     {kSceneTractor, &placeholder<kSceneTractor>},
     {kSceneLevels, &LevelScreen::createScene},

@@ -34,6 +34,9 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
   journal_.record("sound", {{"op", std::string("play")},
                             {"file", file},
                             {"loop", loop},
+                            {"pitch", static_cast<double>(pitch)},
+                            {"pan", static_cast<double>(pan)},
+                            {"gain", static_cast<double>(gain)},
                             {"id", static_cast<int64_t>(id)}});
   const AssetPlace sound = files_.locate(file);
   if (sound.ok()) {
