@@ -141,10 +141,19 @@ void bindToJava(JNIEnv* env) {
   if (!nativeClass) {
     logError(std::string("the library's class ") + kNativeClass +
              " is missing; the host cannot call into the game: " + takePendingException(env));
-  } else if (env->RegisterNatives(nativeClass, kNativeMethods,
-                                  static_cast<jint>(std::size(kNativeMethods))) != JNI_OK) {
-    logError(std::string("cannot register the native methods of ") + kNativeClass + ": " +
-             takePendingException(env));
+  } else {
+    // One at a time: a host that carries an older copy of the class still gets the methods it
+    // declares (an older host launches and steps the game without the surface calls).
+    std::string missing;
+    for (const JNINativeMethod& m : kNativeMethods) {
+      if (env->RegisterNatives(nativeClass, &m, 1) == JNI_OK) continue;
+      takePendingException(env);
+      missing += std::string(missing.empty() ? "" : ", ") + m.name + " " + m.signature;
+    }
+    if (!missing.empty()) {
+      logError(std::string("the host's ") + kNativeClass + " does not declare " + missing +
+               ": it is older than the library; those calls are not there");
+    }
   }
   platform.host().bind(env, nativeClass);
   if (nativeClass) env->DeleteLocalRef(nativeClass);

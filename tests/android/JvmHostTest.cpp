@@ -1072,6 +1072,28 @@ TEST_F(ApkProblem, OneErrorLineAndTheGameGoesOn) {
   }
 }
 
+// --- A host with an older copy of AcrelandNative ----------------------------------------------
+
+class OlderJavaClass : public JvmTest {};
+
+TEST_F(OlderJavaClass, TheOlderCallsStillLaunchAndStepTheGame) {
+  // The entry hook said once which calls the host's class lacks, and registered the others.
+  std::vector<std::string> lines;
+  for (const std::string& e : errorsSince(0)) {
+    if (contains(e, "does not declare")) lines.push_back(e);
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  for (const char* call :
+       {"nativeSetApk (Ljava/lang/String;Ljava/lang/String;)V", "nativeSurfaceCreated ()V",
+        "nativeSurfaceChanged (II)V", "nativeDrawFrame (F)Z"}) {
+    EXPECT_TRUE(contains(lines[0], call)) << call << " in " << lines[0];
+  }
+  EXPECT_FALSE(contains(lines[0], "nativeFrame (F)Z")) << lines[0];
+  // nativeLaunch worked (the fixture checks it); nativeFrame steps the game to the title screen.
+  runFrames(mainEnv, 6.5);
+  EXPECT_EQ(scenesSince(journalMark_), std::vector<std::string>{"MainScreen"});
+}
+
 // --- The process: the VM, the app's classes and the launch ------------------------------------
 
 namespace {
