@@ -5,6 +5,7 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -155,7 +156,8 @@ AssetBytes ZipSource::read(const std::string& name) const {
   out.bytes.resize(static_cast<size_t>(it->second.size));
   size_t done = 0;
   int rc = 0;
-  // The directory's size is what is expected; the data must end there, not before or after.
+  // minizip reads no further than the size the directory gives; data that ends before it, or
+  // does not inflate, is damaged, and so is data whose CRC (checked at the close) differs.
   while (done < out.bytes.size()) {
     const unsigned chunk =
         static_cast<unsigned>(std::min<size_t>(out.bytes.size() - done, 1 << 20));
@@ -163,12 +165,10 @@ AssetBytes ZipSource::read(const std::string& name) const {
     if (rc <= 0) break;
     done += static_cast<size_t>(rc);
   }
-  char extra;
-  if (rc >= 0 && done == out.bytes.size()) rc = unzReadCurrentFile(handle(zip_), &extra, 1);
   const int closed = unzCloseCurrentFile(handle(zip_));
   if (rc < 0) {
     out.why = minizipError(rc);
-  } else if (done != out.bytes.size() || rc > 0) {
+  } else if (done != out.bytes.size()) {
     out.why = "its data is not as long as its directory says";
   } else if (closed != UNZ_OK) {
     out.why = minizipError(closed);
