@@ -12,6 +12,7 @@
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
+#include "scenes/PigView.h"
 #include "scenes/PlaceholderView.h"
 #include "scenes/ScareCrowView.h"
 
@@ -38,7 +39,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneScareCrow, &ScareCrowView::createScene},
     {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &DressupView::createScene},
-    {kScenePig, &placeholder<kScenePig>},
+    {kScenePig, &PigView::createScene},
     {kSceneTractor, &placeholder<kSceneTractor>},
     {kSceneLevels, &LevelScreen::createScene},
 };
