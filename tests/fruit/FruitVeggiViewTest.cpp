@@ -604,6 +604,34 @@ TEST_F(FruitViewTest, TheArrowsScrollInStepsOf50AndSnapAtTheEndsWithATwoUnitDrif
   }
 }
 
+// The arrows grow from 0.5 s and the arrow bobs over the front one, so a child presses it while
+// the walls still slide (to 2.5 s) and the trolley still rolls in (to 3.5 s). The opening's moves
+// take the shop and the trolley to their places whatever is pressed meanwhile: the trolley stands
+// at 282 on the screen with its pictures beside it, and the walls scroll under it from then on.
+TEST_F(FruitViewTest, ArrowsPressedDuringTheOpeningLeaveTheTrolleyWithItsPicturesOnTheScreen) {
+  advanceTo(1.0);
+  for (int i = 0; i < 3; ++i) press(kFrontButton);  // the walls are sliding
+  advanceTo(2.7);
+  for (int i = 0; i < 20; ++i) press(kFrontButton);  // the trolley is rolling in
+  press(kBackButton);
+  ASSERT_LT(game->time(), 3.5);
+  openShop();
+  EXPECT_EQ(countPlayed(kClick), 24) << "every press clicks";
+  EXPECT_FALSE(shop().arrowSprite->isVisible());
+  EXPECT_EQ(shop().shopLayer->getPositionX(), 0);
+  EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
+  EXPECT_EQ(shop().shopLayer->getPositionX() + shop().trolleyBack->getPositionX(), kTrolley.x);
+  for (int i = 1; i <= 5; ++i)
+    expectAt(shop().trolleyItems[i], kTrolleyItemsAt, "picture " + std::to_string(i));
+  // From now on the arrows scroll the walls under the trolley.
+  showWall(kRight);
+  EXPECT_EQ(shop().shopLayer->getPositionX(), -1050);
+  EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
+  showWall(kLeft);
+  EXPECT_EQ(shop().shopLayer->getPositionX(), 0);
+  EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
+}
+
 // --- The list ----------------------------------------------------------------------------------
 
 class ListTagsTest : public FruitViewTest, public ::testing::WithParamInterface<ListCase> {
