@@ -656,6 +656,36 @@ TEST_F(ScareCrowViewTest, APlacedPieceCannotBeTakenAgain) {
   EXPECT_EQ(v.partsPlaced, 1);
 }
 
+// A snapped thumb flies into its place for 0.3 s before it shrinks away. A child who touches it
+// again on its way must not place the piece a second time: counted twice, the jigsaw would close
+// with the last piece still in the tray.
+TEST_F(ScareCrowViewTest, AThumbFlyingIntoItsPlaceCannotBeTakenAgain) {
+  openJigsaw();
+  ScareCrowView& v = view();
+  pickThumb(1);
+  move({160, 360});  // within 250 of (389, 599)
+  up();
+  ASSERT_EQ(v.partsPlaced, 1);
+  game->step();
+  const Vec2 flying = v.puzzleThumbs[1]->getPosition();
+  ASSERT_GT(v.puzzleThumbs[1]->getScaleX(), 0) << "still on its way";
+  game->mark();
+  down(flying);
+  EXPECT_FALSE(v.isDragging);
+  move(flying + Vec2{10, 10});
+  up();
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_EQ(v.partsPlaced, 1);
+  game->advance(0.5);
+  EXPECT_EQ(v.puzzleParts[1]->getOpacity(), 255);
+  // The four others go in, and only then does the jigsaw close.
+  for (int n = 2; n <= 4; ++n) placePiece(n);
+  game->advance(1);
+  EXPECT_TRUE(isOpen(v.puzzleLayer));
+  placePiece(5);
+  EXPECT_TRUE(waitFor([&] { return v.seqNo == 2; }, 1.2));
+}
+
 TEST_F(ScareCrowViewTest, AHiddenThumbCanBeTakenByItsBox) {
   ScareCrowView& v = view();
   tap(kTools[kJigsaw]);
