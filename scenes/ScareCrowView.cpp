@@ -508,7 +508,10 @@ void ScareCrowView::tapTool(acre::Vec2 point) {
       }
       break;
     case kSeedBag:
-      if (onTool && !isDragging) takeSeeds();
+      // Once the six plots are sown the bag stays on offer until the step ends; taken again
+      // it would still be in the hand when the watering begins, and water the plots without
+      // the jug.
+      if (onTool && !isDragging && plotsSeeded < kPlotCount) takeSeeds();
       break;
     case kWaterJug:
       if (onTool && !isDragging && tool->getOpacity() == kOnOffer) takeJug(point);

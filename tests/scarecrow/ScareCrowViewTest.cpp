@@ -896,6 +896,35 @@ TEST_F(ScareCrowViewTest, ReleasingDuringSowingKeepsThePlotsSown) {
   EXPECT_TRUE(waitFor([&] { return v.seqNo == kWaterJug; }, 1));
 }
 
+// The seed bag stays on offer for 0.8 s after the sixth plot, the panel back after 0.5 s. Taken
+// again then, it would still be in the hand when the watering begins: the panel out of the way
+// and the plots watered by a jug that was never taken nor shown.
+TEST_F(ScareCrowViewTest, TheSeedBagIsNotTakenAgainOnceTheSixPlotsAreSown) {
+  playUpTo(kSeedBag);
+  ScareCrowView& v = view();
+  sowPlots();
+  up();
+  const double sown = touchedAt;
+  game->advance(0.6 - (game->time() - sown));
+  ASSERT_EQ(v.seqNo, kSeedBag);
+  ASSERT_EQ(panelX(), 0);
+  game->mark();
+  down(kTools[kSeedBag]);
+  EXPECT_FALSE(v.isDragging);
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_FALSE(v.seedParticles->isVisible());
+  ASSERT_TRUE(waitFor([&] { return v.seqNo == kWaterJug; }, 0.3));
+  move(kPlots[1] - kSpout);
+  up();
+  game->advance(0.5);
+  EXPECT_EQ(panelX(), 0);
+  EXPECT_EQ(v.plotsWatered, 0);
+  EXPECT_EQ(v.plots[1]->getOpacity(), 250);
+  // The jug, taken from the panel, waters as ever.
+  waterPlots();
+  EXPECT_EQ(v.plotsWatered, 6);
+}
+
 TEST_F(ScareCrowViewTest, ReleasingDuringWateringKeepsThePlotsWatered) {
   playUpTo(kWaterJug);
   ScareCrowView& v = view();
