@@ -491,18 +491,24 @@ void FruitVeggiView::moveTrolleyBy(float dx) {
 // Every piece under the finger is tried, in the order of kinds and pieces; the last one hit
 // decides which kind is lifted.
 void FruitVeggiView::pickPiece() {
+  bool picked = false;
   for (int kind = 1; kind <= kKindCount; ++kind) {
     for (int piece = 1; piece <= kPieceCount; ++piece) {
       const acre::Sprite* left = shelf1Items[kind][piece];
       const acre::Sprite* right = shelf2Items[kind][piece];
       if (left->getBoundingBox().containsPoint(touchPoint) && left->getOpacity() == kOnShelf) {
         pickUp(kLeftWall, kind);
+        picked = true;
       } else if (right->getBoundingBox().containsPoint(touchPoint) &&
                  right->getOpacity() == kOnShelf) {
         pickUp(kRightWall, kind);
+        picked = true;
       }
     }
   }
+  // The piece in the hand, grabbed again on its way home (let go, or a wrong one back from the
+  // trolley), stops there: it follows the finger, not its flight.
+  if (picked) draggedSprite()->stopAllActions();
 }
 
 // Whichever piece of the kind was touched, the same one of the four moves.

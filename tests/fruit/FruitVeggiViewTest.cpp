@@ -776,6 +776,48 @@ INSTANTIATE_TEST_SUITE_P(Walls, ReleaseTest,
                                            ReleaseCase{"RightEggplants", kRight, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A child lets go and grabs again at once: the piece on its way home (0.4 s), or the wrong one
+// waiting in the trolley and flying home (1.4 s), is in the hand from the touch on and hangs 100
+// above the finger; it does not go on to its home underneath.
+TEST_F(FruitViewTest, APieceGrabbedAgainOnItsWayHomeStaysInTheHand) {
+  openShop();
+  acre::Sprite* apple = moving(kLeft, 1);
+  touchPiece(kLeft, 1, 1);
+  moveFingerTo({512, 400}, 4);
+  release();
+  game->step(6);
+  finger = onScreen(apple->getPosition());
+  game->touchDown(finger);
+  ASSERT_TRUE(shop().isDragging);
+  ASSERT_EQ(shop().selectedKind, 1);
+  moveFingerTo({600, 300}, 3);
+  expectAt(apple, {600, 400}, "at once");
+  game->advance(0.5);
+  expectAt(apple, {600, 400}, "after the flight home would have ended");
+  EXPECT_EQ(apple->getLocalZOrder(), 10) << "over the other pieces";
+  release();
+  game->advance(0.4);
+  expectAt(apple, kLeftWall[1][3], "home");
+
+  // The grapes are on no list: in the trolley for 0.8 s, then home.
+  acre::Sprite* grapes = moving(kLeft, kGrapes);
+  carryToTrolley(kLeft, kGrapes);
+  release();
+  game->advance(0.5);
+  touchPiece(kLeft, kGrapes, 1);
+  ASSERT_TRUE(shop().isDragging);
+  moveFingerTo({700, 250}, 3);
+  expectAt(grapes, {700, 350}, "out of the trolley");
+  game->advance(1.2);
+  expectAt(grapes, {700, 350}, "after the flight home would have ended");
+  moveFingerTo(kOverTrolley);
+  EXPECT_FALSE(shop().isDragging) << "judged again";
+  release();
+  game->advance(1.4);
+  expectAt(grapes, kLeftWall[kGrapes][3], "home");
+  EXPECT_TRUE(allPiecesAt(1));
+}
+
 // reorderRottenFood lowers the piece the fields name when it runs: a piece picked while another
 // goes home is lowered in its place, and the one that went home stays high until reorderFoods.
 TEST_F(FruitViewTest, APiecePickedWhileAnotherGoesHomeIsLoweredInItsPlace) {
