@@ -721,6 +721,9 @@ void ScareCrowView::pickJigsawPiece(acre::Vec2 point) {
     puzzleParts[n]->setOpacity(kPieceGuide);
     isDragging = true;
     selectedPart = n;
+    // Grabbed again on its way back to the tray, it stops there and follows the finger. (A
+    // hidden thumb keeps its actions: one of them shows it when the pieces reach the tray.)
+    if (puzzleThumbs[n]->isVisible()) puzzleThumbs[n]->stopAllActions();
   }
 }
 

@@ -628,6 +628,29 @@ TEST_F(ScareCrowViewTest, AReleasedThumbFliesBackAndItsGuideVanishes) {
   EXPECT_EQ(v.partsPlaced, 1);
 }
 
+// Let go and grabbed again on its way back to the tray (0.3 s), the thumb follows the finger
+// from the touch on and does not fly on into the tray underneath.
+TEST_F(ScareCrowViewTest, AThumbGrabbedAgainOnItsWayBackStaysInTheHand) {
+  openJigsaw();
+  ScareCrowView& v = view();
+  pickThumb(2);
+  move({240, 180});
+  move({300, 200});
+  up();
+  game->step(3);
+  const Vec2 flying = v.puzzleThumbs[2]->getPosition();
+  ASSERT_NE(flying, kThumbs[2]) << "on its way back";
+  down(flying);
+  ASSERT_EQ(v.selectedPart, 2);
+  move({250, 170});  // more than 250 left of (619, 600)
+  EXPECT_EQ(v.puzzleThumbs[2]->getPosition(), (Vec2{250, 170}));
+  game->advance(0.4);
+  EXPECT_EQ(v.puzzleThumbs[2]->getPosition(), (Vec2{250, 170})) << "still in the hand";
+  EXPECT_EQ(v.puzzleParts[2]->getOpacity(), 150);
+  move({400, 400});
+  EXPECT_EQ(v.partsPlaced, 1);
+}
+
 TEST_F(ScareCrowViewTest, TheFirstThumbUnderTheFingerIsTaken) {
   // Thumbs 4 and 5 overlap in the tray, between y = 518.5 and 531.5.
   openJigsaw();
