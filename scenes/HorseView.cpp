@@ -268,9 +268,14 @@ constexpr int kDustPoofZ = 10;
 constexpr acre::Vec2 kShowerAnchor{0.05f, 0.85f};
 constexpr float kNozzleX = 5, kNozzleBelowTop = 20;
 
+// The picture name with %d replaced by n. Built by appending the pieces: GCC 12 at -O3 sees a
+// false overlap (-Wrestrict) in std::string::replace here.
 std::string numbered(std::string_view pattern, int n) {
-  std::string name(pattern);
-  name.replace(name.find("%d"), 2, std::to_string(n));
+  const size_t at = pattern.find("%d");
+  if (at == std::string_view::npos) return std::string(pattern);
+  std::string name(pattern.substr(0, at));
+  name += std::to_string(n);
+  name += pattern.substr(at + 2);
   return name;
 }
 

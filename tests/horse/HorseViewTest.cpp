@@ -250,7 +250,13 @@ class HorseViewTest : public ::testing::Test {
     std::vector<std::string> ops;
     for (const auto& e : game->events("sound")) {
       std::string op = e.str("op");
-      if (op == "play") op += " " + e.str("file") + (e.boolean("loop") ? " loop" : "");
+      if (op == "play") {
+        // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+        // "literal" + std::string.
+        op += ' ';
+        op += e.str("file");
+        if (e.boolean("loop")) op += " loop";
+      }
       ops.push_back(op);
     }
     return ops;
