@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
+#include "scenes/DressupView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
@@ -33,7 +34,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
     {kSceneScareCrow, &placeholder<kSceneScareCrow>},
     {kSceneFarm, &placeholder<kSceneFarm>},
-    {kSceneDressup, &placeholder<kSceneDressup>},
+    {kSceneDressup, &DressupView::createScene},
     {kScenePig, &placeholder<kScenePig>},
     {kSceneTractor, &placeholder<kSceneTractor>},
     {kSceneLevels, &LevelScreen::createScene},
