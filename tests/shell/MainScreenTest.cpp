@@ -145,14 +145,24 @@ TEST_F(MainScreenTest, OtherKeysAreIgnored) {
   EXPECT_EQ(game.sceneName(), "MainScreen");
 }
 
+// The host writes its report whatever asked for the video; the title's report must not open
+// the first locked level tapped on the map, which waits for a video of its own.
 TEST_F(MainScreenTest, AVideoWatchedFromTheTitleUnlocksNothing) {
   game.tap(kTitleVideo);
   game.advance(0.8);
+  ASSERT_EQ(hostCalls("ApplovinInterstitial"), 1);
   game.videoWatched();
   game.advance(1);
   goToMapFromTitle();
   for (int n = 3; n <= 7; ++n) EXPECT_TRUE(locked(n)) << "level " << n;
+  game.tap(levelOnScreen(5));
+  game.advance(1);
+  EXPECT_EQ(hostCalls("ApplovinInterstitial"), 2);
+  EXPECT_TRUE(locked(5));
   for (bool seen : isAdSeen) EXPECT_FALSE(seen);
+  game.videoWatched();
+  game.step();
+  EXPECT_FALSE(locked(5));
 }
 
 }  // namespace
