@@ -50,7 +50,7 @@ TEST_F(ActivityFrameTest, MoreAppsShutsEverythingOutThenOpensTheStorePage) {
   EXPECT_TRUE(inputOn());
   auto urls = game->events("url");
   ASSERT_EQ(urls.size(), 1u);
-  EXPECT_EQ(urls[0].str("url"), ACRE_STORE_PAGE_URL);
+  EXPECT_EQ(urls[0].str("url"), "https://play.google.com/store/apps/developer?id=Meadowkit");
   EXPECT_FLOAT_EQ(activity().moreAppsButton->getScaleX(), 1);
   game->tap(kScenePoint);
   EXPECT_EQ(activity().began.size(), 2u);
@@ -128,33 +128,20 @@ INSTANTIATE_TEST_SUITE_P(Phases, TouchPhaseTest,
                                                      1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct KeyCase {
-  int keyCode;
-  bool cancelsTheScene;
-};
-
-class FrameKeyTest : public ActivityFrameTest, public ::testing::WithParamInterface<KeyCase> {};
-
-// The frame's own handler, apart from the panel's listener that leaves the scene.
-TEST_P(FrameKeyTest, BackKeyCancelsTheScenesTimersUpdateAndSounds) {
+// The frame's own handler, apart from the panel's listener that leaves the scene. (Other keys
+// are left alone on every screen: tests/shell/OtherKeysTest.cpp.)
+TEST_F(ActivityFrameTest, BackKeyCancelsTheScenesTimersUpdateAndSounds) {
   game->advance(2);
   activity().scheduleCompletion(1);
   activity().scheduleUpdate();
   game->mark();
-  activity().releaseKey(GetParam().keyCode);
-  const bool cancelled = GetParam().cancelsTheScene;
-  EXPECT_EQ(activity().completionPending(), !cancelled);
-  EXPECT_EQ(activity().isUpdateScheduled(), !cancelled);
+  activity().releaseKey(acre::kKeyBack);
+  EXPECT_FALSE(activity().completionPending());
+  EXPECT_FALSE(activity().isUpdateScheduled());
   auto sounds = game->events("sound");
-  EXPECT_EQ(!sounds.empty() && sounds.back().str("op") == "stopAll", cancelled);
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.back().str("op"), "stopAll");
 }
-
-INSTANTIATE_TEST_SUITE_P(Keys, FrameKeyTest,
-                         ::testing::Values(KeyCase{acre::kKeyBack, true}, KeyCase{5, false},
-                                           KeyCase{7, false}, KeyCase{66, false}),
-                         [](const auto& info) {
-                           return "Key" + std::to_string(info.param.keyCode);
-                         });
 
 TEST_F(ActivityFrameTest, BackKeyDuringAPendingCompletionLeavesAndTheCompletionNeverRuns) {
   game->advance(2);
