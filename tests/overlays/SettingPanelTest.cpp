@@ -178,8 +178,8 @@ TEST_F(SettingPanelTest, LevelsPulseOfAFinishedActivityOutlivesClosingAndEndsOnL
     smallest = std::min(smallest, button(3).getScaleX());
     largest = std::max(largest, button(3).getScaleX());
   }
-  EXPECT_NEAR(smallest, 0.95f, 0.01f);
-  EXPECT_NEAR(largest, 1.0f, 0.01f);
+  EXPECT_FLOAT_EQ(smallest, 0.95f);
+  EXPECT_FLOAT_EQ(largest, 1.0f);
 
   game->tap(kSettings);  // open again
   game->advance(0.9);
@@ -206,9 +206,11 @@ TEST_P(PanelLeaveTest, ReplacesTheSceneByALoadingScreenWithoutAFade) {
   openPanel();
   game->mark();
   game->touchDown({kOpenX[c.buttonNumber], 708});
-  game->advance(c.delay - 0.05);
+  // `delay` after the touch's frame, and not one frame before.
+  const int delay = static_cast<int>(c.delay * 60 + 0.5);
+  game->step(delay - 1);
   EXPECT_EQ(game->sceneName(), "TestActivity");
-  game->advance(0.1);
+  game->step();
   EXPECT_EQ(game->sceneName(), "LoadingScreen");
   EXPECT_FALSE(game->engine().director().isInTransition());
   EXPECT_EQ(whichLevelSelected, c.sceneCode);
@@ -226,9 +228,9 @@ TEST_F(SettingPanelTest, MoreAppsOpensTheStorePageAndLocksThePanel) {
   openPanel();
   game->tap({kOpenX[4], 708});
   EXPECT_TRUE(panel().isLocked);
-  game->advance(0.3);
+  game->step(22);  // 0.4 s after the touch's frame is 24 frames; the tap's lift was one
   EXPECT_TRUE(game->events("url").empty());
-  game->advance(0.15);
+  game->step();
   EXPECT_EQ(game->events("url").size(), 1u);
   game->tap(kSettings);  // still locked
   EXPECT_TRUE(panel().isOpen);
