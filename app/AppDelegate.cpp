@@ -10,6 +10,7 @@
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
 #include "scenes/PlaceholderView.h"
+#include "scenes/TractorView.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneFarm, &placeholder<kSceneFarm>},
     {kSceneDressup, &placeholder<kSceneDressup>},
     {kScenePig, &placeholder<kScenePig>},
-    {kSceneTractor, &placeholder<kSceneTractor>},
+    {kSceneTractor, &TractorView::createScene},
     {kSceneLevels, &LevelScreen::createScene},
 };
 
