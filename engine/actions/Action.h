@@ -36,6 +36,8 @@ class Action {
   virtual void update(float t) { (void)t; }
   virtual bool isDone() const;
   virtual std::unique_ptr<Action> clone() const = 0;
+  // What the action does, in a line of text for scene dumps: "moveTo(0.5 916,547)".
+  virtual std::string describe() const { return "action"; }
 
   Node* target() const { return target_; }
   float elapsed() const { return static_cast<float>(elapsed_); }

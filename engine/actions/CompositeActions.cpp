@@ -4,10 +4,20 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/NumberText.h"
 
 namespace acre {
 
 namespace {
+
+std::string describeAll(const std::vector<ActionPtr>& list) {
+  std::string text;
+  for (const auto& a : list) {
+    if (!text.empty()) text += ", ";
+    text += a->describe();
+  }
+  return text;
+}
 
 std::vector<ActionPtr> cloneAll(const std::vector<ActionPtr>& list) {
   std::vector<ActionPtr> copies;
@@ -66,6 +76,7 @@ class Sequence : public Action {
   std::unique_ptr<Action> clone() const override {
     return std::make_unique<Sequence>(cloneAll(list_));
   }
+  std::string describe() const override { return "sequence[" + describeAll(list_) + "]"; }
 
  private:
   std::vector<ActionPtr> list_;
@@ -118,6 +129,7 @@ class Spawn : public Action {
   std::unique_ptr<Action> clone() const override {
     return std::make_unique<Spawn>(cloneAll(list_));
   }
+  std::string describe() const override { return "spawn[" + describeAll(list_) + "]"; }
 
  private:
   std::vector<ActionPtr> list_;
@@ -158,6 +170,9 @@ class Repeat : public Action {
   std::unique_ptr<Action> clone() const override {
     return std::make_unique<Repeat>(inner_->clone(), times_);
   }
+  std::string describe() const override {
+    return "repeat(" + std::to_string(times_) + ")[" + inner_->describe() + "]";
+  }
 
  private:
   ActionPtr inner_;
@@ -191,6 +206,7 @@ class RepeatForever : public Action {
   std::unique_ptr<Action> clone() const override {
     return std::make_unique<RepeatForever>(inner_->clone());
   }
+  std::string describe() const override { return "repeatForever[" + inner_->describe() + "]"; }
 
  private:
   ActionPtr inner_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
+#include "engine/base/NumberText.h"
 
 namespace acre {
 
@@ -46,6 +47,17 @@ class Ease : public Action {
   void update(float t) override { inner_->update(t == 1.0f ? 1.0f : shape(t)); }
   std::unique_ptr<Action> clone() const override {
     return std::make_unique<Ease>(inner_->clone(), curve_, rate_);
+  }
+  std::string describe() const override {
+    switch (curve_) {
+      case Curve::BackIn:
+        return "easeBackIn[" + inner_->describe() + "]";
+      case Curve::BackOut:
+        return "easeBackOut[" + inner_->describe() + "]";
+      case Curve::Out:
+        break;
+    }
+    return "easeOut(" + numberText(rate_) + ")[" + inner_->describe() + "]";
   }
 
  private:

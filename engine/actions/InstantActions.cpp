@@ -1,6 +1,7 @@
 // Actions that take no time: show, hide, place and call. They act on their first step, which
 // inside a sequence is the frame in which the sequence reaches them.
 #include "engine/actions/Action.h"
+#include "engine/base/NumberText.h"
 #include "engine/node/Node.h"
 
 namespace acre {
@@ -16,12 +17,14 @@ class Show : public Instant {
  public:
   void update(float) override { target_->setVisible(true); }
   std::unique_ptr<Action> clone() const override { return std::make_unique<Show>(); }
+  std::string describe() const override { return "show"; }
 };
 
 class Hide : public Instant {
  public:
   void update(float) override { target_->setVisible(false); }
   std::unique_ptr<Action> clone() const override { return std::make_unique<Hide>(); }
+  std::string describe() const override { return "hide"; }
 };
 
 class Place : public Instant {
@@ -29,6 +32,7 @@ class Place : public Instant {
   explicit Place(Vec2 p) : p_(p) {}
   void update(float) override { target_->setPosition(p_); }
   std::unique_ptr<Action> clone() const override { return std::make_unique<Place>(p_); }
+  std::string describe() const override { return "place(" + pointText(p_) + ")"; }
 
  private:
   Vec2 p_;
@@ -41,6 +45,7 @@ class Call : public Instant {
     if (fn_) fn_();
   }
   std::unique_ptr<Action> clone() const override { return std::make_unique<Call>(fn_); }
+  std::string describe() const override { return "call"; }
 
  private:
   std::function<void()> fn_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
+#include "engine/base/NumberText.h"
 #include "engine/node/Node.h"
 #include "engine/node/Sprite.h"
 
@@ -33,6 +34,9 @@ class MoveTo : public Action {
     target_->setPosition(t == 1.0f ? to_ : from_ + (to_ - from_) * t);
   }
   std::unique_ptr<Action> clone() const override { return std::make_unique<MoveTo>(d_, to_); }
+  std::string describe() const override {
+    return "moveTo(" + numberText(d_) + " " + pointText(to_) + ")";
+  }
 
  private:
   float d_;
@@ -51,6 +55,9 @@ class MoveBy : public Action {
   }
   void update(float t) override { target_->setPosition(t == 1.0f ? to_ : from_ + delta_ * t); }
   std::unique_ptr<Action> clone() const override { return std::make_unique<MoveBy>(d_, delta_); }
+  std::string describe() const override {
+    return "moveBy(" + numberText(d_) + " " + pointText(delta_) + ")";
+  }
 
  private:
   float d_;
@@ -78,6 +85,9 @@ class ScaleTo : public Action {
   std::unique_ptr<Action> clone() const override {
     return std::make_unique<ScaleTo>(d_, toX_, toY_);
   }
+  std::string describe() const override {
+    return "scaleTo(" + numberText(d_) + " " + numberText(toX_) + "," + numberText(toY_) + ")";
+  }
 
  private:
   float d_;
@@ -99,6 +109,9 @@ class RotateTo : public Action {
     target_->setRotation(t == 1.0f ? to_ : from_ + (to_ - from_) * t);
   }
   std::unique_ptr<Action> clone() const override { return std::make_unique<RotateTo>(d_, to_); }
+  std::string describe() const override {
+    return "rotateTo(" + numberText(d_) + " " + numberText(to_) + ")";
+  }
 
  private:
   float d_;
@@ -129,6 +142,10 @@ class JumpTo : public Action {
   std::unique_ptr<Action> clone() const override {
     return std::make_unique<JumpTo>(d_, to_, height_, jumps_);
   }
+  std::string describe() const override {
+    return "jumpTo(" + numberText(d_) + " " + pointText(to_) + " height " + numberText(height_) +
+           " jumps " + std::to_string(jumps_) + ")";
+  }
 
  private:
   float d_;
@@ -148,6 +165,9 @@ class FadeTo : public Action {
   }
   void update(float t) override { target_->setOpacity(t == 1.0f ? to_ : lerpInt(from_, to_, t)); }
   std::unique_ptr<Action> clone() const override { return std::make_unique<FadeTo>(d_, to_); }
+  std::string describe() const override {
+    return "fadeTo(" + numberText(d_) + " " + std::to_string(to_) + ")";
+  }
 
  private:
   float d_;
@@ -174,6 +194,10 @@ class TintTo : public Action {
     target_->setColor({channel(from_.r, to_.r), channel(from_.g, to_.g), channel(from_.b, to_.b)});
   }
   std::unique_ptr<Action> clone() const override { return std::make_unique<TintTo>(d_, to_); }
+  std::string describe() const override {
+    return "tintTo(" + numberText(d_) + " " + std::to_string(to_.r) + "," + std::to_string(to_.g) +
+           "," + std::to_string(to_.b) + ")";
+  }
 
  private:
   float d_;
@@ -186,6 +210,7 @@ class Delay : public Action {
   explicit Delay(float d) : d_(nonNegative(d)) {}
   float duration() const override { return d_; }
   std::unique_ptr<Action> clone() const override { return std::make_unique<Delay>(d_); }
+  std::string describe() const override { return "delay(" + numberText(d_) + ")"; }
 
  private:
   float d_;
@@ -215,6 +240,9 @@ class Animate : public Action {
   }
   std::unique_ptr<Action> clone() const override {
     return std::make_unique<Animate>(names_, delay_);
+  }
+  std::string describe() const override {
+    return "animate(" + std::to_string(names_.size()) + " frames " + numberText(delay_) + ")";
   }
 
  private:

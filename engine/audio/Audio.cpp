@@ -32,6 +32,9 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
   journal_.record("sound", {{"op", std::string("play")},
                             {"file", file},
                             {"loop", loop},
+                            {"pitch", static_cast<double>(pitch)},
+                            {"pan", static_cast<double>(pan)},
+                            {"gain", static_cast<double>(gain)},
                             {"id", static_cast<int64_t>(id)}});
   if (auto path = files_.find(file)) {
     backend_->playEffect(id, path->string(), loop, pitch, pan, gain);

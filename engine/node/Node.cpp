@@ -194,6 +194,14 @@ void Node::stopAction(Action* action) {
   if (!steppingActions_) eraseStoppedActions();
 }
 
+std::vector<std::string> Node::describeRunningActions() const {
+  std::vector<std::string> lines;
+  for (const auto& entry : actions_) {
+    if (!entry.stopped && entry.action) lines.push_back(entry.action->describe());
+  }
+  return lines;
+}
+
 int Node::getNumberOfRunningActions() const {
   int count = 0;
   for (const auto& entry : actions_) count += entry.stopped ? 0 : 1;

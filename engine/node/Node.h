@@ -53,6 +53,8 @@ class Node {
 
   // The class name that the journal gives for a scene's layer ("MainScreen").
   virtual std::string_view className() const { return "Node"; }
+  // How a scene dump names this node: its class, or for a sprite its picture.
+  virtual std::string dumpLabel() const { return std::string(className()); }
 
   // --- Tree -------------------------------------------------------------------------------
   // Adds a child; returns the raw pointer that the caller keeps (the parent owns the node).
@@ -142,6 +144,8 @@ class Node {
   void stopAllActions();
   void stopAction(Action* action);
   int getNumberOfRunningActions() const;
+  // The running actions, each described in a line of text (scene dumps).
+  std::vector<std::string> describeRunningActions() const;
   // Advances this node's actions by dt (the director calls it every frame).
   void stepActions(float dt);
 

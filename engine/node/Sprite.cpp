@@ -4,6 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/render/DrawContext.h"
 
 namespace acre {
@@ -94,6 +95,23 @@ void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) {
     quad.v[i] = Vertex{p.x, p.y, us[i], vs[i], color};
   }
   ctx.list.quads.push_back(quad);
+}
+
+}  // namespace acre
+
+namespace acre {
+
+std::string Sprite::dumpLabel() const {
+  std::string label = "Sprite \"" + (texture_ ? texture_->name() : std::string()) + "\"";
+  if (texture_ && (rect_.origin.x != 0 || rect_.origin.y != 0 ||
+                   rect_.size.width != static_cast<float>(texture_->width()) ||
+                   rect_.size.height != static_cast<float>(texture_->height()))) {
+    label += " rect=(" + numberText(rect_.origin.x) + "," + numberText(rect_.origin.y) + "," +
+             numberText(rect_.size.width) + "," + numberText(rect_.size.height) + ")";
+  }
+  if (flippedX_) label += " flipX";
+  if (flippedY_) label += " flipY";
+  return label;
 }
 
 }  // namespace acre

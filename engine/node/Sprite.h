@@ -24,6 +24,8 @@ class Sprite : public Node {
   static std::unique_ptr<Sprite> createWithTexture(TexturePtr texture, const Rect& rectInPicture);
 
   std::string_view className() const override { return "Sprite"; }
+  // Sprite "picture.png", with the part of the picture and the flips when there are any.
+  std::string dumpLabel() const override;
 
   // Changes the picture: the whole new picture, and the content size follows it.
   void setTexture(const std::string& pictureName);

@@ -24,6 +24,7 @@ class ParticleSystem : public Node {
   ~ParticleSystem() override;
 
   std::string_view className() const override { return "ParticleSystem"; }
+  std::string dumpLabel() const override { return "ParticleSystem \"" + fileName() + "\""; }
 
   // Emission ends; living particles die out.
   void stopSystem();

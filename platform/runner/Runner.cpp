@@ -2,9 +2,12 @@
 #include "platform/runner/Runner.h"
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
+#include "engine/node/Scene.h"
+#include "engine/node/SceneDump.h"
 
 namespace runner {
 
@@ -91,6 +94,9 @@ void Runner::run(const Command& cmd) {
     case CommandKind::Shot:
       shot(cmd.name);
       break;
+    case CommandKind::Dump:
+      dump(cmd.name);
+      break;
   }
 }
 
@@ -105,6 +111,17 @@ void Runner::shot(const std::string& name) {
   if (!acre::savePng(file, *frame))
     acre::logError("shot " + name + ": cannot write " + file.string());
   sheet_.add(name, *frame);
+}
+
+void Runner::dump(const std::string& name) {
+  if (!options_.shotsDir) return;
+  const auto file = *options_.shotsDir / (name + ".txt");
+  const acre::Scene* scene = stage_.engine().director().getRunningScene();
+  const std::string text = scene ? acre::dumpTree(*scene) : std::string("no scene\n");
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) acre::logError("dump " + name + ": cannot write " + file.string());
 }
 
 void Runner::finish() {

@@ -1,6 +1,7 @@
 // Plays a checked script against the game (headless, or in the desktop window): 60 frames per
 // second, touches and the back key in design coordinates, background and foreground, the
-// host's video report, and shots of the current frame with a contact sheet at the end.
+// host's video report, shots of the current frame with a contact sheet at the end, and dumps of
+// the scene tree as text.
 //
 //   acre::HeadlessStage stage(platform);          // or the desktop window, itself a stage
 //   runner::Runner run(stage, {.shotsDir = "out/shots"});
@@ -59,6 +60,8 @@ class Runner {
   void frames(int count);
   void touch(acre::TouchPhase phase, acre::Vec2 at);
   void shot(const std::string& name);
+  // The running scene's tree as text, DIR/NAME.txt.
+  void dump(const std::string& name);
 
   Stage& stage_;
   RunnerOptions options_;

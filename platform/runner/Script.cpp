@@ -30,15 +30,17 @@ std::optional<double> number(std::string_view word) {
 
 // A shot name becomes a file name in the shots folder: plain letters, digits, '-', '_' and
 // '.', never a path, never hidden, and never the contact sheet's own name.
-std::optional<std::string> checkShotName(std::string_view name) {
-  if (name.front() == '.') return "shot: a name may not start with '.'";
+// The same holds for a dump's name.
+std::optional<std::string> checkShotName(std::string_view verb, std::string_view name) {
+  const std::string v(verb);
+  if (name.front() == '.') return v + ": a name may not start with '.'";
   for (char c : name) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '-' || c == '_' || c == '.';
-    if (!plain) return "shot: NAME may hold only letters, digits, '-', '_' and '.'";
+    if (!plain) return v + ": NAME may hold only letters, digits, '-', '_' and '.'";
   }
-  if (name.size() > 100) return "shot: NAME is longer than 100 characters";
-  if (name == "contact-sheet") return "shot: the name contact-sheet is taken by the contact sheet";
+  if (name.size() > 100) return v + ": NAME is longer than 100 characters";
+  if (name == "contact-sheet") return v + ": the name contact-sheet is taken by the contact sheet";
   return std::nullopt;
 }
 
@@ -108,10 +110,10 @@ std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
     if (args != 1 || w[1] != "watched") return "video: expected 'video watched'";
     return {};
   }
-  if (verb == "shot") {
-    cmd.kind = CommandKind::Shot;
-    if (args != 1) return "shot: expected NAME";
-    if (auto e = checkShotName(w[1])) return *e;
+  if (verb == "shot" || verb == "dump") {
+    cmd.kind = verb == "shot" ? CommandKind::Shot : CommandKind::Dump;
+    if (args != 1) return std::string(verb) + ": expected NAME";
+    if (auto e = checkShotName(verb, w[1])) return *e;
     cmd.name = std::string(w[1]);
     return {};
   }

@@ -73,15 +73,15 @@ TEST_F(AudioTest, EffectsGetIdsFromOneUpAndEveryCallIsJournaled) {
       json(),
       (std::vector<std::string>{
           R"({"t":1.500,"ev":"music","op":"play","file":"bg_music.mp3","loop":true})",
-          R"({"t":1.500,"ev":"sound","op":"play","file":"general_click.mp3","loop":false,"id":1})",
-          R"({"t":1.500,"ev":"sound","op":"play","file":"farming/plant_grow.mp3","loop":true,"id":2})",
+          R"({"t":1.500,"ev":"sound","op":"play","file":"general_click.mp3","loop":false,"pitch":1,"pan":0,"gain":1,"id":1})",
+          R"({"t":1.500,"ev":"sound","op":"play","file":"farming/plant_grow.mp3","loop":true,"pitch":1.5,"pan":-0.5,"gain":0.25,"id":2})",
           R"({"t":1.500,"ev":"sound","op":"stop","id":2})",
           R"({"t":1.500,"ev":"music","op":"pause"})",
           R"({"t":1.500,"ev":"sound","op":"pauseAll"})",
           R"({"t":1.500,"ev":"music","op":"resume"})",
           R"({"t":1.500,"ev":"sound","op":"resumeAll"})",
           R"({"t":1.500,"ev":"sound","op":"stopAll"})",
-          R"({"t":1.500,"ev":"sound","op":"play","file":"general_click.mp3","loop":false,"id":3})",
+          R"({"t":1.500,"ev":"sound","op":"play","file":"general_click.mp3","loop":false,"pitch":1,"pan":0,"gain":1,"id":3})",
       }));
   const std::string root = dir.path().string();
   ASSERT_EQ(backend.calls.size(), 10u);

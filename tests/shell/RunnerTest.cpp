@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "engine/image/Image.h"
@@ -61,6 +64,24 @@ TEST_F(RunnerTest, ShotsAreTheFramesOfTheirMomentAndTheSheetHoldsThemAll) {
   EXPECT_NE(loading->rgba, title->rgba);
   EXPECT_EQ(sheet->width, runner::ContactSheet::kGap +
                               2 * (runner::ContactSheet::kThumbWidth + runner::ContactSheet::kGap));
+}
+
+TEST_F(RunnerTest, ADumpIsTheSceneTreeOfItsMomentAsText) {
+  play("wait 2\ndump loading\nwait 4.5\ndump title\n");
+  auto read = [&](const char* name) {
+    std::ifstream in(dir / "shots" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string loading = read("loading.txt");
+  const std::string title = read("title.txt");
+  EXPECT_EQ(loading.rfind("Scene z=0", 0), 0u) << loading;
+  EXPECT_NE(loading.find("\n  LoadingScreen z=0"), std::string::npos) << loading;
+  EXPECT_NE(loading.find("Sprite \"Loading_Landscape_Title.png\" z=2"), std::string::npos);
+  EXPECT_NE(title.find("\n  MainScreen z=0"), std::string::npos) << title;
+  // The title's Play button at its place on the title screen.
+  EXPECT_NE(title.find("Sprite \"MainScreen_PlayBtn.png\" z=0 pos=(521,515)"), std::string::npos);
+  // Dumps are text beside the shots, not pictures: the contact sheet has nothing to show.
+  EXPECT_FALSE(fs::exists(dir / "shots" / "contact-sheet.png"));
 }
 
 TEST_F(RunnerTest, WhenTheAppQuitsTheRestOfTheScriptIsNotPlayed) {

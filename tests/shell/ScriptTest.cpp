@@ -23,10 +23,11 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
       "\tbackground\n"
       "foreground\n"
       "video watched\n"
-      "shot map-1_intro.v2\n");
+      "shot map-1_intro.v2\n"
+      "dump map-1\n");
   ASSERT_FALSE(parsed.error) << parsed.error->text();
   const auto& c = parsed.commands;
-  ASSERT_EQ(c.size(), 11u);
+  ASSERT_EQ(c.size(), 12u);
   EXPECT_EQ(c[0].kind, CommandKind::Wait);
   EXPECT_EQ(c[0].seconds, 6.5);
   EXPECT_EQ(c[0].line, 2);
@@ -48,6 +49,8 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
   EXPECT_EQ(c[9].kind, CommandKind::VideoWatched);
   EXPECT_EQ(c[10].kind, CommandKind::Shot);
   EXPECT_EQ(c[10].name, "map-1_intro.v2");
+  EXPECT_EQ(c[11].kind, CommandKind::Dump);
+  EXPECT_EQ(c[11].name, "map-1");
 }
 
 TEST(Script, AnEmptyScriptHasNoCommands) {
@@ -91,6 +94,9 @@ TEST(Script, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
       {"shot /tmp/x\n", "script:1: shot: NAME may hold only letters, digits, '-', '_' and '.'"},
       {"shot contact-sheet\n",
        "script:1: shot: the name contact-sheet is taken by the contact sheet"},
+      {"dump\n", "script:1: dump: expected NAME"},
+      {"dump ../x\n", "script:1: dump: a name may not start with '.'"},
+      {"dump a/b\n", "script:1: dump: NAME may hold only letters, digits, '-', '_' and '.'"},
       {"WAIT 1\n", "script:1: unknown command 'WAIT'"},
   };
   for (const BadLine& c : cases) {

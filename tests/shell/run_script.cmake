@@ -1,15 +1,65 @@
-# Plays one regression script and compares its event log with the expected one.
-# -DRUNNER=... -DSCRIPT=... -DEXPECTED=... -DACTUAL=...
+# Plays one regression script and compares its event log with the expected one, and, with DUMPS,
+# every scene dump the script writes with the expected dump of the same name in that folder.
+# -DRUNNER=... -DSCRIPT=... -DEXPECTED=... -DACTUAL=... [-DDUMPS=folder of expected dumps]
+# With ACRE_UPDATE_EXPECTED=1 in the environment the expected files are written from this run
+# instead (read the diff before committing it).
 get_filename_component(out_dir ${ACTUAL} DIRECTORY)
+get_filename_component(name ${ACTUAL} NAME_WE)
 file(MAKE_DIRECTORY ${out_dir})
-execute_process(COMMAND ${RUNNER} --headless --script ${SCRIPT} --seed 1 --log ${ACTUAL}
+set(shots_args)
+if(DUMPS)
+  set(dump_dir ${out_dir}/${name}-dumps)
+  file(REMOVE_RECURSE ${dump_dir})
+  set(shots_args --shots ${dump_dir})
+endif()
+execute_process(COMMAND ${RUNNER} --headless --script ${SCRIPT} --seed 1 --log ${ACTUAL} ${shots_args}
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the runner exited with ${rc}:\n${err}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${ACTUAL}
-                RESULT_VARIABLE differs)
-if(differs)
-  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL} OUTPUT_VARIABLE diff)
-  message(FATAL_ERROR "the event log differs from ${EXPECTED}:\n${diff}")
+
+set(pairs "${EXPECTED}|${ACTUAL}")
+if(DUMPS)
+  file(GLOB expected_dumps ${DUMPS}/*.txt)
+  file(GLOB actual_dumps ${dump_dir}/*.txt)
+  foreach(actual ${actual_dumps})
+    get_filename_component(dump ${actual} NAME)
+    list(APPEND pairs "${DUMPS}/${dump}|${actual}")
+  endforeach()
+  foreach(expected ${expected_dumps})
+    get_filename_component(dump ${expected} NAME)
+    if(NOT EXISTS ${dump_dir}/${dump})
+      if("$ENV{ACRE_UPDATE_EXPECTED}" STREQUAL "1")
+        file(REMOVE ${expected})
+      else()
+        message(FATAL_ERROR "the script wrote no dump ${dump}, which ${DUMPS} expects")
+      endif()
+    endif()
+  endforeach()
+endif()
+
+set(failures "")
+foreach(pair ${pairs})
+  string(REPLACE "|" ";" pair ${pair})
+  list(GET pair 0 expected)
+  list(GET pair 1 actual)
+  if("$ENV{ACRE_UPDATE_EXPECTED}" STREQUAL "1")
+    get_filename_component(expected_dir ${expected} DIRECTORY)
+    file(MAKE_DIRECTORY ${expected_dir})
+    file(COPY_FILE ${actual} ${expected} ONLY_IF_DIFFERENT)
+    continue()
+  endif()
+  if(NOT EXISTS ${expected})
+    string(APPEND failures "no expected file ${expected} for ${actual}\n")
+    continue()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${expected} ${actual}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    execute_process(COMMAND diff -u ${expected} ${actual} OUTPUT_VARIABLE diff)
+    string(APPEND failures "${actual} differs from ${expected}:\n${diff}\n")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
 endif()

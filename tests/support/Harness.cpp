@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/node/SceneDump.h"
+
 Harness::Harness(std::unique_ptr<acre::Application> app, acre::HeadlessOptions options)
     : app_(std::move(app)), platform_(std::move(options)) {
   if (app_) platform_.launch(*app_);
@@ -80,6 +82,11 @@ void Harness::videoWatched() {
 
 acre::Scene* Harness::scene() const {
   return const_cast<Harness*>(this)->platform_.engine().director().getRunningScene();
+}
+
+std::string Harness::sceneDump() const {
+  const acre::Scene* s = scene();
+  return s ? acre::dumpTree(*s) : std::string();
 }
 
 std::string Harness::sceneName() const {

@@ -57,6 +57,8 @@ class Harness {
     return dynamic_cast<T*>(s->getChildren().front());
   }
   std::string sceneName() const;
+  // The running scene's tree as text, one node a line (see engine/node/SceneDump.h).
+  std::string sceneDump() const;
 
   // --- Records ----------------------------------------------------------------------------
   std::vector<acre::JournalEvent> events(const std::string& ev) const;
