@@ -466,4 +466,438 @@ TEST_F(TractorViewTest, PlaythroughFromTheOilToThePaintAndTheCelebration) {
   EXPECT_TRUE(game->errors().empty());
 }
 
+// --- The dragged tools -------------------------------------------------------------------------
+
+struct DraggedTool {
+  const char* name;
+  int step;
+  acre::Sprite* TractorView::*tool;
+};
+
+class LetGoTest : public TractorViewTest, public ::testing::WithParamInterface<DraggedTool> {};
+
+// Lifting the finger before the target is reached sends the tool home and keeps the step; the
+// tool cannot be taken while it flies home, and the next touch on its icon takes it again.
+TEST_P(LetGoTest, LiftingTheFingerSendsTheToolHomeAndKeepsTheStep) {
+  const int step = GetParam().step;
+  playUpTo(step);
+  acre::Sprite* tool = tractor().*GetParam().tool;
+  acre::Sprite* icon = tractor().panelTools[step];
+  touchIcon(step);
+  moveFinger({600, 650});  // over nothing of the tractor
+  EXPECT_EQ(tool->getPosition(), acre::Vec2(600, 650));
+  release();
+  const double start = game->time();
+  EXPECT_FALSE(tractor().isDragging);
+  EXPECT_EQ(tractor().hintLayer->roundHint->getPosition(), acre::Vec2(100000, 100000));
+  if (step == kCracks) {
+    EXPECT_TRUE(parked(tractor().welderFire));
+    EXPECT_TRUE(parked(tractor().toolProbe));
+  }
+  game->advance(0.1);
+  game->mark();
+  touchIcon(step);  // still on its way home
+  moveFinger({600, 600});
+  release();
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_NEAR(at([&] { return icon->isVisible(); }, start), 0.3, kExact);
+  EXPECT_FALSE(tool->isVisible());
+  EXPECT_EQ(tool->getPosition(), kIcons[step]);
+  EXPECT_EQ(tractor().seqNo, step);
+  touchIcon(step);
+  EXPECT_TRUE(tractor().isDragging);
+  EXPECT_EQ(countPlayed(kPickUp), 1);
+  moveFinger({600, 600});
+  EXPECT_TRUE(tool->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, LetGoTest,
+                         ::testing::Values(DraggedTool{"OilSucker", kOil, &TractorView::oilSucker},
+                                           DraggedTool{"AirPump", kAir, &TractorView::airPump},
+                                           DraggedTool{"Welder", kCracks,
+                                                       &TractorView::weldingMachine}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct IconCase {
+  const char* name;
+  int step;
+  int icon;  // a dimmed icon on the panel
+};
+
+class DimmedIconTest : public TractorViewTest, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(DimmedIconTest, ADimmedIconPicksUpTheCurrentStepsTool) {
+  const int step = GetParam().step;
+  playUpTo(step);
+  game->mark();
+  touchIcon(GetParam().icon);
+  EXPECT_TRUE(tractor().isDragging);
+  moveFinger({600, 650});
+  acre::Sprite* current = step == kOil ? tractor().oilSucker : tractor().weldingMachine;
+  EXPECT_EQ(current->getPosition(), acre::Vec2(600, 650));
+  EXPECT_FALSE(tractor().panelTools[step]->isVisible()) << "the current step's icon leaves";
+  EXPECT_TRUE(tractor().panelTools[GetParam().icon]->isVisible());
+  for (const acre::Sprite* other :
+       {tractor().oilSucker, tractor().airPump, tractor().weldingMachine}) {
+    if (other != current) {
+      EXPECT_FALSE(onScreen(other));
+    }
+  }
+  const auto sounds = game->soundsPlayed();
+  EXPECT_EQ(sounds.front(), kPickUp);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string(kAirVoice)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, DimmedIconTest,
+                         ::testing::Values(IconCase{"PumpIconInTheOilStep", kOil, kAir},
+                                           IconCase{"WheelIconInTheOilStep", kOil, kWheels},
+                                           IconCase{"PaintIconInTheWeldingStep", kCracks, kPaint}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where each dragged tool ends its step: the sucker's box meeting the oil's anywhere (the oil
+// 220 x 70 at (491, 122), the sucker 120 x 140 at the finger), and the finger itself inside the
+// back wheel (260 x 260 at (677, 238)).
+struct TargetCase {
+  const char* name;
+  int step;
+  acre::Vec2 finger;
+  bool ends;
+};
+
+class TargetTest : public TractorViewTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(TargetTest, TheToolEndsItsStepExactlyAtItsTarget) {
+  playUpTo(GetParam().step);
+  touchIcon(GetParam().step);
+  moveFinger({850, 650});
+  ASSERT_TRUE(tractor().isDragging);
+  moveFinger(GetParam().finger);
+  EXPECT_EQ(tractor().isDragging, !GetParam().ends);
+  EXPECT_EQ(tractor().isScheduled(&TractorView::changeSeqNo), GetParam().ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, TargetTest,
+    ::testing::Values(TargetCase{"SuckerCornerOnTheOilsCorner", kOil, {321, 227}, true},
+                      TargetCase{"SuckerOneLeftOfTheOil", kOil, {320, 227}, false},
+                      TargetCase{"SuckerOneAboveTheOil", kOil, {321, 228}, false},
+                      TargetCase{"FingerOnTheWheelsRightEdge", kAir, {807, 300}, true},
+                      TargetCase{"FingerRightOfTheWheelPumpOverIt", kAir, {808, 300}, false},
+                      TargetCase{"FingerOnTheWheelsTopEdge", kAir, {677, 368}, true},
+                      TargetCase{"FingerAboveTheWheel", kAir, {677, 369}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TractorViewTest, WeldingFadesACrackBy5PerMoveAndTheProgressSurvivesLiftingTheFinger) {
+  playUpTo(kCracks);
+  touchIcon(kCracks);
+  weld(1, 20);
+  EXPECT_EQ(tractor().cracks[1]->getOpacity(), 155);
+  release();
+  game->advance(0.35);
+  EXPECT_EQ(tractor().cracks[1]->getOpacity(), 155) << "partly welded cracks keep their opacity";
+  touchIcon(kCracks);
+  weld(1, 22);
+  EXPECT_EQ(tractor().cracks[1]->getOpacity(), 45);
+  EXPECT_EQ(tractor().cracksFixed, 0);
+  weld(1, 1);
+  EXPECT_EQ(tractor().cracks[1]->getOpacity(), 0);
+  EXPECT_EQ(tractor().cracksFixed, 1);
+  // A welded crack is left alone.
+  weld(1, 10);
+  EXPECT_EQ(tractor().cracks[1]->getOpacity(), 0);
+  EXPECT_EQ(tractor().cracksFixed, 1);
+  // Cracks 4 (430, 299) and 5 (460, 370) both lie under the probe at (445, 335).
+  moveFinger(acre::Vec2{445, 335} - kProbeOffset);
+  EXPECT_EQ(tractor().cracks[4]->getOpacity(), 250);
+  EXPECT_EQ(tractor().cracks[5]->getOpacity(), 250);
+  for (int n : {2, 3, 6, 7, 8, 9}) EXPECT_EQ(tractor().cracks[n]->getOpacity(), 255) << n;
+}
+
+// The pictures' sizes are their hit boxes: the probe (42 x 35) on a crack meets that crack
+// alone, so every crack can be welded on its own.
+TEST_F(TractorViewTest, EveryCrackCanBeWeldedOnItsOwn) {
+  playUpTo(kCracks);
+  touchIcon(kCracks);
+  for (int n = 1; n <= 9; ++n) {
+    moveFinger(kCrackAt[n] - kProbeOffset);
+    for (int m = 1; m <= 9; ++m)
+      EXPECT_EQ(tractor().cracks[m]->getOpacity(), m <= n ? 250 : 255) << n << " " << m;
+  }
+}
+
+// Between a finished step and the next one, the icon of the finished tool may be back on the
+// panel; it does not take the tool into the next step.
+TEST_F(TractorViewTest, AFinishedToolCannotBeTakenIntoTheNextStep) {
+  suckOil();
+  release();
+  game->advance(2.6);  // the sucker's icon is back at 2.5 s; the next step begins at 2.9 s
+  ASSERT_TRUE(tractor().panelTools[kOil]->isVisible());
+  ASSERT_EQ(tractor().seqNo, kOil);
+  game->mark();
+  touchIcon(kOil);
+  moveFinger({491, 200});
+  EXPECT_FALSE(tractor().isDragging);
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  game->advance(0.4);
+  ASSERT_EQ(tractor().seqNo, kAir);
+  moveFinger({700, 450});
+  release();
+  EXPECT_FALSE(onScreen(tractor().oilSucker));
+  EXPECT_FALSE(onScreen(tractor().airPump));
+
+  game->advance(0.4);
+  pumpAir();
+  release();
+  game->advance(3.3);
+  ASSERT_EQ(tractor().seqNo, kAir);
+  touchIcon(kAir);
+  EXPECT_FALSE(tractor().isDragging);
+  game->advance(0.3);
+  EXPECT_EQ(tractor().seqNo, kWheels);
+  moveFinger({700, 450});
+  release();
+  EXPECT_FALSE(onScreen(tractor().airPump));
+}
+
+// --- The sub panel -----------------------------------------------------------------------------
+
+TEST_F(TractorViewTest, WhileThePanelSlidesItsChoicesIgnoreTouchesAndItsButtonsAnswer) {
+  playUpTo(kWheels);
+  tap(kIcons[kWheels]);
+  game->advance(0.2);
+  const float x = tractor().subPanelLayer->getPositionX();
+  ASSERT_NE(x, 0);
+  game->mark();
+  tap(kSlots[1] + acre::Vec2{x, 0});
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_EQ(picture(tractor().frontWheel), "TractorView_Front_Wheel_1.png");
+  // The page button where it stands now.
+  tap(kPageDown + acre::Vec2{tractor().subPanelLayer->getPositionX(), 0});
+  EXPECT_EQ(game->soundsPlayed(), std::vector<std::string>{kButton});
+  EXPECT_EQ(choicesShown(tractor().wheelChoices), (std::vector<int>{6, 7, 8, 9, 10}));
+  game->advance(0.5);
+  tap(kSlots[1]);
+  EXPECT_EQ(picture(tractor().frontWheel), "TractorView_Front_Wheel_7.png");
+  game->advance(0.6);
+
+  // On its way out after the close the choices take nothing either.
+  tap(kClose);
+  game->advance(0.7);
+  ASSERT_NE(tractor().subPanelLayer->getNumberOfRunningActions(), 0);
+  game->mark();
+  tap(kSlots[2] + acre::Vec2{tractor().subPanelLayer->getPositionX(), 0});
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_EQ(picture(tractor().frontWheel), "TractorView_Front_Wheel_7.png");
+}
+
+TEST_F(TractorViewTest, APageButtonAnswersOnlyWhenOnOfferAndNotDuringEitherPress) {
+  playUpTo(kWheels);
+  openSubPanel(kWheels);
+  game->mark();
+  tap(kPageUp);  // on the first page
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_EQ(tractor().pageUpButton->getNumberOfRunningActions(), 0);
+  double start = tap(kPageDown);
+  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(tractor().pageUpButton->getOpacity(), 255);
+  game->advance(0.3);
+  tap(kPageUp);  // the down button is still in its press
+  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(choicesShown(tractor().wheelChoices), (std::vector<int>{6, 7, 8, 9, 10}));
+  // The press squeezes the button to (1, 0.9) and then to (0.9, 1), 0.3 s each.
+  EXPECT_NEAR(at([&] { return tractor().pageDownButton->getNumberOfRunningActions() == 0; }, start),
+              0.6, kExact);
+  EXPECT_FLOAT_EQ(tractor().pageDownButton->getScaleX(), 0.9f);
+  EXPECT_FLOAT_EQ(tractor().pageDownButton->getScaleY(), 1);
+  tap(kPageDown);  // on the second page
+  EXPECT_EQ(countPlayed(kButton), 1);
+  start = tap(kPageUp);
+  EXPECT_EQ(countPlayed(kButton), 2);
+  EXPECT_EQ(tractor().pageDownButton->getOpacity(), 255);
+  EXPECT_EQ(tractor().pageUpButton->getOpacity(), 150);
+  // Choices 1..5 grow in with back-out easing over 0.3 s.
+  EXPECT_NEAR(
+      at([&] { return tractor().wheelChoices[1]->getNumberOfRunningActions() == 0; }, start), 0.3,
+      kExact);
+  EXPECT_EQ(choicesShown(tractor().wheelChoices), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_FLOAT_EQ(tractor().wheelChoices[1]->getScaleX(), 1);
+}
+
+TEST_F(TractorViewTest, WheelChoiceIPutsDesignIPlus1OnTheTractor) {
+  playUpTo(kWheels);
+  openSubPanel(kWheels);
+  for (int i = 1; i <= 10; ++i) {
+    if (i == 6) {
+      tap(kPageDown);
+      game->advance(0.6);
+    }
+    tap(kSlots[i <= 5 ? i : i - 5]);
+    const std::string design = std::to_string(i + 1);
+    EXPECT_EQ(picture(tractor().frontWheel), "TractorView_Front_Wheel_" + design + ".png");
+    EXPECT_EQ(picture(tractor().backWheel), "TractorView_Back_Wheel_" + design + ".png");
+    game->advance(0.6);
+  }
+}
+
+TEST_F(TractorViewTest, EachSwatchPaintsTheBonnetAndTheWheelGuard) {
+  playUpTo(kPaint);
+  openSubPanel(kPaint);
+  for (int i = 1; i <= 10; ++i) {
+    if (i == 6) {
+      tap(kPageDown);
+      game->advance(0.6);
+    }
+    tap(kSlots[i <= 5 ? i : i - 5]);
+    EXPECT_EQ(tractor().frontBodySprite->getColor(), kPaints[i]) << i;
+    EXPECT_EQ(tractor().wheelFanSprite->getColor(), kPaints[i]) << i;
+    EXPECT_EQ(tractor().colorSwatches[i]->getColor(), kPaints[i]) << i;
+    game->advance(0.6);
+  }
+}
+
+TEST_F(TractorViewTest, TheChosenWheelCannotBeChosenAgainAndAnotherChoiceRestoresIt) {
+  playUpTo(kWheels);
+  openSubPanel(kWheels);
+  tap(kSlots[1]);
+  game->advance(0.6);
+  EXPECT_EQ(tractor().wheelChoices[1]->getOpacity(), 150);
+  game->mark();
+  tap(kSlots[1]);
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_EQ(tractor().wheelChoices[1]->getNumberOfRunningActions(), 0);
+  tap(kSlots[3]);
+  EXPECT_EQ(tractor().wheelChoices[1]->getOpacity(), 255);
+  EXPECT_EQ(picture(tractor().frontWheel), "TractorView_Front_Wheel_4.png");
+}
+
+// A quick child: the second choice comes while the first is still in its press.
+TEST_F(TractorViewTest, OnlyTheLastOfTwoQuickChoicesIsDimmed) {
+  playUpTo(kWheels);
+  openSubPanel(kWheels);
+  tap(kSlots[1]);
+  game->advance(0.1);
+  tap(kSlots[2]);
+  game->advance(0.7);
+  EXPECT_EQ(tractor().wheelChoices[1]->getOpacity(), 255);
+  EXPECT_EQ(tractor().wheelChoices[2]->getOpacity(), 150);
+  EXPECT_EQ(picture(tractor().frontWheel), "TractorView_Front_Wheel_3.png");
+}
+
+// A page turn right after a choice: the chosen one does not grow back over the other page.
+TEST_F(TractorViewTest, APageTurnDuringAChoicesPressLeavesItOnItsPage) {
+  playUpTo(kPaint);
+  openSubPanel(kPaint);
+  tap(kSlots[2]);
+  game->advance(0.1);
+  tap(kPageDown);
+  game->advance(0.7);
+  EXPECT_EQ(choicesShown(tractor().colorSwatches), (std::vector<int>{6, 7, 8, 9, 10}));
+  EXPECT_EQ(tractor().colorSwatches[2]->getOpacity(), 150);
+  tap(kPageUp);
+  game->advance(0.6);
+  game->mark();
+  tap(kSlots[2]);
+  EXPECT_TRUE(game->soundsPlayed().empty()) << "it is still the chosen one";
+  EXPECT_EQ(tractor().frontBodySprite->getColor(), kPaints[2]);
+}
+
+// The wheel choices and the swatches share their places; the ones at scale 0 take no touch.
+TEST_F(TractorViewTest, AChoiceAtScale0TakesNoTouch) {
+  playUpTo(kWheels);
+  openSubPanel(kWheels);
+  tap(kSlots[3]);
+  game->advance(0.6);
+  ASSERT_EQ(tractor().wheelChoices[3]->getOpacity(), 150);
+  game->mark();
+  tap(kSlots[3]);  // the dimmed wheel, over swatch 3 at scale 0
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_EQ(tractor().frontBodySprite->getColor(), kRed);
+  EXPECT_EQ(tractor().colorSwatches[3]->getOpacity(), 255);
+}
+
+TEST_F(TractorViewTest, ThePaintPanelClosedWithoutAColourLeavesTheTractorRed) {
+  playUpTo(kPaint);
+  openSubPanel(kPaint);
+  const double start = tap(kClose);
+  EXPECT_NEAR(at([&] { return tractor().settingsPanel->isOpen; }, start), 0.8, kExact);
+  EXPECT_EQ(tractor().frontBodySprite->getColor(), kRed);
+  EXPECT_EQ(tractor().wheelFanSprite->getColor(), kRed);
+}
+
+// The close button answers until the panel is out of sight; a second close does not
+// celebrate twice.
+TEST_F(TractorViewTest, ASecondCloseOnTheWayOutDoesNotCelebrateAgain) {
+  playUpTo(kPaint);
+  openSubPanel(kPaint);
+  game->mark();
+  tap(kClose);
+  game->advance(0.9);
+  ASSERT_TRUE(tractor().isComplete);
+  tap(kClose + acre::Vec2{tractor().subPanelLayer->getPositionX(), 0});
+  EXPECT_EQ(countPlayed(kButton), 2);
+  game->advance(3);
+  EXPECT_EQ(countPlayed(kLevelBurst), 1);
+  EXPECT_EQ(tractor().mainPanelLayer->getPosition(), acre::Vec2(1200, 0));
+  EXPECT_EQ(tractor().settingsPanel->panelButtons[3]->getNumberOfRunningActions(), 1);
+}
+
+// A panel that has slid out of sight takes its buttons with it: the close button, shown since
+// the wheels, cannot end the paint step before the paint panel is there.
+TEST_F(TractorViewTest, APanelOutOfSightTakesNoTouches) {
+  game->mark();
+  for (acre::Vec2 p : {kPageUp, kPageDown, kClose, kSlots[1], kSlots[3]}) tap(p);
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  playUpTo(kPaint);
+  ASSERT_TRUE(tractor().closeButton->isVisible());
+  game->mark();
+  tap(kClose);
+  tap(kPageDown);
+  game->advance(2);
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_FALSE(tractor().isComplete);
+  EXPECT_FALSE(tractor().settingsPanel->isOpen);
+}
+
+// --- The yard ----------------------------------------------------------------------------------
+
+struct CloudCase {
+  int n;
+  acre::Vec2 start;
+  float leftX, rightX;
+  double seconds;
+};
+
+class CloudTest : public TractorViewTest, public ::testing::WithParamInterface<CloudCase> {};
+
+TEST_P(CloudTest, ACloudDriftsLeftAndComesBackInFromTheRight) {
+  const CloudCase& c = GetParam();
+  const acre::Sprite* cloud = tractor().clouds[c.n];
+  EXPECT_NEAR(cloud->getPositionX(), c.start.x, 1) << "one frame into the drift";
+  EXPECT_EQ(cloud->getPositionY(), c.start.y);
+  EXPECT_FLOAT_EQ(cloud->getScaleX(), 1);
+  const double start = game->time() - 1 / 60.;  // the drift began with the scene
+  game->advance(c.seconds / 2);
+  EXPECT_NEAR(cloud->getPositionX(), (c.start.x + c.leftX) / 2, 1);
+  // Each pass ends with a jump back to the right, in the frame the pass is over.
+  float before = cloud->getPositionX();
+  auto jumped = [&] {
+    const bool back = cloud->getPositionX() > before;
+    before = cloud->getPositionX();
+    return back;
+  };
+  EXPECT_NEAR(at(jumped, start, c.seconds), c.seconds, kExact);
+  EXPECT_NEAR(cloud->getPositionX(), c.rightX, 0.1);
+  EXPECT_EQ(cloud->getPositionY(), c.start.y);
+  EXPECT_TRUE(cloud->isVisible());
+  // The later passes start from the right and take as long.
+  EXPECT_NEAR(at(jumped, start, 2 * c.seconds), 2 * c.seconds, kExact);
+  EXPECT_NEAR(cloud->getPositionX(), c.rightX, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sky, CloudTest,
+                         ::testing::Values(CloudCase{1, {904, 618}, -500, 1450, 60},
+                                           CloudCase{2, {505, 703}, -600, 1300, 45},
+                                           CloudCase{3, {127, 625}, -300, 1500, 30}),
+                         [](const auto& info) { return "Cloud" + std::to_string(info.param.n); });
+
 }  // namespace
