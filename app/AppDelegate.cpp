@@ -5,11 +5,14 @@
 #include "engine/app/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
+#include "scenes/DressupView.h"
+#include "scenes/FarmView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
 #include "scenes/PlaceholderView.h"
+#include "scenes/ScareCrowView.h"
 #include "scenes/TractorView.h"
 
 namespace {
@@ -32,9 +35,9 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
     {kSceneHorse, &HorseView::createScene},
     {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
-    {kSceneScareCrow, &placeholder<kSceneScareCrow>},
-    {kSceneFarm, &placeholder<kSceneFarm>},
-    {kSceneDressup, &placeholder<kSceneDressup>},
+    {kSceneScareCrow, &ScareCrowView::createScene},
+    {kSceneFarm, &FarmView::createScene},
+    {kSceneDressup, &DressupView::createScene},
     {kScenePig, &placeholder<kScenePig>},
     {kSceneTractor, &TractorView::createScene},
     {kSceneLevels, &LevelScreen::createScene},

@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libx11-dev xvfb xdotool x11-utils imagemagick
   espeak-ng lame sox
   default-jdk-headless
+  emscripten chromium dpkg-dev python3
 )
 
 missing=()
@@ -21,6 +22,9 @@ done
 if command -v javac >/dev/null 2>&1; then
   missing=("${missing[@]/default-jdk-headless/}")
 fi
+# The web tests need node and npm; a Node.js that is already there (with its npm) is enough.
+if ! command -v node >/dev/null 2>&1; then missing+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 missing=($(printf '%s\n' "${missing[@]}" | sed '/^$/d'))
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -1,8 +1,10 @@
 // Reads the runner's script into commands, checking every line before anything runs.
 #include "platform/runner/Script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace runner {
 
@@ -22,9 +24,20 @@ std::vector<std::string_view> split(std::string_view line) {
 
 std::optional<double> number(std::string_view word) {
   double value = 0;
+#if defined(__EMSCRIPTEN__)
+  // The web build's C++ library has no floating-point from_chars; strtod reads the same plain
+  // decimal numbers (the C locale is the only one there).
+  const std::string text(word);
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+#else
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+#endif
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
