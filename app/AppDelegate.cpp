@@ -7,10 +7,12 @@
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"
 #include "scenes/FarmView.h"
+#include "scenes/FruitVeggiView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
+#include "scenes/PigView.h"
 #include "scenes/PlaceholderView.h"
 #include "scenes/ScareCrowView.h"
 #include "scenes/TractorView.h"
@@ -34,11 +36,11 @@ struct SceneEntry {
 constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
     {kSceneHorse, &HorseView::createScene},
-    {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
+    {kSceneFruitVeggi, &FruitVeggiView::createScene},
     {kSceneScareCrow, &ScareCrowView::createScene},
     {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &DressupView::createScene},
-    {kScenePig, &placeholder<kScenePig>},
+    {kScenePig, &PigView::createScene},
     {kSceneTractor, &TractorView::createScene},
     {kSceneLevels, &LevelScreen::createScene},
 };

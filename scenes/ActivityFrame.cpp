@@ -34,18 +34,23 @@ constexpr const char* kCameraSound = "btn_camera.mp3";
 
 }  // namespace
 
+ActivityFrame::~ActivityFrame() {
+  // The panel goes with this layer; the place that kept it must not point at it any more.
+  if (panelKeptIn_ && *panelKeptIn_ == keptPanel_) *panelKeptIn_ = nullptr;
+}
+
 bool ActivityFrame::initFrame(Overlays overlays) {
   if (!acre::Layer::init()) return false;
   auto& engine = acre::Engine::get();
+
+  if (overlays.settingsPanelFirst && !addSettingsPanel(overlays.settingsPanelKeptIn)) return false;
 
   addKeyListener({.onKeyReleased = [this](int keyCode) { onKeyReleased(keyCode); }});
 
   acre::Size win = engine.director().getWinSize();
   computeScaleFactors(win, scaleX, scaleY, scaleMean);
 
-  auto panel = setting_penal::create();
-  if (!panel) return false;
-  settingsPanel = addChild(std::move(panel), kOverlayZ);
+  if (!overlays.settingsPanelFirst && !addSettingsPanel(overlays.settingsPanelKeptIn)) return false;
 
   if (overlays.particleLayer) {
     auto particles = Particle::create();
@@ -56,6 +61,20 @@ bool ActivityFrame::initFrame(Overlays overlays) {
     auto hints = Hint::create();
     if (!hints) return false;
     hintLayer = addChild(std::move(hints), kOverlayZ);
+  }
+  return true;
+}
+
+bool ActivityFrame::addSettingsPanel(setting_penal** keptIn) {
+  auto panel = setting_penal::create();
+  if (!panel) return false;
+  setting_penal* added = addChild(std::move(panel), kOverlayZ);
+  if (keptIn) {
+    panelKeptIn_ = keptIn;
+    keptPanel_ = added;
+    *keptIn = added;
+  } else {
+    settingsPanel = added;
   }
   return true;
 }

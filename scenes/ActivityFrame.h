@@ -34,7 +34,14 @@ class ActivityFrame : public acre::Layer {
   struct Overlays {
     bool particleLayer = true;
     bool hintLayer = true;
+    // The settings panel is built first, even before the key listener (the shop's order).
+    bool settingsPanelFirst = false;
+    // Where the panel is kept instead of settingsPanel (the shop keeps it in Stng_FruitView).
+    // The frame clears it again when the layer goes, so it never points at a freed panel.
+    setting_penal** settingsPanelKeptIn = nullptr;
   };
+
+  ~ActivityFrame() override;
 
   void TouchOn();
   void TouchOff();
@@ -99,4 +106,11 @@ class ActivityFrame : public acre::Layer {
   // The back key: stops all sound effects, the per-frame update and every pending timer of the
   // scene (the settings panel's own key listener leads to the level screen).
   virtual void onKeyReleased(int keyCode);
+
+ private:
+  bool addSettingsPanel(setting_penal** keptIn);
+
+  // The place outside the frame that holds this layer's panel, and the panel it was given.
+  setting_penal** panelKeptIn_ = nullptr;
+  setting_penal* keptPanel_ = nullptr;
 };
