@@ -19,6 +19,7 @@
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
 #include "scenes/FruitVeggiView.h"
+#include "tests/support/ActivityBoot.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -115,30 +116,13 @@ struct ListCase {
 };
 constexpr ListCase kListCases[] = {{1, 2}, {2, 1}, {3, 5}};
 
-// Starts the run on the shop at once, without the loading screen's routing.
-class ShopApp : public acre::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    auto& director = acre::Engine::get().director();
-    director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize({1024, 768});
-    registerScenes();  // the settings panel and the back key leave through the loading screen
-    director.runWithScene(FruitVeggiView::createScene());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 class FruitViewTest : public ::testing::Test {
  protected:
   void boot(uint32_t seed = 1) {
     game.reset();  // one engine at a time
-    resetGameState();
-    isGameLoaded = true;  // an activity is reached after the first pass of the loading screen
     acre::HeadlessOptions options;
     options.seed = seed;
-    game = std::make_unique<Harness>(std::make_unique<ShopApp>(), options);
+    game = startActivity<FruitVeggiView>(options);
     ASSERT_NE(game->layer<FruitVeggiView>(), nullptr);
   }
   void SetUp() override { boot(); }
