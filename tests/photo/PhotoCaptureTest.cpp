@@ -20,19 +20,20 @@
 #include "overlays/setting_penal.h"
 #include "scenes/ActivityFrame.h"
 #include "scenes/TractorView.h"
+#include "tests/support/ActivityBoot.h"
 #include "tests/support/Harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The scenes with a camera button.
+// The scenes with a camera button, each started at once as the level map would open it.
 struct CameraScene {
   const char* name;
-  std::unique_ptr<acre::Scene> (*create)();
+  std::unique_ptr<Harness> (*start)(acre::HeadlessOptions);
 };
 const CameraScene kCameraScenes[] = {
-    {"TractorView", &TractorView::createScene},
+    {"TractorView", &startActivity<TractorView>},
 };
 
 // The design's places: the camera and more-apps buttons (90 x 90) at the top right, and the
@@ -42,24 +43,6 @@ constexpr acre::Vec2 kMoreApps{964, 708};
 constexpr acre::Vec2 kPanelButtons[] = {{60, 708}, {150, 708}, {240, 708}, {330, 708}};
 constexpr const char* kPhoto = "ImageSave.png";
 constexpr double kExact = 1e-4;
-
-class CameraApp : public acre::Application {
- public:
-  explicit CameraApp(const CameraScene& scene) : scene_(scene) {}
-  bool applicationDidFinishLaunching() override {
-    auto& director = acre::Engine::get().director();
-    director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize({1024, 768});
-    registerScenes();
-    director.runWithScene(scene_.create());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-
- private:
-  CameraScene scene_;
-};
 
 // A host like the simulated one, but without the gallery method (an older host activity).
 class HostWithoutGallery : public acre::HostBackend {
@@ -80,9 +63,7 @@ class HostWithoutGallery : public acre::HostBackend {
 class PhotoTest : public ::testing::TestWithParam<CameraScene> {
  protected:
   void start(acre::HeadlessOptions options) {
-    resetGameState();
-    isGameLoaded = true;
-    game = std::make_unique<Harness>(std::make_unique<CameraApp>(GetParam()), std::move(options));
+    game = GetParam().start(std::move(options));
     game->step();
     ASSERT_NE(frame(), nullptr);
     ASSERT_NE(frame()->cameraButton, nullptr);

@@ -16,6 +16,7 @@
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
 #include "scenes/TractorView.h"
+#include "tests/support/ActivityBoot.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -68,27 +69,10 @@ constexpr const char* kCameraSound = "btn_camera.mp3";
 // Simulated time is exact; this only absorbs the rounding of summed frame deltas.
 constexpr double kExact = 1e-4;
 
-// Starts the run on the tractor scene at once, without the loading screen's routing.
-class TractorApp : public acre::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    auto& director = acre::Engine::get().director();
-    director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize({1024, 768});
-    registerScenes();  // the settings panel and the back key leave through the loading screen
-    director.runWithScene(TractorView::createScene());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 class TractorViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetGameState();
-    isGameLoaded = true;  // an activity is reached after the first pass of the loading screen
-    game = std::make_unique<Harness>(std::make_unique<TractorApp>());
+    game = startActivity<TractorView>();
     game->step();
     ASSERT_NE(game->layer<TractorView>(), nullptr);
   }
