@@ -42,6 +42,9 @@ void RenderTarget::end() {
       renderer->drawToTexture(*texture_, list_, cleared_);
     }
   }
+  // Kept for a renderer that has to make the texture again (a lost GL context), or that comes
+  // after the drawing.
+  texture_->keepDrawing(list_, cleared_);
   cleared_ = false;
   list_.quads.clear();
 }
