@@ -15,6 +15,7 @@
 #include "scenes/PigView.h"
 #include "scenes/PlaceholderView.h"
 #include "scenes/ScareCrowView.h"
+#include "scenes/TractorView.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &DressupView::createScene},
     {kScenePig, &PigView::createScene},
-    {kSceneTractor, &placeholder<kSceneTractor>},
+    {kSceneTractor, &TractorView::createScene},
     {kSceneLevels, &LevelScreen::createScene},
 };
 
