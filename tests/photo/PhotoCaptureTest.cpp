@@ -19,6 +19,7 @@
 #include "engine/image/Image.h"
 #include "overlays/setting_penal.h"
 #include "scenes/ActivityFrame.h"
+#include "scenes/DressupView.h"
 #include "scenes/TractorView.h"
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/Harness.h"
@@ -33,6 +34,7 @@ struct CameraScene {
   std::unique_ptr<Harness> (*start)(acre::HeadlessOptions);
 };
 const CameraScene kCameraScenes[] = {
+    {"DressupView", &startActivity<DressupView>},
     {"TractorView", &startActivity<TractorView>},
 };
 
