@@ -6,11 +6,16 @@
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"
+#include "scenes/FarmView.h"
+#include "scenes/FruitVeggiView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
+#include "scenes/PigView.h"
 #include "scenes/PlaceholderView.h"
+#include "scenes/ScareCrowView.h"
+#include "scenes/TractorView.h"
 
 namespace {
 
@@ -31,12 +36,12 @@ struct SceneEntry {
 constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
     {kSceneHorse, &HorseView::createScene},
-    {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
-    {kSceneScareCrow, &placeholder<kSceneScareCrow>},
-    {kSceneFarm, &placeholder<kSceneFarm>},
+    {kSceneFruitVeggi, &FruitVeggiView::createScene},
+    {kSceneScareCrow, &ScareCrowView::createScene},
+    {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &DressupView::createScene},
-    {kScenePig, &placeholder<kScenePig>},
-    {kSceneTractor, &placeholder<kSceneTractor>},
+    {kScenePig, &PigView::createScene},
+    {kSceneTractor, &TractorView::createScene},
     {kSceneLevels, &LevelScreen::createScene},
 };
 

@@ -7,10 +7,11 @@ packages=(
   cmake ninja-build g++ clang pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libpng-dev zlib1g-dev libpugixml-dev libstb-dev fonts-dejavu-core
+  libpng-dev zlib1g-dev libminizip-dev libpugixml-dev libstb-dev fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libx11-dev xvfb xdotool x11-utils imagemagick
   espeak-ng lame sox
-  default-jdk-headless
+  default-jdk-headless aapt zipalign android-framework-res
+  emscripten chromium dpkg-dev python3
 )
 
 missing=()
@@ -21,6 +22,9 @@ done
 if command -v javac >/dev/null 2>&1; then
   missing=("${missing[@]/default-jdk-headless/}")
 fi
+# The web tests need node and npm; a Node.js that is already there (with its npm) is enough.
+if ! command -v node >/dev/null 2>&1; then missing+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 missing=($(printf '%s\n' "${missing[@]}" | sed '/^$/d'))
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace acre {
 
@@ -49,6 +50,23 @@ void appendEscaped(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
+// The shortest text that reads back as the same number.
+std::string shortestText(double d) {
+  char buf[32];
+#if defined(__EMSCRIPTEN__)
+  // The web build's C++ library has no floating-point to_chars: the fewest significant digits
+  // that read back give the same text.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+    if (std::strtod(buf, nullptr) == d) break;
+  }
+  return buf;
+#else
+  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, res.ptr);
+#endif
+}
+
 void appendValue(std::string& out, const JournalValue& v) {
   if (const bool* b = std::get_if<bool>(&v)) {
     out += *b ? "true" : "false";
@@ -59,9 +77,7 @@ void appendValue(std::string& out, const JournalValue& v) {
       out += "null";  // JSON has no infinities
       return;
     }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, *d);  // shortest form that reads back
-    out.append(buf, res.ptr);
+    out += shortestText(*d);
   } else {
     appendEscaped(out, std::get<std::string>(v));
   }

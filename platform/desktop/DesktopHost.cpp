@@ -29,7 +29,10 @@ bool DesktopHost::callStaticVoidMethod(const std::string& classPath, const std::
   } else if (method == "ApplovinInterstitial") {
     open(HostCard::Kind::RewardedVideo);
   } else if (method == "SaveImageAndroidJNI") {
-    if (auto saved = saveToGallery(options_.writableDir / kPhoto, options_.picturesDir)) {
+    const auto photo = options_.writableDir / kPhoto;
+    if (options_.savePhoto) {
+      options_.savePhoto(photo);
+    } else if (auto saved = saveToGallery(photo, options_.picturesDir)) {
       out() << "photo saved: " << saved->string() << std::endl;
     }
   }
@@ -46,7 +49,11 @@ void DesktopHost::open(HostCard::Kind kind) {
 
 void DesktopHost::openURL(const std::string& url) {
   out() << "store page: " << url << std::endl;
-  opener_.open(url);
+  if (options_.openAddress) {
+    options_.openAddress(url);
+  } else {
+    opener_.open(url);
+  }
 }
 
 void DesktopHost::messageBox(const std::string& message, const std::string& title) {

@@ -31,6 +31,11 @@ class DesktopHost final : public HostBackend {
     std::filesystem::path writableDir;  // where the game writes "ImageSave.png"
     std::filesystem::path picturesDir;  // the gallery
     std::string opener = "xdg-open";
+    // Where a photo goes; empty: a copy in the pictures folder. The web page offers it as a
+    // download instead.
+    std::function<void(const std::filesystem::path& photo)> savePhoto;
+    // Opens a web address; empty: the opener program.
+    std::function<void(const std::string& url)> openAddress;
     // Shows a message modally (SDL's message box); empty: messages are only printed.
     std::function<void(const std::string& message, const std::string& title)> showMessage;
     std::ostream* out = nullptr;  // where the host prints what it does; null: stdout

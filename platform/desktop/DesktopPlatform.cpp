@@ -101,12 +101,16 @@ bool DesktopPlatform::launch(Application& app) {
   host.writableDir = writable;
   host.picturesDir =
       options_.picturesPath.empty() ? picturesDir(std::getenv) : options_.picturesPath;
-  if (options_.modalMessages) {
+  if (options_.showMessage) {
+    host.showMessage = options_.showMessage;
+  } else if (options_.modalMessages) {
     host.showMessage = [this](const std::string& message, const std::string& title) {
       window_->showMessage(message, title);
     };
   }
   host.out = options_.out;
+  host.savePhoto = options_.savePhoto;
+  host.openAddress = options_.openAddress;
   host.design = {1024, 768};
   host_ = std::make_unique<DesktopHost>(engine_->store(), std::move(host));
   engine_->host().setBackend(*host_);
@@ -279,6 +283,13 @@ void DesktopPlatform::run() {
     frame();
     pace();
   }
+}
+
+void DesktopPlatform::runOnce() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e, true);
+  if (ended() || !engine_->director().isAnimating()) return;
+  frame();
 }
 
 void DesktopPlatform::step(float) {

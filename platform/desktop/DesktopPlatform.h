@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -40,6 +41,11 @@ struct DesktopOptions {
   bool modalMessages = true;                      // false: messages are printed only
   bool vsync = true;
   std::ostream* out = nullptr;  // what the host prints; null: stdout
+  // The host's photo and address handling; empty: the pictures folder and the opener program.
+  std::function<void(const std::filesystem::path& photo)> savePhoto;
+  std::function<void(const std::string& url)> openAddress;
+  // Shows a message instead of the modal box.
+  std::function<void(const std::string& message, const std::string& title)> showMessage;
 };
 
 class DesktopPlatform final : public runner::Stage {
@@ -56,6 +62,10 @@ class DesktopPlatform final : public runner::Stage {
   // The interactive loop: real time, the player's input, until the game ends or the window
   // is closed.
   void run();
+  // One turn of that loop without its pacing, for a loop that the caller paces (the browser's
+  // animation frames): the window's events, then one frame when the game is not in the
+  // background.
+  void runOnce();
 
   // Plays the commands in real time so they can be watched; the player's input is left out
   // meanwhile. Closing the window ends it.

@@ -43,6 +43,11 @@ bool Opener::open(const std::string& url) {
     logError("not opening the address: not a web address: " + url);
     return false;
   }
+#if defined(__EMSCRIPTEN__)
+  // A web page runs no programs; its host opens addresses through the page instead.
+  logError("cannot open the address: no opener program in a web page");
+  return false;
+#else
   std::string program = program_;
   std::string address = url;
   char* argv[] = {program.data(), address.data(), nullptr};
@@ -58,6 +63,7 @@ bool Opener::open(const std::string& url) {
   }
   children_.push_back(pid);
   return true;
+#endif
 }
 
 void Opener::reap() {

@@ -1,8 +1,10 @@
 // Reads the runner's script into commands, checking every line before anything runs.
 #include "platform/runner/Script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace runner {
 
@@ -22,15 +24,26 @@ std::vector<std::string_view> split(std::string_view line) {
 
 std::optional<double> number(std::string_view word) {
   double value = 0;
+#if defined(__EMSCRIPTEN__)
+  // The web build's C++ library has no floating-point from_chars; strtod reads the same plain
+  // decimal numbers (the C locale is the only one there).
+  const std::string text(word);
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+#else
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+#endif
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 // A shot name becomes a file name in the shots folder: plain letters, digits, '-', '_' and
 // '.', never a path, never hidden, and never the contact sheet's own name.
-// The same holds for a dump's name.
+// The same holds for the name of a dump and of a kept photo.
 std::optional<std::string> checkShotName(std::string_view verb, std::string_view name) {
   const std::string v(verb);
   if (name.front() == '.') return v + ": a name may not start with '.'";
@@ -110,8 +123,10 @@ std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
     if (args != 1 || w[1] != "watched") return "video: expected 'video watched'";
     return {};
   }
-  if (verb == "shot" || verb == "dump") {
-    cmd.kind = verb == "shot" ? CommandKind::Shot : CommandKind::Dump;
+  if (verb == "shot" || verb == "dump" || verb == "photo") {
+    cmd.kind = verb == "shot"   ? CommandKind::Shot
+               : verb == "dump" ? CommandKind::Dump
+                                : CommandKind::Photo;
     if (args != 1) return std::string(verb) + ": expected NAME";
     if (auto e = checkShotName(verb, w[1])) return *e;
     cmd.name = std::string(w[1]);
