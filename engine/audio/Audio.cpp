@@ -1,5 +1,6 @@
-// The audio engine's calls: each one journaled, then handed to the backend with the located
-// file. Effect ids are counted here so that every backend gives the same ids.
+// The audio engine's calls: each one journaled, then handed to the backend with where the
+// sound's bytes lie (a file of its own, or a stored entry of the app's archive). Effect ids are
+// counted here so that every backend gives the same ids.
 #include "engine/audio/Audio.h"
 
 #include "engine/base/Log.h"
@@ -8,32 +9,27 @@
 
 namespace acre {
 
-std::optional<std::string> Audio::playable(const std::string& file) {
-  std::string problem;
-  const auto path = files_.find(file);
-  if (!path) {
-    problem = "missing sound: " + file;
-  } else {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(*path, ec);
-    if (ec) {
-      problem = "unreadable sound: " + file + ": " + ec.message();
-    } else if (size == 0) {
-      problem = "unreadable sound: " + file + ": empty";
-    } else if (size > kMaxSoundBytes) {
-      problem = "unreadable sound: " + file + ": larger than " + std::to_string(kMaxSoundBytes) +
-                " bytes";
+std::optional<AssetLocation> Audio::playable(const std::string& file) {
+  AssetPlace sound = files_.locate(file);
+  if (sound.ok()) {
+    // Refused by its size before any backend decodes it.
+    if (sound.where.length == 0) {
+      sound.status = AssetStatus::Unreadable;
+      sound.why = "empty";
+    } else if (sound.where.length > kMaxSoundBytes) {
+      sound.status = AssetStatus::Unreadable;
+      sound.why = "larger than " + std::to_string(kMaxSoundBytes >> 20) + " MB";
     } else {
-      return path->string();
+      return sound.where;
     }
   }
-  if (reported_.insert(file).second) logError(problem);
+  if (reported_.insert(file).second) logAssetProblem("sound", file, sound.status, sound.why);
   return std::nullopt;
 }
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
   journal_.record("music", {{"op", std::string("play")}, {"file", file}, {"loop", loop}});
-  if (auto path = playable(file)) backend_->playMusic(*path, loop);
+  if (auto where = playable(file)) backend_->playMusic(*where, loop);
 }
 
 void Audio::pauseBackgroundMusic() {
@@ -55,7 +51,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
                             {"pan", static_cast<double>(pan)},
                             {"gain", static_cast<double>(gain)},
                             {"id", static_cast<int64_t>(id)}});
-  if (auto path = playable(file)) backend_->playEffect(id, *path, loop, pitch, pan, gain);
+  if (auto where = playable(file)) backend_->playEffect(id, *where, loop, pitch, pan, gain);
   return id;
 }
 

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "engine/files/AssetSource.h"
+
 namespace acre {
 
 class FileLocator;
@@ -18,11 +20,13 @@ class Journal;
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  virtual void playMusic(const std::string& path, bool loop) = 0;
+  // `where`: the sound's own file, or a stored entry inside the app's archive (a phone's player
+  // opens the archive at the entry's offset).
+  virtual void playMusic(const AssetLocation& where, bool loop) = 0;
   virtual void pauseMusic() = 0;
   virtual void resumeMusic() = 0;
-  virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
-                          float gain) = 0;
+  virtual void playEffect(unsigned id, const AssetLocation& where, bool loop, float pitch,
+                          float pan, float gain) = 0;
   virtual void stopEffect(unsigned id) = 0;
   virtual void pauseAllEffects() = 0;
   virtual void resumeAllEffects() = 0;
@@ -31,10 +35,10 @@ class AudioBackend {
 
 class NullAudioBackend final : public AudioBackend {
  public:
-  void playMusic(const std::string&, bool) override {}
+  void playMusic(const AssetLocation&, bool) override {}
   void pauseMusic() override {}
   void resumeMusic() override {}
-  void playEffect(unsigned, const std::string&, bool, float, float, float) override {}
+  void playEffect(unsigned, const AssetLocation&, bool, float, float, float) override {}
   void stopEffect(unsigned) override {}
   void pauseAllEffects() override {}
   void resumeAllEffects() override {}
@@ -49,10 +53,11 @@ class Audio {
   void setBackend(AudioBackend& backend) { backend_ = &backend; }
 
   // The largest sound file handed to the backend: minutes of music, far beyond any effect.
-  static constexpr uintmax_t kMaxSoundBytes = 16u << 20;
+  static constexpr uint64_t kMaxSoundBytes = uint64_t{16} << 20;
 
   // A missing, empty or oversized sound file gives one error line the first time it is asked
-  // for ("missing sound: X.mp3") and is not played; an effect still gets its id.
+  // for ("missing sound: X.mp3") and still an id; so does one stored compressed in the app's
+  // archive, which cannot be streamed.
   void playBackgroundMusic(const std::string& file, bool loop = true);
   void pauseBackgroundMusic();
   void resumeBackgroundMusic();
@@ -71,8 +76,8 @@ class Audio {
   unsigned nextId_ = 1;
   std::set<std::string> reported_;  // sound files whose error line has been written
 
-  // The file to hand to the backend, or nothing (with its error line, once).
-  std::optional<std::string> playable(const std::string& file);
+  // Where the sound lies, or nothing (with its error line, once).
+  std::optional<AssetLocation> playable(const std::string& file);
 };
 
 }  // namespace acre

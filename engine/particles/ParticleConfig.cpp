@@ -302,19 +302,20 @@ std::shared_ptr<const ParticleConfig> loadParticleConfig(const std::string& name
   auto config = std::make_shared<ParticleConfig>();
   config->fileName = name;
 
-  const auto path = files.find(name);
-  if (!path) {
-    logError("missing particle file: " + name);
+  AssetBytes file = files.read(name);
+  if (!file.ok()) {
+    if (file.status == AssetStatus::Unreadable) {
+      logError("corrupt particle file: " + name + ": " + file.why);
+    } else {
+      logAssetProblem("particle file", name, file.status, file.why);
+    }
     return config;
   }
-  std::string text;
-  std::string why;
-  // The size and kind are checked before anything is read.
-  if (!isOk(readRegularFile(*path, kMaxFileBytes, text, &why))) {
-    logError("corrupt particle file: " + name + ": " + why);
+  if (file.size() > kMaxFileBytes) {
+    logError("corrupt particle file: " + name + ": larger than 8 MB");
     return config;
   }
-  return particleConfigFromText(name, text, files, textures);
+  return particleConfigFromText(name, file.bytes, files, textures);
 }
 
 std::shared_ptr<const ParticleConfig> particleConfigFromText(const std::string& name,
@@ -335,7 +336,7 @@ std::shared_ptr<const ParticleConfig> particleConfigFromText(const std::string& 
   // The picture file when there is one, else the picture inside the file.
   const std::string textureName = dict.string("textureFileName");
   const std::string data = dict.string("textureImageData");
-  if (!textureName.empty() && files.find(textureName)) {
+  if (!textureName.empty() && files.exists(textureName)) {
     config->texture = textures.addImage(textureName);
   } else if (!data.empty()) {
     if (auto image = pictureFromData(data, why)) {

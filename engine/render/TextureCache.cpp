@@ -30,15 +30,16 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
 
   TexturePtr texture;
-  if (auto path = files_.find(name)) {
+  const AssetBytes png = files_.read(name);
+  if (png.ok()) {
     std::string why;
-    if (auto image = loadPng(*path, &why)) {
+    if (auto image = decodePng(png.data(), png.size(), &why)) {
       texture = std::make_shared<Texture>(name, std::move(*image));
     } else {
       logError("unreadable picture: " + name + ": " + why);
     }
   } else {
-    logError("missing picture: " + name);
+    logAssetProblem("picture", name, png.status, png.why);
   }
   if (!texture) texture = std::make_shared<Texture>(name, checkerboard(), true);
   textures_.emplace(name, texture);

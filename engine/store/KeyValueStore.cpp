@@ -57,6 +57,8 @@ KeyValueStore::FileStamp KeyValueStore::stampOf(const std::filesystem::path& fil
   return stamp;
 }
 
+// The file is first read when it is first needed (the engine reads it as it starts, so that a
+// bad store's error line is in its journal).
 KeyValueStore::KeyValueStore(Journal& journal, std::filesystem::path file)
     : journal_(journal), file_(std::move(file)) {}
 
@@ -72,16 +74,18 @@ void KeyValueStore::refresh() {
 void KeyValueStore::load(bool exists) {
   values_.clear();
   corrupt_ = false;
-  if (!exists) {
-    problemReported_ = false;
-    return;
-  }
-  std::string text, why;
-  const ReadResult read = readRegularFile(file_, kMaxFileBytes, text, &why);
+  FileState state;
+  std::string why;
+  // Only a regular file of a store's size is read: a FIFO, a device or a huge file never is.
+  const ReadResult read =
+      exists ? readRegularFile(file_, kMaxFileBytes, state.text, &why) : ReadResult::Missing;
   if (read == ReadResult::Missing) {
     problemReported_ = false;
+    seen_ = state;
+    if (failedOver_) failedOver_ = state;  // removed: nothing on disk is newer than the values
     return;
   }
+  state.exists = true;
   if (read == ReadResult::TooLarge) {
     // A store holds a few keys; a file this large is not one.
     corrupt_ = true;
@@ -97,14 +101,13 @@ void KeyValueStore::load(bool exists) {
     problemReported_ = true;
     return;
   }
+  std::error_code ec;
+  state.written = std::filesystem::last_write_time(file_, ec);
+  std::istringstream lines(state.text);
   std::map<std::string, bool> values;
+  std::string line;
   int lineNo = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
+  while (std::getline(lines, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
@@ -125,6 +128,13 @@ void KeyValueStore::load(bool exists) {
   }
   values_ = std::move(values);
   problemReported_ = false;
+  seen_ = state;
+  if (failedOver_ && *failedOver_ != state) {
+    // Written since the failed write: what the host wrote there is the newer word.
+    for (const auto& [key, value] : values_) pending_.erase(key);
+    failedOver_ = state;
+  }
+  if (pending_.empty()) failedOver_.reset();
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
@@ -140,6 +150,7 @@ void KeyValueStore::setBool(const std::string& key, bool value) {
     return;
   }
   journal_.record("store", {{"op", std::string("set")}, {"key", key}, {"value", value}});
+  refresh();  // whatever the host wrote before this moment is older than this value
   pending_[key] = value;
   write();
 }
@@ -159,6 +170,7 @@ bool KeyValueStore::write() {
     if (ec) {
       logError("cannot keep the corrupt store file aside as " + aside.string() + ": " +
                ec.message());
+      failedOver_ = seen_;
       return false;
     }
     corrupt_ = false;
@@ -171,10 +183,13 @@ bool KeyValueStore::write() {
   std::string why;
   if (!writeFileAtomically(file_, text.str(), &why)) {
     logError("cannot write the store file: " + why);
+    // Kept for the next write; a file the host writes meanwhile is newer than these values.
+    failedOver_ = seen_;
     return false;
   }
   values_ = std::move(merged);
   pending_.clear();
+  failedOver_.reset();
   problemReported_ = false;
   return true;
 }

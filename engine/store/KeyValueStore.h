@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace acre {
@@ -20,20 +21,29 @@ class KeyValueStore {
 
   KeyValueStore(Journal& journal, std::filesystem::path file);
 
-  // Reads the file again when it has changed (the host may have written it).
+  // Reads the file again (the host may have written it).
   bool getBool(const std::string& key, bool defaultValue = false);
-  // Reads the file when it has changed since the last look (the first call always reads it);
-  // a missing, unreadable or corrupt file reads as empty, with one error line.
-  void refresh();
   void setBool(const std::string& key, bool value);
   // Writes the values to the file; false (with one error line) when it cannot.
   bool flush();
 
   const std::filesystem::path& file() const { return file_; }
+  // Reads the file when it has changed since the last look (the first call always reads it);
+  // a missing, unreadable or corrupt file reads as empty, with one error line.
+  void refresh();
   // How many times the file has been read and parsed.
   size_t parses() const { return parses_; }
 
  private:
+  // What the file on disk looks like: whether it is there, when it was written, what it holds.
+  struct FileState {
+    bool exists = false;
+    std::filesystem::file_time_type written;
+    std::string text;
+    bool operator==(const FileState&) const = default;
+  };
+
+  // What stat() says of the file: the same stamp, settled, means the same file.
   struct FileStamp {
     bool exists = false;
     uint64_t device = 0, inode = 0, mode = 0;
@@ -53,10 +63,14 @@ class KeyValueStore {
   std::filesystem::path file_;
   std::map<std::string, bool> values_;   // the file's values, as last read
   std::map<std::string, bool> pending_;  // set here and not yet on disk
-  bool corrupt_ = false;                 // the file on disk is not a store file
-  bool problemReported_ = false;         // its error line has been written
-  bool loaded_ = false;                  // the file has been looked at once
-  FileStamp stamp_;                      // the file as it was when last read
+  // The file as it was when a write of the pending values failed. A file written since then (by
+  // the host) is newer than those values: its keys win over them.
+  std::optional<FileState> failedOver_;
+  FileState seen_;                // the file at the last read
+  bool corrupt_ = false;          // the file on disk is not a store file
+  bool problemReported_ = false;  // its error line has been written
+  bool loaded_ = false;           // the file has been looked at once
+  FileStamp stamp_;               // the file as it was when last read
   size_t parses_ = 0;
 };
 

@@ -95,7 +95,10 @@ class SdlAudioBackendTest : public ::testing::Test {
     return peak(from, from + seconds(s));
   }
 
-  static std::string asset(const char* name) { return (kAssets / name).string(); }
+  static acre::AssetLocation asset(const char* name) {
+    const auto file = kAssets / name;
+    return {file, 0, std::filesystem::file_size(file)};
+  }
 
   // Several mixer buffers (1024 frames of 4 bytes each).
   static constexpr size_t kMargin = 4 * 4096;
@@ -238,8 +241,8 @@ TEST_F(SdlAudioBackendTest, AFileThatDoesNotDecodeIsReportedOnceAndTheRestPlays)
   ASSERT_TRUE(audio_->isOpen());
   const fs::path bad = dir_ / "broken.mp3";
   std::ofstream(bad) << "not a sound";
-  audio_->playEffect(1, bad.string(), false, 1, 0, 1);
-  audio_->playEffect(2, bad.string(), false, 1, 0, 1);
+  audio_->playEffect(1, {bad, 0, std::filesystem::file_size(bad)}, false, 1, 0, 1);
+  audio_->playEffect(2, {bad, 0, std::filesystem::file_size(bad)}, false, 1, 0, 1);
   EXPECT_EQ(errors_.size(), 1u);
   EXPECT_FALSE(audio_->isPlaying(1));
   audio_->playEffect(3, asset("general_click.mp3"), true, 1, 0, 1);
@@ -283,8 +286,9 @@ TEST_P(BadSoundFile, IsAtMostOneErrorLineAndTheRestPlays) {
   ASSERT_TRUE(audio_->isOpen());
   const fs::path bad = dir_ / "bad.mp3";
   std::ofstream(bad, std::ios::binary) << GetParam().bytes();
-  for (unsigned id = 1; id <= 3; ++id) audio_->playEffect(id, bad.string(), false, 1, 0, 1);
-  audio_->playMusic(bad.string(), true);
+  const acre::AssetLocation where{bad, 0, fs::file_size(bad)};
+  for (unsigned id = 1; id <= 3; ++id) audio_->playEffect(id, where, false, 1, 0, 1);
+  audio_->playMusic(where, true);
   EXPECT_LE(errors_.size(), 2u);  // the effect's once, the music's once
   audio_->playEffect(9, asset("general_click.mp3"), true, 1, 0, 1);
   EXPECT_GE(peakOver(0.3), kAudible);

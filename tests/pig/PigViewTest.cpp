@@ -20,6 +20,7 @@
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
 #include "scenes/PigView.h"
+#include "tests/support/ActivityBoot.h"
 #include "tests/support/Harness.h"
 
 namespace acre {
@@ -103,29 +104,12 @@ constexpr const char* kLevelBurst = "sparkle_1.mp3";
 // One frame either side of a delay: the scheduler counts from the frame after the call.
 constexpr double kSlack = 1.5 * Harness::kFrame;
 
-// Starts the run on the pig scene at once, without the loading screen's routing.
-class PigApp : public acre::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    auto& director = acre::Engine::get().director();
-    director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize({1024, 768});
-    registerScenes();  // the settings panel and the back key leave through the loading screen
-    director.runWithScene(PigView::createScene());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 class PigViewTest : public ::testing::Test {
  protected:
   virtual acre::HeadlessOptions options() const { return {}; }
 
   void SetUp() override {
-    resetGameState();
-    isGameLoaded = true;  // an activity is reached after the first pass of the loading screen
-    game = std::make_unique<Harness>(std::make_unique<PigApp>(), options());
+    game = startActivity<PigView>(options());
     game->step();
     ASSERT_NE(game->layer<PigView>(), nullptr);
   }

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         AssetCase{"PictureCorrupt", kCaption, Defect::Corrupt,
                   "unreadable picture: Loading_loading.png: not a PNG picture"},
         AssetCase{"PictureOversized", kCaption, Defect::Oversized,
-                  "unreadable picture: Loading_loading.png: larger than 67108864 bytes"},
+                  "unreadable picture: Loading_loading.png: larger than 64 MB"},
         AssetCase{"PictureDecodesTooLarge", kCaption, Defect::DecodesTooLarge,
                   "unreadable picture: Loading_loading.png: too large once decoded"},
         AssetCase{"ParticleFileMissing", kDust, Defect::Missing,
@@ -119,12 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "corrupt particle file: backDustyParticles.plist: not XML (Error parsing "
                   "element attribute at byte 151)"},
         AssetCase{"ParticleFileOversized", kDust, Defect::Oversized,
-                  "corrupt particle file: backDustyParticles.plist: larger than 8388608 bytes"},
+                  "corrupt particle file: backDustyParticles.plist: larger than 64 MB"},
         AssetCase{"SoundMissing", kJingle, Defect::Missing, "missing sound: wrenfield_loading.mp3"},
         AssetCase{"SoundEmpty", kJingle, Defect::Empty,
                   "unreadable sound: wrenfield_loading.mp3: empty"},
         AssetCase{"SoundOversized", kJingle, Defect::Oversized,
-                  "unreadable sound: wrenfield_loading.mp3: larger than 16777216 bytes"},
+                  "unreadable sound: wrenfield_loading.mp3: larger than 16 MB"},
         // Headless, sounds are not decoded: a damaged one plays silence like any other there
         // (the desktop's decoding of such files is tested with the desktop).
         AssetCase{"SoundTruncated", kJingle, Defect::Truncated, ""},

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two gigabytes on disk: refused before a byte is read.
         PictureCase{"TwoGigabytes", [](const fs::path& f) { makeSparse(f, 2ull << 30); },
-                    "unreadable picture: bad.png: larger than 67108864 bytes"},
+                    "unreadable picture: bad.png: larger than 64 MB"},
         // A header claiming 16384 x 16384 would decode to 1 GiB: refused by its decoded size.
         PictureCase{"DecodesToAGigabyte",
                     [](const fs::path& f) {
@@ -131,8 +131,8 @@ TEST_F(ParticleFiles, AFileOfTwoGigabytesIsRefusedBeforeItIsRead) {
   makeSparse(dir.path() / "big.plist", 2ull << 30);
   ErrorLines errors;
   EXPECT_FALSE(cache.config("big.plist")->valid);
-  EXPECT_EQ(errors.lines(), std::vector<std::string>{
-                                "corrupt particle file: big.plist: larger than 8388608 bytes"});
+  EXPECT_EQ(errors.lines(),
+            std::vector<std::string>{"corrupt particle file: big.plist: larger than 64 MB"});
 }
 
 TEST_F(ParticleFiles, APackedPictureInsideThatDecodesToAGigabyteIsRefused) {
