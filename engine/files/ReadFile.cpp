@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace acre {
@@ -53,6 +54,7 @@ ReadResult readRegularFile(const std::filesystem::path& file, size_t maxBytes, s
     return failWith(ReadResult::TooLarge, error, tooLarge, out);
   }
   // Reads stop one byte past the limit: a file still growing is too large as well.
+  if (maxBytes == SIZE_MAX) maxBytes = SIZE_MAX - 1;
   out.resize(static_cast<size_t>(st.st_size) + 1);
   size_t done = 0;
   while (true) {
