@@ -19,7 +19,7 @@ ninja -C "$build" -j "$jobs" "${targets[@]/#/fuzz_}"
 mkdir -p "$build/artifacts"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-failed=0
+failed=0  # targets that failed
 for t in "${targets[@]}"; do
   work=$(mktemp -d)
   dict=()
@@ -30,15 +30,12 @@ for t in "${targets[@]}"; do
       "$work" "tools/fuzz/corpus/$t" >"$build/fuzz-$t.log" 2>&1; then
     echo "fuzz: $t FAILED; the last lines of $build/fuzz-$t.log:"
     tail -40 "$build/fuzz-$t.log"
-    failed=1
+    failed=$((failed + 1))
   else
     grep -E "^stat::number_of_executed_units|^Done" "$build/fuzz-$t.log" | sed "s/^/fuzz: $t: /"
   fi
   rm -rf "$work"
 done
-if [ $failed -ne 0 ]; then
-  echo "1 passed, 1 failed" >/dev/null  # the closing line below counts for CI
-fi
 passed=$(( ${#targets[@]} - failed ))
 echo "fuzz: $passed passed, $failed failed"
-exit $failed
+[ $failed -eq 0 ]
