@@ -7,6 +7,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -59,6 +60,19 @@ constexpr size_t kShortIndexQuads = 65536 / 4;
 constexpr size_t kWideIndexQuads = size_t{1} << 24;
 // Released render-target storages kept for reuse.
 constexpr size_t kMaxSpareTargets = 4;
+
+// Times the GL calls of a pass (the driver's share of drawing) into `seconds` when it ends.
+class SubmitClock {
+ public:
+  explicit SubmitClock(double& seconds) : seconds_(seconds) {}
+  ~SubmitClock() {
+    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  double& seconds_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 std::string glString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -380,6 +394,7 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
     vertices_.insert(vertices_.end(), quad.v.begin(), quad.v.end());
   }
 
+  const SubmitClock clock(submitSeconds_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -438,6 +453,7 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
 void GLRenderer::drawScreen(const DrawList& list) {
   drawCallsLastFrame_ =
       drawList(list, screenFramebuffer_, surfaceWidth_, surfaceHeight_, list.clear);
+  submitSecondsLastFrame_ = submitSeconds_;
 }
 
 std::optional<Image> GLRenderer::readScreen() {
