@@ -41,7 +41,8 @@ struct Director::Impl {
   std::deque<QueuedInput> input;
   std::vector<Save> saves;
   std::vector<Node*> walk;   // reused every frame
-  size_t lastQuadCount = 0;  // frames look alike: the next list starts with room for as many
+  DrawList frame;            // the screen's list, reused every frame
+  size_t lastQuadCount = 0;  // frames look alike: a new list starts with room for as many
 };
 
 namespace {
@@ -172,13 +173,17 @@ void Director::step(float dt) {
   // 2. Timers, then per-frame updates.
   if (engine && !ended_) engine->scheduler().tick(dt);
 
-  // 3. Actions of every running node, over a snapshot of the tree taken now.
-  if (impl_->running && !ended_) {
+  // 3. Actions of every running node, over a snapshot of the tree taken now, breadth first.
+  // Subtrees without a node that holds actions are left out: an action started during the walk
+  // waits for the next frame anyway.
+  if (impl_->running && !ended_ && impl_->running->actionNodesBelow_ > 0) {
     std::vector<Node*>& walk = impl_->walk;
     walk.clear();
     walk.push_back(impl_->running.get());
     for (size_t i = 0; i < walk.size(); ++i) {
-      for (const auto& child : walk[i]->children_) walk.push_back(child.get());
+      for (const auto& child : walk[i]->children_) {
+        if (child->actionNodesBelow_ > 0) walk.push_back(child.get());
+      }
     }
     for (Node* node : walk) {
       if (node->isRunning()) node->stepActions(dt);
@@ -202,7 +207,10 @@ void Director::step(float dt) {
   }
 
   // 6. Drawing and the files of render targets.
-  if (renderer_ && drawEveryFrame_ && !ended_) renderer_->drawScreen(buildFrame());
+  if (renderer_ && drawEveryFrame_ && !ended_) {
+    buildFrame(impl_->frame);
+    renderer_->drawScreen(impl_->frame);
+  }
   writeQueuedSaves();
   inStep_ = false;
 }
@@ -271,15 +279,22 @@ void Director::setRenderer(Renderer* renderer) {
 
 DrawList Director::buildFrame() const {
   DrawList list;
-  list.viewport = getWinSize();
   list.quads.reserve(impl_->lastQuadCount);
+  buildFrame(list);
+  return list;
+}
+
+void Director::buildFrame(DrawList& list) const {
+  list.viewport = getWinSize();
+  list.clear = DrawList().clear;
+  list.quads.clear();
   DrawContext ctx{list};
   const AffineTransform identity = AffineTransform::identity();
   const auto& fade = impl_->fade;
   if (!fade) {
     if (impl_->running) impl_->running->visit(ctx, identity);
     impl_->lastQuadCount = list.quads.size();
-    return list;
+    return;
   }
 
   // First half: the old scene under a rising colour; second half: the new one under a falling
@@ -305,12 +320,12 @@ DrawList Director::buildFrame() const {
   quad.v[2] = Vertex{0, s.height, 0, 0, c};
   quad.v[3] = Vertex{s.width, s.height, 1, 0, c};
   list.quads.push_back(quad);
-  return list;
 }
 
 std::optional<Image> Director::captureFrame() {
   if (!renderer_) return std::nullopt;
-  renderer_->drawScreen(buildFrame());
+  buildFrame(impl_->frame);
+  renderer_->drawScreen(impl_->frame);
   return renderer_->readScreen();
 }
 

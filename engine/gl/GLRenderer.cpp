@@ -375,8 +375,7 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
   // Runs of quads with the same texture and blend function; textures are made resident before
   // the destination is bound, as a render target's texture may need its framebuffer cleared.
   batches_.clear();
-  vertices_.clear();
-  vertices_.reserve(list.quads.size() * 4);
+  vertices_.resize(list.quads.size() * 4);  // the storage stays from frame to frame
   size_t largest = 0;
   for (size_t i = 0; i < list.quads.size(); ++i) {
     const Quad& quad = list.quads[i];
@@ -391,7 +390,7 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
     }
     ++batches_.back().quads;
     largest = std::max(largest, batches_.back().quads);
-    vertices_.insert(vertices_.end(), quad.v.begin(), quad.v.end());
+    std::memcpy(&vertices_[i * 4], quad.v.data(), sizeof(quad.v));
   }
 
   const SubmitClock clock(submitSeconds_);
