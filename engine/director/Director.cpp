@@ -42,6 +42,7 @@ struct Director::Impl {
   std::vector<Save> saves;
   std::vector<Node*> walk;   // reused every frame
   DrawList frame;            // the screen's list, reused every frame
+  bool sceneLeft = false;    // a scene was let go this frame: its pictures go after it
   size_t lastQuadCount = 0;  // frames look alike: a new list starts with room for as many
 };
 
@@ -68,7 +69,10 @@ Director::Director() : impl_(std::make_unique<Impl>()) {}
 // A fade still under way ends at once: its old scene goes and input comes back on.
 void Director::finishFade() {
   if (!impl_->fade) return;
-  if (impl_->fade->outgoing) deferRelease(std::move(impl_->fade->outgoing));
+  if (impl_->fade->outgoing) {
+    deferRelease(std::move(impl_->fade->outgoing));
+    impl_->sceneLeft = true;
+  }
   impl_->fade.reset();
   setInput(true);
 }
@@ -94,6 +98,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene) {
   if (impl_->running) {
     if (impl_->running->isRunning()) impl_->running->onExit();
     deferRelease(std::move(impl_->running));
+    impl_->sceneLeft = true;
   }
   impl_->running = std::move(scene);
   journalScene(*impl_->running);
@@ -204,6 +209,10 @@ void Director::step(float dt) {
     std::vector<std::unique_ptr<Node>> batch = std::move(impl_->released);
     impl_->released.clear();
     batch.clear();
+  }
+  if (impl_->sceneLeft && engine) {
+    impl_->sceneLeft = false;
+    engine->textures().releaseUnusedPictures();
   }
 
   // 6. Drawing and the files of render targets.

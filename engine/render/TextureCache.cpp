@@ -54,4 +54,14 @@ void TextureCache::removeUnusedTextures() {
   }
 }
 
+void TextureCache::releaseUnusedPictures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.use_count() == 1 && !it->second->isPlaceholder()) {
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 }  // namespace acre
