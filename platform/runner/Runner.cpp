@@ -31,7 +31,17 @@ void Runner::play(const std::vector<Command>& commands) {
 }
 
 void Runner::frames(int count) {
-  for (int i = 0; i < count && !ended(); ++i) stage_.step(kFrame);
+  for (int i = 0; i < count && !ended(); ++i) {
+    if (!options_.profile) {
+      stage_.step(kFrame);
+      continue;
+    }
+    const auto start = FrameProfile::Clock::now();
+    stage_.step(kFrame);
+    const std::chrono::duration<double> step = FrameProfile::Clock::now() - start;
+    stage_.finishFrame();
+    options_.profile->frame(stage_.engine(), step.count());
+  }
 }
 
 void Runner::touch(acre::TouchPhase phase, acre::Vec2 at) {
