@@ -7,22 +7,18 @@
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"
 #include "scenes/FarmView.h"
+#include "scenes/FruitVeggiView.h"
 #include "scenes/HorseView.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
-#include "scenes/PlaceholderView.h"
+#include "scenes/PigView.h"
 #include "scenes/ScareCrowView.h"
+#include "scenes/TractorView.h"
 
 namespace {
 
 constexpr const char* kBackgroundMusic = "bg_music.mp3";
-
-// The activities not built yet open as placeholders.
-template <int Code>
-std::unique_ptr<acre::Scene> placeholder() {
-  return PlaceholderView::createScene(Code);
-}
 
 struct SceneEntry {
   int sceneCode;
@@ -33,12 +29,12 @@ struct SceneEntry {
 constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
     {kSceneHorse, &HorseView::createScene},
-    {kSceneFruitVeggi, &placeholder<kSceneFruitVeggi>},
+    {kSceneFruitVeggi, &FruitVeggiView::createScene},
     {kSceneScareCrow, &ScareCrowView::createScene},
     {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &DressupView::createScene},
-    {kScenePig, &placeholder<kScenePig>},
-    {kSceneTractor, &placeholder<kSceneTractor>},
+    {kScenePig, &PigView::createScene},
+    {kSceneTractor, &TractorView::createScene},
     {kSceneLevels, &LevelScreen::createScene},
 };
 

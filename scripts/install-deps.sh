@@ -7,11 +7,11 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libpng-dev zlib1g-dev libpugixml-dev libstb-dev fonts-dejavu-core
+  libpng-dev zlib1g-dev libminizip-dev libpugixml-dev libstb-dev fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libx11-dev xvfb xdotool x11-utils imagemagick
   libsfml-dev
   espeak-ng lame sox
-  default-jdk-headless
+  default-jdk-headless aapt zipalign android-framework-res
   emscripten chromium dpkg-dev python3
 )
 

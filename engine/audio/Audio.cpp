@@ -1,5 +1,6 @@
-// The audio engine's calls: each one journaled, then handed to the backend with the located
-// file. Effect ids are counted here so that every backend gives the same ids.
+// The audio engine's calls: each one journaled, then handed to the backend with where the
+// sound's bytes lie (a file of its own, or a stored entry of the app's archive). Effect ids are
+// counted here so that every backend gives the same ids.
 #include "engine/audio/Audio.h"
 
 #include "engine/base/Log.h"
@@ -10,10 +11,11 @@ namespace acre {
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
   journal_.record("music", {{"op", std::string("play")}, {"file", file}, {"loop", loop}});
-  if (auto path = files_.find(file)) {
-    backend_->playMusic(path->string(), loop);
+  const AssetPlace sound = files_.locate(file);
+  if (sound.ok()) {
+    backend_->playMusic(sound.where, loop);
   } else {
-    logError("missing sound: " + file);
+    logAssetProblem("sound", file, sound.status, sound.why);
   }
 }
 
@@ -36,10 +38,11 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
                             {"pan", static_cast<double>(pan)},
                             {"gain", static_cast<double>(gain)},
                             {"id", static_cast<int64_t>(id)}});
-  if (auto path = files_.find(file)) {
-    backend_->playEffect(id, path->string(), loop, pitch, pan, gain);
+  const AssetPlace sound = files_.locate(file);
+  if (sound.ok()) {
+    backend_->playEffect(id, sound.where, loop, pitch, pan, gain);
   } else {
-    logError("missing sound: " + file);
+    logAssetProblem("sound", file, sound.status, sound.why);
   }
   return id;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/files/AssetSource.h"
+
 namespace acre {
 
 class FileLocator;
@@ -15,11 +17,13 @@ class Journal;
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  virtual void playMusic(const std::string& path, bool loop) = 0;
+  // `where`: the sound's own file, or a stored entry inside the app's archive (a phone's player
+  // opens the archive at the entry's offset).
+  virtual void playMusic(const AssetLocation& where, bool loop) = 0;
   virtual void pauseMusic() = 0;
   virtual void resumeMusic() = 0;
-  virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
-                          float gain) = 0;
+  virtual void playEffect(unsigned id, const AssetLocation& where, bool loop, float pitch,
+                          float pan, float gain) = 0;
   virtual void stopEffect(unsigned id) = 0;
   virtual void pauseAllEffects() = 0;
   virtual void resumeAllEffects() = 0;
@@ -28,10 +32,10 @@ class AudioBackend {
 
 class NullAudioBackend final : public AudioBackend {
  public:
-  void playMusic(const std::string&, bool) override {}
+  void playMusic(const AssetLocation&, bool) override {}
   void pauseMusic() override {}
   void resumeMusic() override {}
-  void playEffect(unsigned, const std::string&, bool, float, float, float) override {}
+  void playEffect(unsigned, const AssetLocation&, bool, float, float, float) override {}
   void stopEffect(unsigned) override {}
   void pauseAllEffects() override {}
   void resumeAllEffects() override {}
@@ -45,7 +49,8 @@ class Audio {
 
   void setBackend(AudioBackend& backend) { backend_ = &backend; }
 
-  // A missing sound file gives one error line ("missing sound: X.mp3") and still an id.
+  // A missing sound file gives one error line ("missing sound: X.mp3") and still an id; so does
+  // one stored compressed in the app's archive, which cannot be streamed.
   void playBackgroundMusic(const std::string& file, bool loop = true);
   void pauseBackgroundMusic();
   void resumeBackgroundMusic();

@@ -171,6 +171,7 @@ GLRenderer::GLRenderer(uint32_t screenFramebuffer)
     : screenFramebuffer_(screenFramebuffer), garbage_(std::make_shared<Garbage>()) {}
 
 GLRenderer::~GLRenderer() {
+  if (contextLost_) return;
   collectGarbage(0);
   if (program_) glDeleteProgram(program_);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
@@ -235,6 +236,15 @@ bool GLRenderer::init() {
   return glGetError() == GL_NO_ERROR;
 }
 
+void GLRenderer::forgetContext() {
+  contextLost_ = true;
+  program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+  indexQuads_ = 0;
+  // A fresh record: the textures that hold names of the old context no longer belong here, and
+  // give nothing back when they go.
+  garbage_ = std::make_shared<Garbage>();
+}
+
 void GLRenderer::collectGarbage(size_t keepSpares) {
   Garbage& g = *garbage_;
   if (!g.textures.empty()) {
@@ -257,7 +267,7 @@ void GLRenderer::setSurfaceSize(int widthPixels, int heightPixels) {
   surfaceHeight_ = std::max(heightPixels, 0);
 }
 
-GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNew) {
+GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNew, bool redraw) {
   if (auto* mine = dynamic_cast<GLTexture*>(texture.gpu()); mine && mine->belongsTo(garbage_)) {
     return mine;
   }
@@ -280,6 +290,9 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
       if (clearNew) {
         glBindFramebuffer(GL_FRAMEBUFFER, result->framebuffer);
         clearToTransparent();
+      }
+      if (redraw && texture.drawing()) {
+        drawList(texture.drawing()->list, result->framebuffer, width, height, std::nullopt);
       }
       return result;
     }
@@ -308,8 +321,11 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
       image && image->rgba.size() == static_cast<size_t>(width) * height * 4 && width > 0;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                hasPixels ? image->rgba.data() : nullptr);
-  // A texture without pixels here is a render target's: it starts transparent.
-  if (!hasPixels) attachFramebuffer(texture, *result, clearNew);
+  // A texture without pixels here is a render target's: it starts transparent, then shows
+  // what was drawn into it (in an earlier context, or before there was a renderer).
+  if (!hasPixels && attachFramebuffer(texture, *result, clearNew) && redraw && texture.drawing()) {
+    drawList(texture.drawing()->list, result->framebuffer, width, height, std::nullopt);
+  }
   return result;
 }
 
@@ -334,8 +350,17 @@ bool GLRenderer::attachFramebuffer(const Texture& texture, GLTexture& gpu, bool 
   return true;
 }
 
+void GLRenderer::prepareTargets(const DrawList& list) {
+  const Texture* last = nullptr;
+  for (const Quad& quad : list.quads) {
+    if (!quad.texture || quad.texture == last) continue;
+    last = quad.texture;
+    if (!quad.texture->image() && quad.texture->drawing()) resident(*quad.texture);
+  }
+}
+
 GLRenderer::GLTexture* GLRenderer::targetOf(const Texture& target, bool clearing) {
-  GLTexture* gpu = resident(target, !clearing);
+  GLTexture* gpu = resident(target, !clearing, !clearing);
   // A picture drawn into keeps its pixels under the new drawing.
   return attachFramebuffer(target, *gpu, false) ? gpu : nullptr;
 }
@@ -371,6 +396,8 @@ void GLRenderer::ensureIndices(size_t quads) {
 int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, int height,
                          std::optional<Color4B> clear) {
   collectGarbage(kMaxSpareTargets);
+  // Render targets new in this context are drawn before this list's batches are built.
+  prepareTargets(list);
 
   // Runs of quads with the same texture and blend function; textures are made resident before
   // the destination is bound, as a render target's texture may need its framebuffer cleared.
@@ -383,7 +410,7 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
         batches_.back().blend != quad.blend || batches_.back().quads == maxBatchQuads_) {
       GLuint name = whiteTexture_;
       if (quad.texture) {
-        GLTexture* gpu = resident(*quad.texture);
+        GLTexture* gpu = resident(*quad.texture, true, false);
         if (gpu->sampleable) name = gpu->texture;
       }
       batches_.push_back({quad.texture, quad.blend, name, i, 0});

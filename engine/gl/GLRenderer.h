@@ -9,8 +9,13 @@
 // Every call expects the context it was created with to be current; each pass sets the GL state
 // it needs (blending on, no depth, stencil, scissor or culling). On a window, read the screen
 // before swapping buffers. Pictures are uploaded on their first draw and keep their pixels on
-// the CPU side as well, so a texture can be uploaded again into another context (a second
-// renderer, a context lost in the background).
+// the CPU side as well, and a render target's texture keeps its drawing, so a texture is made
+// again in another context: a second renderer, or a new one after the context was lost.
+//
+//   // the host's context was lost; a new one is current (a phone's onSurfaceCreated):
+//   renderer->forgetContext();
+//   renderer = acre::gl::GLRenderer::create();
+//   director.setRenderer(renderer.get());
 #pragma once
 
 #include <cstdint>
@@ -37,6 +42,12 @@ class GLRenderer final : public Renderer {
   std::optional<Image> readTexture(const Texture& target) override;
   int drawCallsLastFrame() const override { return drawCallsLastFrame_; }
   double submitSecondsLastFrame() const override { return submitSecondsLastFrame_; }
+
+  // The context this renderer was made in is gone, and with it every GL name: they are
+  // forgotten, not deleted (in another context the same numbers name other things). The
+  // renderer draws nothing more; destroy it and make a new one in the new context, which
+  // uploads the pictures again and draws the render targets again.
+  void forgetContext();
 
   int surfaceWidth() const { return surfaceWidth_; }
   int surfaceHeight() const { return surfaceHeight_; }
@@ -75,11 +86,16 @@ class GLRenderer final : public Renderer {
   void collectGarbage(size_t keepSpares);
   // The texture's GL side in this context, uploading or allocating it when it has none here.
   // `clearNew`: a render target's new storage starts transparent (else the caller clears it).
-  GLTexture* resident(const Texture& texture, bool clearNew = true);
+  // `redraw`: new storage of a render target gets its kept drawing again (not when the caller
+  // is about to clear it). Never called while a list is being batched, since redrawing draws.
+  GLTexture* resident(const Texture& texture, bool clearNew = true, bool redraw = true);
+  // Makes the render targets that `list` shows resident, drawn again where they are new here.
+  void prepareTargets(const DrawList& list);
   // Gives the texture a framebuffer (cleared to transparent when `clear`); false when GL
   // cannot draw into it (one error line, the first time).
   bool attachFramebuffer(const Texture& texture, GLTexture& gpu, bool clear);
   GLTexture* targetOf(const Texture& target, bool clearing = false);
+  bool contextLost_ = false;
   // Draws the list into `framebuffer` of `width` x `height` pixels, the list's viewport
   // stretched over all of it; returns the draw calls.
   int drawList(const DrawList& list, uint32_t framebuffer, int width, int height,

@@ -5,8 +5,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -211,24 +209,20 @@ std::shared_ptr<const ParticleConfig> loadParticleConfig(const std::string& name
   auto config = std::make_shared<ParticleConfig>();
   config->fileName = name;
 
-  const auto path = files.find(name);
-  if (!path) {
-    logError("missing particle file: " + name);
+  AssetBytes file = files.read(name);
+  if (!file.ok()) {
+    if (file.status == AssetStatus::Unreadable) {
+      logError("corrupt particle file: " + name + ": " + file.why);
+    } else {
+      logAssetProblem("particle file", name, file.status, file.why);
+    }
     return config;
   }
-  std::ifstream in(*path, std::ios::binary);
-  std::string text;
-  if (in) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (!in.good() && !in.eof()) {
-    logError("corrupt particle file: " + name + ": cannot be read");
-    return config;
-  }
-  if (text.size() > kMaxFileBytes) {
+  if (file.size() > kMaxFileBytes) {
     logError("corrupt particle file: " + name + ": too large");
     return config;
   }
+  const std::string text = std::move(file.bytes);
   PlistDict dict;
   std::string why;
   if (!parsePlist(text, dict, why) || !particleConfigFromPlist(dict, *config, why)) {
@@ -241,7 +235,7 @@ std::shared_ptr<const ParticleConfig> loadParticleConfig(const std::string& name
   // The picture file when there is one, else the picture inside the file.
   const std::string textureName = dict.string("textureFileName");
   const std::string data = dict.string("textureImageData");
-  if (!textureName.empty() && files.find(textureName)) {
+  if (!textureName.empty() && files.exists(textureName)) {
     config->texture = textures.addImage(textureName);
   } else if (!data.empty()) {
     if (auto image = pictureFromData(data, why)) {

@@ -42,12 +42,19 @@ void RenderTarget::end() {
       renderer->drawToTexture(*texture_, list_, cleared_);
     }
   }
+  // Kept for a renderer that has to make the texture again (a lost GL context), or that comes
+  // after the drawing.
+  texture_->keepDrawing(list_, cleared_);
   cleared_ = false;
   list_.quads.clear();
 }
 
 void RenderTarget::saveToFile(const std::string& fileName) {
-  if (!Engine::exists()) return;
+  if (!Engine::exists()) {
+    saveState_ = SaveState::kFailed;
+    return;
+  }
+  saveState_ = SaveState::kPending;
   Engine::get().director().queueSave(shared_from_this(), fileName);
 }
 

@@ -1,12 +1,16 @@
-// A picture that sprites draw: its size in pixels (= points), its pixels until the renderer has
-// uploaded them, and the renderer's handle. Sprites share a texture through a shared_ptr.
+// A picture that sprites draw: its size in pixels (= points), its pixels, and the renderer's
+// handle. Sprites share a texture through a shared_ptr. The pixels stay on this side after the
+// upload, and a render target's texture keeps what was drawn into it, so that a renderer that
+// has lost its GL context makes the texture again from here.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/image/Image.h"
+#include "engine/render/DrawList.h"
 
 namespace acre {
 
@@ -16,7 +20,17 @@ class GpuTexture {
   virtual ~GpuTexture() = default;
 };
 
-class Texture {
+class Texture;
+
+// What has been drawn into a render target's texture since it was last cleared, with the
+// textures that drawing shows (kept alive with it, so the drawing can be made again after the
+// sprites that showed them are gone).
+struct TextureDrawing {
+  DrawList list;
+  std::vector<std::shared_ptr<const Texture>> sources;
+};
+
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   // A picture texture; `placeholder` marks the stand-in for a missing or unreadable picture.
   Texture(std::string name, Image image, bool placeholder = false);
@@ -32,6 +46,13 @@ class Texture {
   const Image* image() const { return image_ ? &*image_ : nullptr; }
   void dropImage() const { image_.reset(); }
 
+  // The drawing of a render target's texture; null for a picture, or a target not drawn yet.
+  const TextureDrawing* drawing() const { return drawing_.get(); }
+  // Keeps `list`, just drawn into this texture: in place of the drawing so far when the texture
+  // was cleared first, after it otherwise. Quads showing a texture that is not shared (made
+  // outside a shared_ptr) cannot be kept alive, and are left out.
+  void keepDrawing(const DrawList& list, bool cleared);
+
   GpuTexture* gpu() const { return gpu_.get(); }
   void setGpu(std::unique_ptr<GpuTexture> gpu) const { gpu_ = std::move(gpu); }
 
@@ -41,6 +62,7 @@ class Texture {
   int height_ = 0;
   bool placeholder_ = false;
   mutable std::optional<Image> image_;
+  std::shared_ptr<TextureDrawing> drawing_;
   mutable std::unique_ptr<GpuTexture> gpu_;
 };
 

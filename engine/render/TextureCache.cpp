@@ -30,14 +30,15 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
 
   TexturePtr texture;
-  if (auto path = files_.find(name)) {
-    if (auto image = loadPng(*path)) {
+  const AssetBytes png = files_.read(name);
+  if (png.ok()) {
+    if (auto image = decodePng(png.data(), png.size())) {
       texture = std::make_shared<Texture>(name, std::move(*image));
     } else {
       logError("unreadable picture: " + name);
     }
   } else {
-    logError("missing picture: " + name);
+    logAssetProblem("picture", name, png.status, png.why);
   }
   if (!texture) texture = std::make_shared<Texture>(name, checkerboard(), true);
   textures_.emplace(name, texture);

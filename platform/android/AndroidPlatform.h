@@ -1,19 +1,25 @@
-// The game inside the Android app: the one application delegate, the engine with the JNI host
-// and the store in the writable directory that the host names, and the launch, frame, touch,
-// key and lifecycle calls that the host makes through the library's native methods.
+// The game inside the Android app: the one application delegate, the engine with the JNI host,
+// the store in the writable directory and the assets in the APK that the host names, the
+// renderer in the host's GL context, and the surface, frame, touch, key and lifecycle calls that
+// the host makes through the library's native methods.
 //
 //   auto& platform = acre::android::AndroidPlatform::get();
 //   platform.setWritablePath(filesDir);
-//   platform.launch(assetDir, {1920, 1080});
-//   while (platform.frame(1.0f / 60)) {}
+//   platform.setAssetArchive(apkPath, "assets");
+//   // on the host's GL thread, its context current:
+//   platform.surfaceCreated();
+//   platform.surfaceChanged({1920, 1080});  // the first one launches the game
+//   while (platform.drawFrame(1.0f / 60)) {}
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "JniHostBackend.h"
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
+#include "engine/gl/GLRenderer.h"
 #include "engine/input/Touch.h"
 
 namespace acre::android {
@@ -35,14 +41,29 @@ class AndroidPlatform {
   void setWritablePath(const std::filesystem::path& dir);
   const std::filesystem::path& writablePath() const { return writablePath_; }
 
-  // Makes the engine and launches the delegate once the host's drawing surface exists. False,
-  // with one error line, when no writable directory was given or there is no delegate. A later
-  // call (the host made a new surface) launches nothing again.
+  // The app's archive (its APK) and the folder inside it that holds the assets, given by the
+  // host before the first surface. A different one after launch is refused with one error line.
+  void setAssetArchive(const std::filesystem::path& archive, const std::string& folder);
+
+  // The host's GL surface, called on its GL thread with its context current. Created: at the
+  // start and after every loss of the context, whose GL names are then forgotten and everything
+  // made again in the new one. Changed: the surface's size in pixels; the first call launches the
+  // game, reading its assets from the archive. A frame: one step of the game, drawn into the
+  // surface (exact fit); false once the game has ended. In the background the frame loop is
+  // stopped, and a frame draws the picture again without stepping.
+  void surfaceCreated();
+  void surfaceChanged(Size pixels);
+  bool drawFrame(float seconds);
+
+  // Makes the engine and launches the delegate once the host's drawing surface exists, with the
+  // assets read from a folder on disk (the older host, which steps frames and draws nothing).
+  // False, with one error line, when no writable directory was given or there is no delegate.
+  // A later call (the host made a new surface) launches nothing again.
   bool launch(const std::filesystem::path& assetDir, Size screenPixels);
   bool launched() const { return engine_ != nullptr; }
 
-  // One frame of `seconds` while the frame loop runs; false once the game has ended (the host
-  // then finishes the activity).
+  // One frame of `seconds` while the frame loop runs, drawn when the host's surface is there;
+  // false once the game has ended (the host then finishes the activity).
   bool frame(float seconds);
   // A touch in the surface's pixels, origin top-left (as the host's views report it).
   void touch(TouchPhase phase, int id, float xPixels, float yPixels);
@@ -52,12 +73,19 @@ class AndroidPlatform {
 
  private:
   AndroidPlatform();
+  // The engine with `assets` as its only asset source, and the delegate launched.
+  bool start(std::unique_ptr<AssetSource> assets, Size screenPixels);
+  // The current renderer (or none) is the one the director draws with.
+  void attachRenderer();
 
   std::unique_ptr<Application> delegate_;
   JniHostBackend host_;
   NullAudioBackend audio_;  // sound on a phone is not built yet
   std::filesystem::path writablePath_;
+  std::filesystem::path archive_;
+  std::string archiveFolder_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<gl::GLRenderer> renderer_;  // in the host's current GL context
 };
 
 }  // namespace acre::android

@@ -1,6 +1,7 @@
 // The library's entry hook and the native methods of the library's Java class, which the host
-// activity calls: the writable directory, the launch on the first drawing surface, frames,
-// touches, the back key and the background and foreground notifications.
+// activity calls: the writable directory and the APK, the host's GL surface (created, changed,
+// a frame drawn), touches, the back key and the background and foreground notifications; and
+// the older launch and frame calls of a host that draws nothing.
 #include <jni.h>
 
 #include <exception>
@@ -40,6 +41,34 @@ void nativeSetWritablePath(JNIEnv* env, jclass, jstring path) {
       return;
     }
     AndroidPlatform::get().setWritablePath(fromJavaString(env, path));
+  });
+}
+
+void nativeSetApk(JNIEnv* env, jclass, jstring apkPath, jstring assetFolder) {
+  guarded("nativeSetApk", [&] {
+    if (!apkPath) {
+      logError("nativeSetApk: no APK given");
+      return;
+    }
+    AndroidPlatform::get().setAssetArchive(fromJavaString(env, apkPath),
+                                           assetFolder ? fromJavaString(env, assetFolder) : "");
+  });
+}
+
+void nativeSurfaceCreated(JNIEnv*, jclass) {
+  guarded("nativeSurfaceCreated", [] { AndroidPlatform::get().surfaceCreated(); });
+}
+
+void nativeSurfaceChanged(JNIEnv*, jclass, jint widthPixels, jint heightPixels) {
+  guarded("nativeSurfaceChanged", [&] {
+    AndroidPlatform::get().surfaceChanged(
+        Size(static_cast<float>(widthPixels), static_cast<float>(heightPixels)));
+  });
+}
+
+jboolean nativeDrawFrame(JNIEnv*, jclass, jfloat seconds) {
+  return guarded("nativeDrawFrame", [&]() -> jboolean {
+    return AndroidPlatform::get().drawFrame(seconds) ? JNI_TRUE : JNI_FALSE;
   });
 }
 
@@ -91,6 +120,11 @@ JNINativeMethod method(const char* name, const char* signature, void* function) 
 const JNINativeMethod kNativeMethods[] = {
     method("nativeSetWritablePath", "(Ljava/lang/String;)V",
            reinterpret_cast<void*>(&nativeSetWritablePath)),
+    method("nativeSetApk", "(Ljava/lang/String;Ljava/lang/String;)V",
+           reinterpret_cast<void*>(&nativeSetApk)),
+    method("nativeSurfaceCreated", "()V", reinterpret_cast<void*>(&nativeSurfaceCreated)),
+    method("nativeSurfaceChanged", "(II)V", reinterpret_cast<void*>(&nativeSurfaceChanged)),
+    method("nativeDrawFrame", "(F)Z", reinterpret_cast<void*>(&nativeDrawFrame)),
     method("nativeLaunch", "(Ljava/lang/String;II)Z", reinterpret_cast<void*>(&nativeLaunch)),
     method("nativeFrame", "(F)Z", reinterpret_cast<void*>(&nativeFrame)),
     method("nativeTouch", "(IIFF)V", reinterpret_cast<void*>(&nativeTouch)),
@@ -107,10 +141,19 @@ void bindToJava(JNIEnv* env) {
   if (!nativeClass) {
     logError(std::string("the library's class ") + kNativeClass +
              " is missing; the host cannot call into the game: " + takePendingException(env));
-  } else if (env->RegisterNatives(nativeClass, kNativeMethods,
-                                  static_cast<jint>(std::size(kNativeMethods))) != JNI_OK) {
-    logError(std::string("cannot register the native methods of ") + kNativeClass + ": " +
-             takePendingException(env));
+  } else {
+    // One at a time: a host that carries an older copy of the class still gets the methods it
+    // declares (an older host launches and steps the game without the surface calls).
+    std::string missing;
+    for (const JNINativeMethod& m : kNativeMethods) {
+      if (env->RegisterNatives(nativeClass, &m, 1) == JNI_OK) continue;
+      takePendingException(env);
+      missing += std::string(missing.empty() ? "" : ", ") + m.name + " " + m.signature;
+    }
+    if (!missing.empty()) {
+      logError(std::string("the host's ") + kNativeClass + " does not declare " + missing +
+               ": it is older than the library; those calls are not there");
+    }
   }
   platform.host().bind(env, nativeClass);
   if (nativeClass) env->DeleteLocalRef(nativeClass);

@@ -22,6 +22,14 @@ std::string mixerError() {
   return e && *e ? e : "unknown error";
 }
 
+// The sound's own file; false, with one error line, for a part of a larger file.
+bool isOwnFile(const AssetLocation& where) {
+  if (where.offset == 0) return true;
+  logError("cannot play " + where.file.string() + " at byte " + std::to_string(where.offset) +
+           ": the desktop plays sounds from files of their own");
+  return false;
+}
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
@@ -58,8 +66,9 @@ SdlAudioBackend::~SdlAudioBackend() {
   }
 }
 
-void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
-  if (!open_) return;
+void SdlAudioBackend::playMusic(const AssetLocation& where, bool loop) {
+  if (!open_ || !isOwnFile(where)) return;
+  const std::string path = where.file.string();
   if (path != musicPath_ || !music_) {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -101,9 +110,10 @@ int SdlAudioBackend::freeChannel() {
   }
 }
 
-void SdlAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float /*pitch*/,
-                                 float pan, float gain) {
-  if (!open_) return;
+void SdlAudioBackend::playEffect(unsigned id, const AssetLocation& where, bool loop,
+                                 float /*pitch*/, float pan, float gain) {
+  if (!open_ || !isOwnFile(where)) return;
+  const std::string path = where.file.string();
   Mix_Chunk* sound = chunk(path);
   if (!sound) return;
   // With every channel busy the effect is left out, as a phone's mixer would do.

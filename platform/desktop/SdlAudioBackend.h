@@ -30,10 +30,12 @@ class SdlAudioBackend final : public AudioBackend {
   // False when the audio device could not be opened; every call is then silent.
   bool isOpen() const { return open_; }
 
-  void playMusic(const std::string& path, bool loop) override;
+  // Sounds are files of their own on the desktop; one inside an archive (a phone's APK) is
+  // refused with one error line.
+  void playMusic(const AssetLocation& where, bool loop) override;
   void pauseMusic() override;
   void resumeMusic() override;
-  void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+  void playEffect(unsigned id, const AssetLocation& where, bool loop, float pitch, float pan,
                   float gain) override;
   void stopEffect(unsigned id) override;
   void pauseAllEffects() override;

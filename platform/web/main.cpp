@@ -76,12 +76,13 @@ EM_JS(void, acre_sync_store, (), {
   Module.storeSyncing = true;
   const write = function() {
     Module.storeSyncAgain = false;
-    FS.syncfs(false, function(err) {
-      if (err) console.warn("store: cannot write to IndexedDB: " + err);
-      if (Module.storeSyncAgain) return write();
-      Module.storeSyncing = false;
-      if (Module.onStoreSynced) Module.onStoreSynced();
-    });
+    FS.syncfs(
+        false, function(err) {
+          if (err) console.warn("store: cannot write to IndexedDB: " + err);
+          if (Module.storeSyncAgain) return write();
+          Module.storeSyncing = false;
+          if (Module.onStoreSynced) Module.onStoreSynced();
+        });
   };
   write();
 });

@@ -2,6 +2,13 @@
 // in a class loader of their own as on a phone, load the library, whose entry hook runs; the
 // game's host calls then reach a Java host activity that records them. Each host variant runs in
 // a process of its own (--host=complete|missing|throwing|none), with only its suite selected.
+// With --launch=surface the game starts as a phone starts it: from an APK, through the host's
+// GLSurfaceView (a Java stand-in whose GL thread has a context on a pbuffer of Mesa's
+// surfaceless EGL display), and its frames are read back and compared with the headless
+// runner's.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <unistd.h>
@@ -23,6 +30,7 @@
 #include "JniThread.h"
 #include "app/AppDelegate.h"
 #include "engine/app/Engine.h"
+#include "engine/image/Image.h"
 #include "game/HostActivity.h"
 
 namespace fs = std::filesystem;
@@ -68,8 +76,14 @@ struct Options {
   std::string bootDir;
   std::string libDir;
   std::string assetDir;
-  std::string host;  // the variant's name, for the messages
+  std::string host;               // the variant's name, for the messages
+  std::string launch = "folder";  // or "surface": from the APK, through the host's GL surface
+  std::string apk;
+  std::string damage = "none";  // what the test does to the APK first: truncated, damaged
+  std::string reference;        // the headless runner's shots and event log
 };
+
+Options options;
 
 JavaVM* vm = nullptr;
 JNIEnv* mainEnv = nullptr;
@@ -77,6 +91,7 @@ jobject appLoader = nullptr;  // global
 jclass hostLogClass = nullptr;
 jclass nativeClass = nullptr;
 jclass gameStoreClass = nullptr;
+jclass surfaceViewClass = nullptr;  // the host's GLSurfaceView stand-in
 fs::path writableDir;
 bool launchedOk = false;
 std::vector<std::string> launchCalls;  // what the host was asked while the game launched
@@ -642,6 +657,443 @@ TEST_F(AbsentHostClass, EveryCallIsOneErrorLineAndTheGameGoesOn) {
   EXPECT_GT(engine().director().time(), before);
 }
 
+// --- The host's GL surface: the test's EGL, and the GLSurfaceView stand-in ---------------------
+
+namespace {
+
+// The natives of acreland.jvmtest.EglSurface: one context and its pbuffer at a time, current on
+// the thread that made them (the stand-in's GL thread).
+EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+EGLSurface eglPbuffer = EGL_NO_SURFACE;
+EGLContext eglContext = EGL_NO_CONTEXT;
+
+jboolean JNICALL eglSurfaceCreate(JNIEnv*, jclass, jint width, jint height) {
+  if (eglDisplay == EGL_NO_DISPLAY) {
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) return JNI_FALSE;
+    eglDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, nullptr, nullptr)) {
+      eglDisplay = EGL_NO_DISPLAY;
+      return JNI_FALSE;
+    }
+  }
+  eglBindAPI(EGL_OPENGL_ES_API);
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_ES2_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_ALPHA_SIZE,
+                                     8,
+                                     EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(eglDisplay, configAttributes, &config, 1, &count) || count < 1) {
+    return JNI_FALSE;
+  }
+  const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+  eglPbuffer = eglCreatePbufferSurface(eglDisplay, config, surfaceAttributes);
+  const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+  eglContext = eglCreateContext(eglDisplay, config, EGL_NO_CONTEXT, contextAttributes);
+  if (eglPbuffer == EGL_NO_SURFACE || eglContext == EGL_NO_CONTEXT) return JNI_FALSE;
+  return eglMakeCurrent(eglDisplay, eglPbuffer, eglPbuffer, eglContext) ? JNI_TRUE : JNI_FALSE;
+}
+
+void JNICALL eglSurfaceDestroy(JNIEnv*, jclass) {
+  if (eglDisplay == EGL_NO_DISPLAY) return;
+  eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (eglContext != EGL_NO_CONTEXT) eglDestroyContext(eglDisplay, eglContext);
+  if (eglPbuffer != EGL_NO_SURFACE) eglDestroySurface(eglDisplay, eglPbuffer);
+  eglContext = EGL_NO_CONTEXT;
+  eglPbuffer = EGL_NO_SURFACE;
+}
+
+jbyteArray JNICALL eglSurfaceReadPixels(JNIEnv* env, jclass, jint width, jint height) {
+  std::vector<jbyte> pixels(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  jbyteArray out = env->NewByteArray(static_cast<jsize>(pixels.size()));
+  if (out) env->SetByteArrayRegion(out, 0, static_cast<jsize>(pixels.size()), pixels.data());
+  return out;
+}
+
+void JNICALL eglSurfaceScribble(JNIEnv*, jclass) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+jint JNICALL eglSurfaceGlError(JNIEnv*, jclass) {
+  return static_cast<jint>(glGetError());
+}
+
+void registerEglSurface(JNIEnv* env) {
+  jclass cls = env->FindClass("acreland/jvmtest/EglSurface");
+  failOnException(env, "finding EglSurface");
+  const JNINativeMethod methods[] = {
+      {const_cast<char*>("create"), const_cast<char*>("(II)Z"),
+       reinterpret_cast<void*>(&eglSurfaceCreate)},
+      {const_cast<char*>("destroy"), const_cast<char*>("()V"),
+       reinterpret_cast<void*>(&eglSurfaceDestroy)},
+      {const_cast<char*>("readPixels"), const_cast<char*>("(II)[B"),
+       reinterpret_cast<void*>(&eglSurfaceReadPixels)},
+      {const_cast<char*>("scribble"), const_cast<char*>("()V"),
+       reinterpret_cast<void*>(&eglSurfaceScribble)},
+      {const_cast<char*>("glError"), const_cast<char*>("()I"),
+       reinterpret_cast<void*>(&eglSurfaceGlError)},
+  };
+  if (env->RegisterNatives(cls, methods, static_cast<jint>(std::size(methods))) != JNI_OK) {
+    failOnException(env, "registering the EglSurface natives");
+    std::fprintf(stderr, "cannot register the EglSurface natives\n");
+    std::exit(2);
+  }
+  env->DeleteLocalRef(cls);
+}
+
+// The surface of a phone in landscape; the design space is stretched over it (exact fit).
+constexpr int kSurfaceWidth = 1280;
+constexpr int kSurfaceHeight = 720;
+
+bool surfaceStart() {
+  LocalFrame frame(mainEnv);
+  jmethodID id = mainEnv->GetStaticMethodID(surfaceViewClass, "start", "(II)Z");
+  const bool ok =
+      mainEnv->CallStaticBooleanMethod(surfaceViewClass, id, kSurfaceWidth, kSurfaceHeight);
+  failOnException(mainEnv, "TestSurfaceView.start");
+  return ok;
+}
+
+// Draws `count` frames of 1/60 s on the GL thread; false once the game has ended.
+bool drawFrames(int count) {
+  jmethodID id = mainEnv->GetStaticMethodID(surfaceViewClass, "drawFrames", "(I)Z");
+  const bool running = mainEnv->CallStaticBooleanMethod(surfaceViewClass, id, count);
+  failOnException(mainEnv, "TestSurfaceView.drawFrames");
+  return running;
+}
+
+// As the runner's "wait S": whole frames covering the seconds.
+void waitSeconds(double seconds) {
+  ASSERT_TRUE(drawFrames(static_cast<int>(std::lround(seconds * 60))));
+}
+
+void callSurfaceVoid(const char* method) {
+  jmethodID id = mainEnv->GetStaticMethodID(surfaceViewClass, method, "()V");
+  mainEnv->CallStaticVoidMethod(surfaceViewClass, id);
+  failOnException(mainEnv, method);
+}
+
+bool loseContext() {
+  jmethodID id = mainEnv->GetStaticMethodID(surfaceViewClass, "loseContext", "()Z");
+  const bool ok = mainEnv->CallStaticBooleanMethod(surfaceViewClass, id);
+  failOnException(mainEnv, "TestSurfaceView.loseContext");
+  return ok;
+}
+
+int glErrorOnGlThread() {
+  jmethodID id = mainEnv->GetStaticMethodID(surfaceViewClass, "glError", "()I");
+  const int error = mainEnv->CallStaticIntMethod(surfaceViewClass, id);
+  failOnException(mainEnv, "TestSurfaceView.glError");
+  return error;
+}
+
+// A touch at a design point, sent as the host sends it: the surface's pixels, origin top-left.
+void queueTouch(int phase, int touchId, float designX, float designY) {
+  const float x = designX * kSurfaceWidth / 1024;
+  const float y = kSurfaceHeight - designY * kSurfaceHeight / 768;
+  jmethodID id = mainEnv->GetStaticMethodID(surfaceViewClass, "queueTouch", "(IIFF)V");
+  mainEnv->CallStaticVoidMethod(surfaceViewClass, id, phase, touchId, x, y);
+  failOnException(mainEnv, "TestSurfaceView.queueTouch");
+}
+
+// The runner's "tap", "down", "move" and "up": one touch event, then one frame.
+int touchId = 0;
+void touchThenFrame(int phase, float x, float y) {
+  if (phase == 0) ++touchId;
+  queueTouch(phase, touchId, x, y);
+  ASSERT_TRUE(drawFrames(1));
+}
+void tap(float x, float y) {
+  touchThenFrame(0, x, y);
+  touchThenFrame(2, x, y);
+}
+
+// The surface's pixels, rows from the top, as the runner's shots are stored.
+acre::Image surfacePixels() {
+  LocalFrame frame(mainEnv);
+  jmethodID id = mainEnv->GetStaticMethodID(surfaceViewClass, "readPixels", "()[B");
+  auto array = static_cast<jbyteArray>(mainEnv->CallStaticObjectMethod(surfaceViewClass, id));
+  failOnException(mainEnv, "TestSurfaceView.readPixels");
+  acre::Image image(kSurfaceWidth, kSurfaceHeight);
+  const size_t row = static_cast<size_t>(kSurfaceWidth) * 4;
+  std::vector<jbyte> bytes(row * kSurfaceHeight);
+  mainEnv->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), bytes.data());
+  for (int y = 0; y < kSurfaceHeight; ++y) {
+    std::memcpy(image.rgba.data() + y * row, bytes.data() + (kSurfaceHeight - 1 - y) * row, row);
+  }
+  return image;
+}
+
+acre::Image referenceShot(const std::string& name) {
+  const auto shot = acre::loadPng(fs::path(options.reference) / "shots" / (name + ".png"));
+  EXPECT_TRUE(shot.has_value()) << "no reference shot " << name << " in " << options.reference;
+  return shot ? *shot : acre::Image();
+}
+
+// How far two frames are apart, in red, green and blue (the screen's alpha is not shown).
+struct FrameDifference {
+  int differing = 0;       // pixels with a channel more than 2 apart
+  double meanChannel = 0;  // mean absolute difference per channel
+  acre::Rect box;          // the design-space box around the differing pixels
+};
+
+FrameDifference compareFrames(const acre::Image& a, const acre::Image& b) {
+  FrameDifference d;
+  if (a.width != b.width || a.height != b.height || a.empty()) {
+    d.differing = std::max(a.width * a.height, b.width * b.height) + 1;
+    d.meanChannel = 255;
+    return d;
+  }
+  int64_t total = 0;
+  int minX = a.width, minY = a.height, maxX = -1, maxY = -1;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const acre::Color4B p = a.at(x, y), q = b.at(x, y);
+      const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
+      total += dr + dg + db;
+      if (std::max({dr, dg, db}) > 2) {
+        ++d.differing;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+    }
+  }
+  d.meanChannel = static_cast<double>(total) / (3.0 * a.width * a.height);
+  if (maxX >= 0) {
+    // Pixels (rows from the top) to design units (origin bottom-left).
+    const float sx = 1024.0f / a.width, sy = 768.0f / a.height;
+    d.box = acre::Rect(minX * sx, 768 - (maxY + 1) * sy, (maxX + 1 - minX) * sx,
+                       (maxY + 1 - minY) * sy);
+  }
+  return d;
+}
+
+// The same picture: a frame of 1280 x 720 with nearly no pixel apart.
+testing::AssertionResult sameFrame(const acre::Image& frame, const acre::Image& reference) {
+  const FrameDifference d = compareFrames(frame, reference);
+  const int allowed = kSurfaceWidth * kSurfaceHeight / 1000;
+  if (d.differing <= allowed && d.meanChannel < 0.1) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << d.differing << " pixels differ (mean difference " << d.meanChannel << " per channel)";
+}
+
+std::vector<std::string> scenesSince(size_t mark) {
+  std::vector<std::string> names;
+  for (const auto& e : journalSince(mark, "scene")) names.push_back(e.str("name"));
+  return names;
+}
+
+std::string lastScene() {
+  std::string name;
+  for (const auto& e : engine().journal().events()) {
+    if (e.ev == "scene") name = e.str("name");
+  }
+  return name;
+}
+
+// The event log as the runner writes it, without the entry hooks' debug lines: the runner's
+// comes once the engine exists, the library's before it does.
+std::vector<std::string> eventLines(const std::vector<acre::JournalEvent>& events) {
+  std::vector<std::string> lines;
+  for (const auto& e : events) {
+    if (e.ev == "log" && e.str("tag") == "main") continue;
+    lines.push_back(e.toJson());
+  }
+  return lines;
+}
+
+std::vector<std::string> referenceEventLines() {
+  std::ifstream in(fs::path(options.reference) / "events.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(R"("ev":"log","tag":"main")") != std::string::npos) continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> allErrors() {
+  return errorsSince(0);
+}
+
+}  // namespace
+
+// --- A phone's start: the APK, the host's GL surface, frames drawn ------------------------------
+
+class SurfaceDrawing : public JvmTest {};
+
+TEST_F(SurfaceDrawing, TheLoadingAndTitleScreensAreTheRunnersFrames) {
+  // The launch ran on the host's GL thread, as onSurfaceChanged does.
+  EXPECT_EQ(launchCalls, std::vector<std::string>{"cacheInterstitial()"});
+  waitSeconds(3);
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("loading"))) << "the loading screen at 3 s";
+  waitSeconds(4);
+  EXPECT_EQ(scenesSince(journalMark_), std::vector<std::string>{"MainScreen"});
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("title"))) << "the title screen at 7 s";
+  EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
+}
+
+TEST_F(SurfaceDrawing, ALostContextInTheMiddleOfALevelComesBackWithTheSamePicture) {
+  ASSERT_EQ(lastScene(), "MainScreen");
+  tap(521, 515);  // Play
+  waitSeconds(9.5);
+  tap(188, 245);  // level 1, horse care
+  waitSeconds(8);
+  ASSERT_EQ(lastScene(), "HorseView");
+  // The lifter takes the dirt off the teeth; the step's burst follows.
+  touchThenFrame(0, 916, 547);
+  for (auto [x, y] : {std::pair{599, 504},
+                      {650, 493},
+                      {684, 503},
+                      {720, 510},
+                      {754, 534},
+                      {763, 474},
+                      {721, 445},
+                      {674, 423},
+                      {628, 424}}) {
+    touchThenFrame(1, static_cast<float>(x), static_cast<float>(y));
+  }
+  touchThenFrame(2, 628, 424);
+  waitSeconds(0.75);
+  const acre::Image level = surfacePixels();
+  ASSERT_TRUE(sameFrame(level, referenceShot("level"))) << "before the loss";
+
+  // The context goes, a new one is made; a frame drawn before the library hears of it uses the
+  // old context's names, and shows something else.
+  ASSERT_TRUE(loseContext());
+  ASSERT_TRUE(drawFrames(1));
+  const FrameDifference stale = compareFrames(surfacePixels(), referenceShot("level_stale"));
+  EXPECT_GT(stale.differing, kSurfaceWidth * kSurfaceHeight / 2)
+      << "the old names drew the right picture: the test could not see the fault";
+  while (glErrorOnGlThread() != GL_NO_ERROR) {
+  }
+
+  // onSurfaceCreated and onSurfaceChanged: the next frames are those of a game never lost.
+  const size_t mark = engine().journal().events().size();
+  callSurfaceVoid("surfaceCreatedAgain");
+  ASSERT_TRUE(drawFrames(1));
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("level_after")));
+  EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
+  waitSeconds(1);
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("level_later")));
+  EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
+  // The game's state went on: the scene is the same, its sounds and timers too (the next
+  // voice-over, compared with the runner's below).
+  EXPECT_EQ(lastScene(), "HorseView");
+  EXPECT_TRUE(scenesSince(mark).empty());
+}
+
+TEST_F(SurfaceDrawing, InTheBackgroundFramesDrawThePictureWithoutSteppingIt) {
+  const double before = engine().director().time();
+  callSurfaceVoid("onPause");
+  ASSERT_TRUE(drawFrames(29));
+  callSurfaceVoid("scribble");
+  ASSERT_TRUE(drawFrames(1));
+  EXPECT_EQ(engine().director().time(), before);
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("level_later")));
+  callSurfaceVoid("onResume");
+  waitSeconds(0.5);
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("resumed")));
+  EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
+}
+
+TEST_F(SurfaceDrawing, TheGameFromTheApkIsTheGameFromTheFolder) {
+  // Everything the game did from launch, as the runner did it from the asset folder.
+  EXPECT_EQ(eventLines(engine().journal().events()), referenceEventLines());
+  EXPECT_TRUE(allErrors().empty()) << allErrors().front();
+}
+
+// --- An APK with something wrong with it --------------------------------------------------------
+
+class ApkProblem : public JvmTest {};
+
+TEST_F(ApkProblem, OneErrorLineAndTheGameGoesOn) {
+  struct Case {
+    const char* apk;     // the APK's file name
+    const char* damage;  // what the test did to it
+    const char* line;    // the one error line holds this
+  };
+  const Case cases[] = {
+      {"missing-entry.apk", "none", "missing picture: Loading_loading.png"},
+      {"game.apk", "truncated", "cannot read the assets of archive "},
+      {"game.apk", "damaged",
+       "unreadable picture: loading_LandScape_background.png: its CRC does not match"},
+  };
+  const Case* c = nullptr;
+  for (const Case& k : cases) {
+    if (fs::path(options.apk).filename() == k.apk && options.damage == k.damage) c = &k;
+  }
+  ASSERT_NE(c, nullptr) << "no case for " << options.apk << " " << options.damage;
+
+  waitSeconds(3);
+  const acre::Image loading = surfacePixels();
+  waitSeconds(4);
+  // The game went on to the title screen, drawing all the while.
+  EXPECT_EQ(lastScene(), "MainScreen");
+  EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
+  const std::vector<std::string> errors = allErrors();
+  ASSERT_EQ(errors.size(), 1u) << errors.front() << " ... " << errors.back();
+  EXPECT_TRUE(contains(errors[0], c->line)) << errors[0];
+  if (options.damage == "truncated") {
+    EXPECT_TRUE(contains(errors[0], "cut short")) << errors[0];
+  }
+
+  if (std::string(c->apk) == "missing-entry.apk") {
+    // The frame is the runner's but for the caption, 240 x 60 at (436, 339), where the
+    // placeholder's magenta and black squares stand.
+    const FrameDifference d = compareFrames(loading, referenceShot("loading"));
+    EXPECT_GT(d.differing, 0);
+    const acre::Rect caption(436 - 120 - 2, 339 - 30 - 2, 240 + 4, 60 + 4);
+    EXPECT_TRUE(caption.containsPoint(d.box.origin) &&
+                caption.containsPoint({d.box.maxX(), d.box.maxY()}))
+        << "pixels differ from (" << d.box.origin.x << ", " << d.box.origin.y << ") to ("
+        << d.box.maxX() << ", " << d.box.maxY() << ")";
+    int magenta = 0;
+    for (size_t i = 0; i < loading.rgba.size(); i += 4) {
+      magenta += loading.rgba[i] == 255 && loading.rgba[i + 1] == 0 && loading.rgba[i + 2] == 255;
+    }
+    EXPECT_GT(magenta, 0);
+  }
+}
+
+// --- A host with an older copy of AcrelandNative ----------------------------------------------
+
+class OlderJavaClass : public JvmTest {};
+
+TEST_F(OlderJavaClass, TheOlderCallsStillLaunchAndStepTheGame) {
+  // The entry hook said once which calls the host's class lacks, and registered the others.
+  std::vector<std::string> lines;
+  for (const std::string& e : errorsSince(0)) {
+    if (contains(e, "does not declare")) lines.push_back(e);
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  for (const char* call :
+       {"nativeSetApk (Ljava/lang/String;Ljava/lang/String;)V", "nativeSurfaceCreated ()V",
+        "nativeSurfaceChanged (II)V", "nativeDrawFrame (F)Z"}) {
+    EXPECT_TRUE(contains(lines[0], call)) << call << " in " << lines[0];
+  }
+  EXPECT_FALSE(contains(lines[0], "nativeFrame (F)Z")) << lines[0];
+  // nativeLaunch worked (the fixture checks it); nativeFrame steps the game to the title screen.
+  runFrames(mainEnv, 6.5);
+  EXPECT_EQ(scenesSince(journalMark_), std::vector<std::string>{"MainScreen"});
+}
+
 // --- The process: the VM, the app's classes and the launch ------------------------------------
 
 namespace {
@@ -668,6 +1120,10 @@ Options parseOptions(int argc, char** argv) {
     if (const char* v = value("--libdir")) o.libDir = v;
     if (const char* v = value("--assets")) o.assetDir = v;
     if (const char* v = value("--host")) o.host = v;
+    if (const char* v = value("--launch")) o.launch = v;
+    if (const char* v = value("--apk")) o.apk = v;
+    if (const char* v = value("--damage")) o.damage = v;
+    if (const char* v = value("--reference")) o.reference = v;
   }
   return o;
 }
@@ -709,13 +1165,40 @@ void startVm(const Options& o) {
   appLoader = mainEnv->NewGlobalRef(loader);
   nativeClass = appClass(mainEnv, "com.meadowkit.tinybarnlot.AcrelandNative");
   gameStoreClass = appClass(mainEnv, "com.meadowkit.tinybarnlot.GameStore");
+  if (o.launch == "surface") {
+    registerEglSurface(mainEnv);
+    surfaceViewClass = appClass(mainEnv, "com.meadowkit.tinybarnlot.TestSurfaceView");
+  }
+}
+
+// The APK the game reads: the one packed by the build, or a copy the test damages first.
+std::string apkToRead(const Options& o, const fs::path& dir) {
+  if (o.damage == "none") return o.apk;
+  const std::string good = readFile(o.apk);
+  std::string bytes = good;
+  if (o.damage == "truncated") {
+    bytes = good.substr(0, good.size() / 2);
+  } else if (o.damage == "damaged") {
+    // One byte in the middle of the loading screen's background, a stored entry.
+    const std::string picture = readFile(fs::path(o.assetDir) / "loading_LandScape_background.png");
+    const size_t at = good.find(picture);
+    if (picture.empty() || at == std::string::npos) {
+      std::fprintf(stderr, "the background is not stored in %s\n", o.apk.c_str());
+      std::exit(2);
+    }
+    bytes[at + picture.size() / 2] ^= 0x5a;
+  }
+  fs::create_directories(dir);
+  const fs::path copy = dir / ("damaged-" + fs::path(o.apk).filename().string());
+  std::ofstream(copy, std::ios::binary) << bytes;
+  return copy.string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  const Options options = parseOptions(argc, argv);
+  options = parseOptions(argc, argv);
   if (options.bootDir.empty() || options.appDirs.empty() || options.libDir.empty()) {
     std::fprintf(stderr,
                  "usage: %s --host=NAME --boot=DIR --app=DIR[,DIR] --libdir=DIR --assets=DIR\n",
@@ -737,12 +1220,27 @@ int main(int argc, char** argv) {
   startVm(options);
   // The host's onCreate and its first drawing surface.
   nativeSetWritablePath(mainEnv, writableDir.string());
-  launchedOk = nativeLaunch(mainEnv, options.assetDir, 1920, 1080);
+  if (options.launch == "surface") {
+    // The host's onCreate names the APK; its GLSurfaceView then starts the game on its thread.
+    const std::string apk = apkToRead(options, writableDir.string() + "-apk");
+    {
+      LocalFrame frame(mainEnv);
+      jmethodID id = mainEnv->GetStaticMethodID(nativeClass, "nativeSetApk",
+                                                "(Ljava/lang/String;Ljava/lang/String;)V");
+      mainEnv->CallStaticVoidMethod(nativeClass, id, javaString(mainEnv, apk),
+                                    javaString(mainEnv, "assets"));
+      failOnException(mainEnv, "nativeSetApk");
+    }
+    launchedOk = surfaceStart() && AndroidPlatform::get().launched();
+  } else {
+    launchedOk = nativeLaunch(mainEnv, options.assetDir, 1920, 1080);
+  }
   launchCalls = hostCalls();
 
   std::printf("host variant: %s\n", options.host.c_str());
   const int result = RUN_ALL_TESTS();
   std::error_code ec;
   fs::remove_all(writableDir, ec);
+  fs::remove_all(writableDir.string() + "-apk", ec);
   return result;
 }

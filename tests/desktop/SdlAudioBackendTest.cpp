@@ -93,7 +93,10 @@ class SdlAudioBackendTest : public ::testing::Test {
     return peak(from, from + seconds(s));
   }
 
-  static std::string asset(const char* name) { return (kAssets / name).string(); }
+  static acre::AssetLocation asset(const char* name) {
+    const auto file = kAssets / name;
+    return {file, 0, std::filesystem::file_size(file)};
+  }
 
   // Several mixer buffers (1024 frames of 4 bytes each).
   static constexpr size_t kMargin = 4 * 4096;
@@ -236,8 +239,8 @@ TEST_F(SdlAudioBackendTest, AFileThatDoesNotDecodeIsReportedOnceAndTheRestPlays)
   ASSERT_TRUE(audio_->isOpen());
   const fs::path bad = dir_ / "broken.mp3";
   std::ofstream(bad) << "not a sound";
-  audio_->playEffect(1, bad.string(), false, 1, 0, 1);
-  audio_->playEffect(2, bad.string(), false, 1, 0, 1);
+  audio_->playEffect(1, {bad, 0, std::filesystem::file_size(bad)}, false, 1, 0, 1);
+  audio_->playEffect(2, {bad, 0, std::filesystem::file_size(bad)}, false, 1, 0, 1);
   EXPECT_EQ(errors_.size(), 1u);
   EXPECT_FALSE(audio_->isPlaying(1));
   audio_->playEffect(3, asset("general_click.mp3"), true, 1, 0, 1);

@@ -15,6 +15,7 @@
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
 #include "scenes/DressupView.h"
+#include "tests/support/ActivityBoot.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -54,27 +55,10 @@ std::vector<int> range(int first, int last) {
   return r;
 }
 
-// Starts the run on the dress-up scene at once, without the loading screen's routing.
-class DressupApp : public acre::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    auto& director = acre::Engine::get().director();
-    director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize({1024, 768});
-    registerScenes();  // the settings panel and the back key leave through the loading screen
-    director.runWithScene(DressupView::createScene());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 class DressupViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetGameState();
-    isGameLoaded = true;  // an activity is reached after the first pass of the loading screen
-    game = std::make_unique<Harness>(std::make_unique<DressupApp>());
+    game = startActivity<DressupView>();
     game->step();
     ASSERT_NE(game->layer<DressupView>(), nullptr);
   }

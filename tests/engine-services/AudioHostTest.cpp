@@ -19,15 +19,16 @@ using testing::TempDir;
 // Remembers what reached the backend.
 class RecordingAudio final : public AudioBackend {
  public:
-  void playMusic(const std::string& path, bool loop) override {
-    calls.push_back("music " + path + (loop ? " loop" : ""));
+  void playMusic(const AssetLocation& where, bool loop) override {
+    calls.push_back("music " + where.file.string() + (loop ? " loop" : ""));
   }
   void pauseMusic() override { calls.push_back("pauseMusic"); }
   void resumeMusic() override { calls.push_back("resumeMusic"); }
-  void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+  void playEffect(unsigned id, const AssetLocation& where, bool loop, float pitch, float pan,
                   float gain) override {
-    calls.push_back("effect " + std::to_string(id) + " " + path + (loop ? " loop" : "") + " " +
-                    std::to_string(pitch) + " " + std::to_string(pan) + " " + std::to_string(gain));
+    calls.push_back("effect " + std::to_string(id) + " " + where.file.string() +
+                    (loop ? " loop" : "") + " " + std::to_string(pitch) + " " +
+                    std::to_string(pan) + " " + std::to_string(gain));
   }
   void stopEffect(unsigned id) override { calls.push_back("stop " + std::to_string(id)); }
   void pauseAllEffects() override { calls.push_back("pauseAll"); }

@@ -19,6 +19,7 @@
 #include "overlays/Hint.h"
 #include "overlays/setting_penal.h"
 #include "scenes/FarmView.h"
+#include "tests/support/ActivityBoot.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -64,27 +65,10 @@ std::string cropPicture(int vegetable, int stage) {
   return "FarmView_Crop_" + std::to_string(vegetable) + "_" + std::to_string(stage) + ".png";
 }
 
-// Starts the run on the field at once, without the loading screen's routing.
-class FarmApp : public acre::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    auto& director = acre::Engine::get().director();
-    director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize({1024, 768});
-    registerScenes();  // the settings panel and the back key leave through the loading screen
-    director.runWithScene(FarmView::createScene());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 class FarmViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetGameState();
-    isGameLoaded = true;  // an activity is reached after the first pass of the loading screen
-    game = std::make_unique<Harness>(std::make_unique<FarmApp>());
+    game = startActivity<FarmView>();
     game->step();
     ASSERT_NE(game->layer<FarmView>(), nullptr);
   }

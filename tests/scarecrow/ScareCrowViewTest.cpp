@@ -18,6 +18,7 @@
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
 #include "scenes/ScareCrowView.h"
+#include "tests/support/ActivityBoot.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -67,27 +68,10 @@ int frames(double seconds) {
   return static_cast<int>(std::lround(seconds * 60));
 }
 
-// Starts the run on the scarecrow scene at once, without the loading screen's routing.
-class ScareCrowApp : public acre::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    auto& director = acre::Engine::get().director();
-    director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize({1024, 768});
-    registerScenes();  // the settings panel and the back key leave through the loading screen
-    director.runWithScene(ScareCrowView::createScene());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 class ScareCrowViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetGameState();
-    isGameLoaded = true;  // an activity is reached after the first pass of the loading screen
-    game = std::make_unique<Harness>(std::make_unique<ScareCrowApp>());
+    game = startActivity<ScareCrowView>();
     game->step();
     ASSERT_NE(game->layer<ScareCrowView>(), nullptr);
   }

@@ -5,7 +5,6 @@
 #include "ShellGame.h"
 #include "engine/app/Engine.h"
 #include "engine/node/Scene.h"
-#include "scenes/PlaceholderView.h"
 
 namespace shell {
 namespace {
@@ -200,16 +199,31 @@ TEST_F(LoadingScreenTest, TouchesHaveNoEffectOnTheLoadingScreen) {
   EXPECT_TRUE(game.events("scene").empty());
 }
 
-TEST_F(LoadingScreenTest, APlaceholderActivityLeadsBackToTheMapWithTheBackKey) {
-  startLoadingFor(kScenePig);
-  game.advance(kRoute + kFade);
-  ASSERT_EQ(game.sceneName(), "PigView");
-  game.keyBack();
-  EXPECT_EQ(whichLevelSelected, kSceneLevels);
-  EXPECT_EQ(game.sceneName(), "LoadingScreen");
-  game.advance(kRoute + kFade);
-  EXPECT_EQ(game.sceneName(), "LevelScreen");
-  EXPECT_EQ(hostCalls("showInterstitial"), 1);
+// Every activity's scene code builds its scene, and its back key leads through a loading screen
+// (with the interstitial) to the level screen.
+TEST_F(LoadingScreenTest, EachActivityCodeBuildsItsSceneAndItsBackKeyLeadsToTheMap) {
+  const std::pair<int, const char*> activities[] = {
+      {kSceneHorse, "HorseView"},         {kSceneFruitVeggi, "FruitVeggiView"},
+      {kSceneScareCrow, "ScareCrowView"}, {kSceneFarm, "FarmView"},
+      {kSceneDressup, "DressupView"},     {kScenePig, "PigView"},
+      {kSceneTractor, "TractorView"},
+  };
+  goToTitle();
+  for (const auto& [code, sceneClass] : activities) {
+    SCOPED_TRACE(sceneClass);
+    whichLevelSelected = code;
+    game.engine().director().replaceScene(LoadingScreen::createScene());
+    game.advance(kRoute + kFade + Harness::kFrame);
+    ASSERT_EQ(game.sceneName(), sceneClass);
+    game.mark();
+    game.keyBack();
+    EXPECT_EQ(whichLevelSelected, kSceneLevels);
+    EXPECT_EQ(game.sceneName(), "LoadingScreen");
+    game.advance(kRoute + kFade);
+    EXPECT_EQ(game.sceneName(), "LevelScreen");
+    EXPECT_EQ(game.hostCalls(),
+              (std::vector<std::string>{"showInterstitial", "cacheInterstitial"}));
+  }
 }
 
 }  // namespace

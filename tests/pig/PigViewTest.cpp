@@ -1,0 +1,1177 @@
+// Pig doctor, level 6, played the way a child plays it: pick a tool from the panel (turning the
+// page for tools 5 to 8), use it on the pig until its job is done, in any order, until all eight
+// tasks are done; the x-ray scanner finds the broken bone and the child mends it in the puzzle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "engine/app/Application.h"
+#include "engine/app/Engine.h"
+#include "engine/image/Image.h"
+#include "engine/node/Sprite.h"
+#include "engine/particles/ParticleSystem.h"
+#include "overlays/Particle.h"
+#include "overlays/setting_penal.h"
+#include "scenes/PigView.h"
+#include "tests/support/ActivityBoot.h"
+#include "tests/support/Harness.h"
+
+namespace acre {
+
+inline void PrintTo(const Color4B& c, std::ostream* os) {
+  *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
+}
+
+}  // namespace acre
+
+namespace {
+
+using acre::Vec2;
+
+enum Tool : int {
+  kScanner = 1,
+  kPlucker,
+  kBandAid,
+  kCleaner,
+  kMedicine,
+  kInjection,
+  kSoap,
+  kShower,
+};
+
+// --- The design's numbers ----------------------------------------------------------------------
+constexpr Vec2 kToolAt[] = {
+    {},         {105, 520}, {109, 421}, {108, 325}, {110, 234},
+    {103, 510}, {106, 414}, {106, 311}, {103, 229},
+};
+constexpr Vec2 kPageUp{106, 641};
+constexpr Vec2 kPageDown{106, 165};
+
+// Where each tool reaches beside the finger, and the probe's scale while it moves.
+struct Reach {
+  float scale;
+  Vec2 offset;
+};
+constexpr Reach kReach[] = {
+    {},
+    {0.5f, {0, 0}},
+    {0.7f, {35, -30}},
+    {0.7f, {0, 0}},
+    {0.7f, {40, 50}},
+    {0.7f, {0, 0}},
+    {0.3f, {65, -35}},
+    {},
+    {0.7f, {-150, -15}},
+};
+
+constexpr Vec2 kThorns[] = {{}, {361, 415}, {374, 297}, {429, 380}, {476, 413}, {521, 289}};
+constexpr Vec2 kWounds[] = {{}, {374, 405}, {442, 370}, {383, 287}, {531, 280}, {487, 403}};
+constexpr Vec2 kInjuries[] = {{}, {366, 359}, {424, 429}, {452, 302}, {649, 523}, {579, 375}};
+constexpr Vec2 kDesigns[] = {
+    {},         {279, 518}, {420, 518}, {555, 518}, {696, 518}, {427, 365},
+    {568, 365}, {285, 220}, {430, 220}, {572, 220}, {706, 220},
+};
+constexpr Vec2 kBoneTargets[] = {{},         {653, 428}, {625, 376}, {554, 390},
+                                 {479, 389}, {367, 436}, {377, 378}};
+constexpr Vec2 kBoneStarts[] = {{},         {249, 546}, {267, 223}, {255, 399},
+                                {756, 542}, {774, 384}, {744, 232}};
+constexpr Vec2 kPig{529, 366};
+constexpr Vec2 kFracture{373, 255};
+constexpr Vec2 kMouth{705, 303};          // the middle of (680, 278, 50, 50)
+constexpr Vec2 kInjectionSpot{405, 440};  // the middle of (365, 400, 80, 80)
+constexpr Vec2 kTwoWounds{464, 386};      // where wounds 2 and 5 both meet the band-aid
+constexpr Vec2 kCloseButton{845, 627};    // (865 - 20, 647 - 20)
+constexpr Vec2 kOverThePig{600, 450};     // far from the mouth, the fracture and every wound
+constexpr float kParked = 1.2345679e10f;
+
+constexpr const char* kPickUp = "pick_up.mp3";
+constexpr const char* kButton = "buttons.mp3";
+constexpr const char* kShowerLoop = "tool3_shower.mp3";
+constexpr const char* kPluck = "tool6_plucker.mp3";
+constexpr const char* kPut = "put sound.mp3";
+constexpr const char* kInjectionSound = "tool5_injection.mp3";
+constexpr const char* kSoapSound = "tool7_soap.mp3";
+constexpr const char* kEventBurst = "sparkle_2.mp3";
+constexpr const char* kLevelBurst = "sparkle_1.mp3";
+
+// One frame either side of a delay: the scheduler counts from the frame after the call.
+constexpr double kSlack = 1.5 * Harness::kFrame;
+
+class PigViewTest : public ::testing::Test {
+ protected:
+  virtual acre::HeadlessOptions options() const { return {}; }
+
+  void SetUp() override {
+    game = startActivity<PigView>(options());
+    game->step();
+    ASSERT_NE(game->layer<PigView>(), nullptr);
+  }
+
+  PigView& pig() const { return *game->layer<PigView>(); }
+
+  // --- The child's hand ---------------------------------------------------------------------
+  // Turns the panel to the page of `tool` when it is not on show.
+  void showPageOf(int tool) {
+    if (pig().panelTools[tool]->getScaleX() > 0) return;
+    game->tap(tool <= 4 ? kPageUp : kPageDown);
+    game->advance(0.6);  // the squash is over, the icons have arrived
+  }
+  void pickUp(int tool) {
+    showPageOf(tool);
+    finger = kToolAt[tool];
+    game->touchDown(finger);
+  }
+  void moveFinger(Vec2 p) {
+    finger = p;
+    game->touchMove(p);
+  }
+  void release() { game->touchUp(finger); }
+  // Moves the finger so that the tool's probe is centred on `target`.
+  void aim(int tool, Vec2 target) { moveFinger(target - kReach[tool].offset); }
+
+  // --- The tasks, as the child does them ----------------------------------------------------
+  // The scanner over the pig to the broken bone; the puzzle opens 2 s later and its bones are
+  // scattered 0.3 s after that, loose 0.5 s later.
+  void findFracture() {
+    pickUp(kScanner);
+    moveFinger({600, 420});
+    moveFinger(kFracture);
+    release();
+  }
+  void waitForPuzzle() {
+    game->advance(2 + 0.3 + 0.5 + 0.05);
+    ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
+  }
+  // Drags bone n from its start over `via` into its place.
+  void placeBone(int n, std::optional<Vec2> via = std::nullopt) {
+    game->touchDown(kBoneStarts[n]);
+    if (via) game->touchMove(*via);
+    game->touchMove((kBoneStarts[n] + kBoneTargets[n]) * 0.5f);
+    game->touchMove(kBoneTargets[n]);
+    game->touchUp(kBoneTargets[n]);
+  }
+  void mendBones(std::vector<int> order = {1, 2, 3, 4, 5, 6}) {
+    findFracture();
+    waitForPuzzle();
+    // A bone at a time, each with its own burst.
+    for (int n : order) {
+      placeBone(n);
+      game->advance(0.35);
+    }
+    game->advance(1);  // the board shrinks away from 0.4 s to 0.9 s
+  }
+  void pluckThorns() {
+    pickUp(kPlucker);
+    for (int n = 1; n <= 5; ++n) aim(kPlucker, kThorns[n]);
+    release();
+  }
+  // One band-aid: the wound, then the design once the pop-up is open, then the pop-up closes.
+  void coverWound(int wound, int design) {
+    pickUp(kBandAid);
+    moveFinger(kOverThePig);
+    aim(kBandAid, kWounds[wound]);
+    release();
+    game->advance(0.3 + 0.5 + 0.05);
+    game->tap(kDesigns[design]);
+    game->advance(0.5 + 0.5 + 0.05);
+  }
+  void cleanInjuries() {
+    pickUp(kCleaner);
+    for (int n = 1; n <= 5; ++n) aim(kCleaner, kInjuries[n]);
+    release();
+  }
+  void giveMedicine() {
+    pickUp(kMedicine);
+    moveFinger(kOverThePig);
+    moveFinger(kMouth);
+    release();
+  }
+  void giveInjection() {
+    pickUp(kInjection);
+    moveFinger(kOverThePig);
+    aim(kInjection, kInjectionSpot);
+    release();
+  }
+  // Rubs bubble after bubble (but those in `leave`) until each is full, while the soap is held
+  // and `more` says so.
+  void soapPig(
+      const std::function<bool()>& more = [] { return true; }, std::vector<int> leave = {}) {
+    pickUp(kSoap);
+    for (int n = 1; n <= 82 && pig().isDragging && more(); ++n) {
+      if (std::find(leave.begin(), leave.end(), n) != leave.end()) continue;
+      const Vec2 at = pig().soapBubbles[n]->getPosition();
+      for (int i = 0; pig().isDragging && more() && pig().soapBubbles[n]->getOpacity() < 255; ++i)
+        moveFinger(at + Vec2{i % 2 ? 3.f : -3.f, 0});
+    }
+    release();
+  }
+  // Showers bubble after bubble until it is clean, until the pig is rinsed.
+  void showerPig() {
+    pickUp(kShower);
+    for (int n = 1; n <= 82 && pig().isDragging; ++n) {
+      const Vec2 at = pig().soapBubbles[n]->getPosition();
+      for (int i = 0; pig().isDragging && pig().soapBubbles[n]->getOpacity() >= 31; ++i)
+        aim(kShower, at + Vec2{i % 2 ? 3.f : -3.f, 0});
+    }
+    release();
+  }
+
+  // --- What the child sees and hears -----------------------------------------------------
+  double secondsUntil(const std::function<bool()>& done, double limit = 5) {
+    const double start = game->time();
+    while (!done()) {
+      if (game->time() - start >= limit) return limit;
+      game->step();
+    }
+    return game->time() - start;
+  }
+  int countPlayed(const std::string& file) const {
+    auto sounds = game->soundsPlayed();
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
+  }
+  std::vector<std::string> soundOps() const {
+    std::vector<std::string> ops;
+    for (const auto& e : game->events("sound")) {
+      std::string op = e.str("op");
+      if (op == "play") op += " " + e.str("file") + (e.boolean("loop") ? " loop" : "");
+      ops.push_back(op);
+    }
+    return ops;
+  }
+  std::vector<int> iconsShown() const {
+    std::vector<int> shown;
+    for (int n = 1; n <= 8; ++n) {
+      const acre::Sprite* icon = pig().panelTools[n];
+      if (icon->getScaleX() > 0 && icon->isVisible()) shown.push_back(n);
+    }
+    return shown;
+  }
+  std::vector<bool> tasksDone() const {
+    return std::vector<bool>(pig().taskDone + 1, pig().taskDone + 9);
+  }
+  static std::vector<bool> doneOnly(std::vector<int> tasks) {
+    std::vector<bool> done(8, false);
+    for (int t : tasks) done[t - 1] = true;
+    return done;
+  }
+  // The x-ray windows in the scene: sprites of a render target's texture.
+  int windows() const {
+    int count = 0;
+    for (acre::Node* child : pig().getChildren()) {
+      auto* sprite = dynamic_cast<acre::Sprite*>(child);
+      if (sprite && sprite->getTexture() && sprite->getTexture()->name() == "render-target")
+        ++count;
+    }
+    return count;
+  }
+  bool onScreen(const acre::Node* node) const {
+    const Vec2 p = node->getPosition();
+    return node->isVisible() && node->getScaleX() > 0 && p.x >= 0 && p.x <= 1024 && p.y >= 0 &&
+           p.y <= 768;
+  }
+  // The event-complete burst fires `delay` after now, at `where`.
+  void expectBurstAt(Vec2 where, double delay) {
+    const int before = countPlayed(kEventBurst);
+    EXPECT_NEAR(secondsUntil([&] { return countPlayed(kEventBurst) > before; }), delay, kSlack);
+    EXPECT_EQ(pig().particleLayer->burstPosition, where);
+  }
+
+  std::unique_ptr<Harness> game;
+  Vec2 finger;
+};
+
+// --- The whole level ---------------------------------------------------------------------------
+
+// The way a child often goes: wash first, then the thorns and what they leave, the mouth, the
+// needle, and the x-ray last.
+TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
+  EXPECT_TRUE(game->errors().empty()) << "every picture, particle file and sound is there";
+  game->mark();
+
+  // 7. The soap lathers the pig, 22 moves a bubble, until 75 are full: the dirt goes with it.
+  soapPig();
+  EXPECT_EQ(pig().soapCount, 82);
+  int full = 0;
+  for (int n = 1; n <= 82; ++n) full += pig().soapBubbles[n]->getOpacity() == 255;
+  EXPECT_EQ(full, 75);
+  for (int d = 1; d <= 3; ++d) EXPECT_EQ(pig().dirtSprites[d]->getOpacity(), 0);
+  EXPECT_EQ(tasksDone(), doneOnly({kSoap}));
+  expectBurstAt(kPig, 0.2 - Harness::kFrame);
+
+  // 8. The shower rinses it off: 21 moves for a full bubble, until fewer than 21 are left.
+  game->mark();
+  showerPig();
+  EXPECT_EQ(pig().soapCount, 20);
+  for (int n = 1; n <= 82; ++n) EXPECT_EQ(pig().soapBubbles[n]->getOpacity(), 0) << n;
+  EXPECT_EQ(soundOps().front(), "play " + std::string(kPickUp));
+  EXPECT_EQ(soundOps()[1], "play " + std::string(kShowerLoop) + " loop");
+  EXPECT_EQ(tasksDone(), doneOnly({kSoap, kShower}));
+  game->advance(0.5);
+
+  // 2. The plucker pulls the five thorns, one sound each.
+  game->mark();
+  pickUp(kPlucker);
+  for (int n = 1; n <= 5; ++n) {
+    aim(kPlucker, kThorns[n]);
+    EXPECT_EQ(pig().thornsPlucked, n) << "the plucker takes thorn " << n << " alone";
+  }
+  release();
+  EXPECT_EQ(countPlayed(kPluck), 5);
+  EXPECT_EQ(pig().thorns[1]->getOpacity(), 250);
+  game->advance(0.5);
+  EXPECT_LT(pig().thorns[1]->getPositionY(), 0) << "the thorns drop off the screen";
+
+  // 3. Five band-aids, each with its own design.
+  for (int n = 1; n <= 5; ++n) {
+    coverWound(n, 2 * n);
+    EXPECT_EQ(pig().woundsCovered, n);
+    EXPECT_EQ(pig().bandAids[n]->getTexture()->name(),
+              "PigView_Use_BandAid_" + std::to_string(2 * n) + ".png");
+  }
+  EXPECT_EQ(countPlayed(kPut), 5);
+
+  // 4. The cleaner takes the five injuries away, silently.
+  game->mark();
+  pickUp(kCleaner);
+  for (int n = 1; n <= 5; ++n) {
+    aim(kCleaner, kInjuries[n]);
+    EXPECT_EQ(pig().injuriesCleaned, n) << "the cleaner takes injury " << n << " alone";
+  }
+  release();
+  EXPECT_EQ(soundOps(), std::vector<std::string>{"play " + std::string(kPickUp)});
+
+  // 5 and 6. The medicine at the mouth, the injection at its spot.
+  giveMedicine();
+  game->advance(0.5);
+  giveInjection();
+  EXPECT_EQ(tasksDone(),
+            doneOnly({kPlucker, kBandAid, kCleaner, kMedicine, kInjection, kSoap, kShower}));
+  game->advance(1.5);
+  EXPECT_EQ(countPlayed(kLevelBurst), 0);
+
+  // 1. The scanner finds the broken leg; the child puts the six bones back in order, and the
+  // move that places the sixth ends the level.
+  findFracture();
+  waitForPuzzle();
+  game->mark();
+  for (int n = 1; n <= 5; ++n) placeBone(n);
+  EXPECT_EQ(pig().bonesPlaced, 5);
+  game->touchDown(kBoneStarts[6]);
+  game->touchMove(kBoneTargets[6]);
+  EXPECT_TRUE(pig().taskDone[kScanner]);
+  EXPECT_NEAR(secondsUntil([&] { return countPlayed(kLevelBurst) == 1; }), 1, kSlack);
+  EXPECT_EQ(pig().particleLayer->burstPosition, kPig);
+  game->touchUp(kBoneTargets[6]);
+  game->advance(1);
+  EXPECT_TRUE(pig().settingsPanel->isOpen);
+  EXPECT_GT(pig().settingsPanel->panelButtons[3]->getNumberOfRunningActions(), 0)
+      << "Levels pulses";
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+  EXPECT_TRUE(pig().panelTools[kScanner]->isVisible());
+
+  // Playing on does not end the level again.
+  giveMedicine();
+  game->advance(2);
+  EXPECT_EQ(countPlayed(kLevelBurst), 1);
+}
+
+// Another road: the x-ray first, the band-aids before the thorns are pulled, and a shower after
+// a little lather, which finishes the shower at once and leaves the soap for the end.
+TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
+  game->mark();
+  mendBones({6, 5, 4, 3, 2, 1});
+  EXPECT_EQ(tasksDone(), doneOnly({kScanner}));
+  EXPECT_EQ(countPlayed(kEventBurst), 6) << "one burst for each bone";
+  giveInjection();
+  game->advance(1.2);
+  EXPECT_EQ(countPlayed(kEventBurst), 6) << "the injection plays no celebration";
+  for (int n = 5; n >= 1; --n) coverWound(n, n);
+  EXPECT_EQ(pig().thornsPlucked, 0);
+  giveMedicine();
+  game->advance(0.5);
+
+  // Ten full bubbles, then the shower: the first bubble it washes off ends the shower task.
+  soapPig([&] { return pig().soapCount < 10; });
+  ASSERT_EQ(pig().soapCount, 10);
+  game->advance(0.5);
+  pickUp(kShower);
+  for (int i = 0; pig().isDragging && i < 30; ++i)
+    aim(kShower, pig().soapBubbles[1]->getPosition());
+  release();
+  EXPECT_EQ(pig().soapCount, 9);
+  EXPECT_EQ(tasksDone(), doneOnly({kScanner, kBandAid, kMedicine, kInjection, kShower}));
+
+  cleanInjuries();
+  game->advance(0.5);
+  pluckThorns();
+  game->advance(0.5);
+  EXPECT_EQ(countPlayed(kLevelBurst), 0);
+  // The soap now starts from 9: 66 more full bubbles.
+  game->mark();
+  soapPig();
+  EXPECT_EQ(pig().soapCount, 82);
+  EXPECT_EQ(tasksDone(), std::vector<bool>(8, true));
+  EXPECT_NEAR(secondsUntil([&] { return countPlayed(kLevelBurst) == 1; }), 1 - Harness::kFrame,
+              kSlack);
+  game->advance(2);
+  EXPECT_EQ(countPlayed(kLevelBurst), 1);
+  EXPECT_TRUE(pig().settingsPanel->isOpen);
+}
+
+// --- The scene at the start and its panel -------------------------------------------------------
+
+TEST_F(PigViewTest, TheYardAtTheStart) {
+  EXPECT_TRUE(game->errors().empty());
+  EXPECT_TRUE(game->soundsPlayed().empty()) << "nothing is said or played at the start";
+  EXPECT_EQ(iconsShown(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(pig().pageUpButton->getOpacity(), 150);
+  EXPECT_EQ(pig().pageDownButton->getOpacity(), 255);
+  for (int n = 1; n <= 8; ++n) {
+    EXPECT_EQ(pig().panelTools[n]->getPosition(), kToolAt[n]) << n;
+    EXPECT_FALSE(pig().useTools[n]->isVisible()) << n;
+  }
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(pig().thorns[n]->getPosition(), kThorns[n]);
+    EXPECT_EQ(pig().wounds[n]->getPosition(), kWounds[n]);
+    EXPECT_EQ(pig().injuries[n]->getPosition(), kInjuries[n]);
+    EXPECT_FALSE(pig().bandAids[n]->isVisible());
+  }
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(pig().boneTargets[n]->getPosition(), kBoneTargets[n]);
+  EXPECT_EQ(pig().soapBubbles[1]->getPosition(), (Vec2{372, 221}));
+  EXPECT_EQ(pig().soapBubbles[82]->getPosition(), (Vec2{321, 395}));
+  for (int n = 1; n <= 82; ++n) EXPECT_EQ(pig().soapBubbles[n]->getOpacity(), 0);
+  EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 0);
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+  EXPECT_FALSE(pig().fractureMark->isVisible());
+  EXPECT_EQ(pig().fractureMark->getPosition(), kFracture);
+  EXPECT_TRUE(pig().showerParticles->isActive()) << "the water runs, unseen with its head";
+  EXPECT_FALSE(pig().useTools[kShower]->isVisible());
+
+  // The clouds drift on, whatever happens: cloud 3 crosses to x = -300 in 30 s and comes back
+  // at 1500.
+  EXPECT_NEAR(pig().clouds[3]->getPositionX(), 127, 0.5);
+  EXPECT_EQ(pig().clouds[3]->getPositionY(), 625);
+  giveMedicine();
+  game->advance(15 - game->time());
+  EXPECT_NEAR(pig().clouds[3]->getPositionX(), 127 - 427 * 0.5f, 1);
+  game->advance(15.05);
+  EXPECT_NEAR(pig().clouds[3]->getPositionX(), 1500, 10);
+}
+
+TEST_F(PigViewTest, ThePageButtonsTurnBetweenToolsOneToFourAndFiveToEight) {
+  game->mark();
+  game->tap(kPageUp);  // dimmed: the page on show
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_EQ(iconsShown(), (std::vector<int>{1, 2, 3, 4}));
+
+  game->tap(kPageDown);
+  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(pig().pageDownButton->getOpacity(), 150);
+  EXPECT_EQ(pig().pageUpButton->getOpacity(), 255);
+  // The up button is bright now, but neither works while the down button squashes (0.6 s).
+  game->advance(0.4);
+  EXPECT_EQ(iconsShown(), (std::vector<int>{5, 6, 7, 8}));
+  game->tap(kPageUp);
+  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(iconsShown(), (std::vector<int>{5, 6, 7, 8}));
+  game->advance(0.2);
+  game->tap(kPageUp);
+  EXPECT_EQ(countPlayed(kButton), 2);
+  EXPECT_FLOAT_EQ(pig().panelTools[5]->getScaleX(), 0);
+  game->advance(0.35);
+  EXPECT_EQ(iconsShown(), (std::vector<int>{1, 2, 3, 4}));
+
+  // A tool on the hidden page cannot be picked up: its icon has no box. On page 2 the scanner's
+  // place lies in the medicine's icon.
+  game->advance(0.3);
+  game->tap(kPageDown);
+  game->advance(0.6);
+  game->touchDown(kToolAt[kScanner]);
+  EXPECT_EQ(pig().selectedTool, kMedicine);
+  game->touchUp(kToolAt[kScanner]);
+}
+
+TEST_F(PigViewTest, OneToolAtATimeAndItsHintsWhileItIsHeld) {
+  pickUp(kPlucker);
+  for (int n = 1; n <= 5; ++n) EXPECT_TRUE(pig().thornArrows[n]->isVisible());
+  EXPECT_FALSE(pig().woundArrows[1]->isVisible());
+  // A second icon while the plucker is held takes nothing.
+  game->touchDown(kToolAt[kBandAid]);
+  EXPECT_EQ(pig().selectedTool, kPlucker);
+  aim(kPlucker, kThorns[1]);
+  release();
+  // The plucker flies home in 0.3 s, then its icon is back and the arrows hide.
+  EXPECT_NEAR(secondsUntil([&] { return pig().panelTools[kPlucker]->isVisible(); }), 0.3, kSlack);
+  EXPECT_FALSE(pig().thornArrows[2]->isVisible());
+  EXPECT_FALSE(pig().useTools[kPlucker]->isVisible());
+  EXPECT_EQ(pig().useTools[kPlucker]->getPosition(), kToolAt[kPlucker]);
+  EXPECT_EQ(pig().thornArrows[1]->getOpacity(), 0) << "the pulled thorn's arrow stays unseen";
+  EXPECT_EQ(pig().thornsPlucked, 1) << "a release keeps the progress";
+
+  // Taken again while it flies home (its hidden icon still answers), it stays in the hand.
+  pickUp(kPlucker);
+  release();
+  game->step(5);
+  pickUp(kPlucker);
+  EXPECT_TRUE(pig().isDragging);
+  moveFinger({820, 150});
+  game->advance(0.5);
+  EXPECT_TRUE(onScreen(pig().useTools[kPlucker]));
+  EXPECT_EQ(pig().useTools[kPlucker]->getPosition(), finger);
+  release();
+  game->advance(0.35);
+
+  pickUp(kInjection);
+  EXPECT_TRUE(pig().injectionMark->isVisible());
+  EXPECT_EQ(pig().injectionMark->getColor(), (acre::Color3B{255, 0, 0}));
+  release();
+}
+
+// --- Tools 2 to 8 ------------------------------------------------------------------------------
+
+// Where the probe goes beside the finger, and at what scale, for each tool that uses it.
+TEST_F(PigViewTest, EachToolReachesBesideTheFinger) {
+  for (int tool : {kScanner, kPlucker, kBandAid, kCleaner, kMedicine, kInjection, kShower}) {
+    pickUp(tool);
+    moveFinger({820, 150});  // beside the pig, where nothing is
+    EXPECT_FLOAT_EQ(pig().toolProbe->getScaleX(), kReach[tool].scale) << tool;
+    EXPECT_EQ(pig().toolProbe->getPosition(), finger + kReach[tool].offset) << tool;
+    release();
+    game->advance(0.35);
+  }
+  const Vec2 before = pig().toolProbe->getPosition();
+  pickUp(kSoap);
+  moveFinger({820, 160});
+  EXPECT_EQ(pig().toolProbe->getPosition(), before) << "the soap leaves the probe alone";
+  EXPECT_FLOAT_EQ(pig().toolProbe->getScaleX(), 0.7f);
+}
+
+TEST_F(PigViewTest, TwoWoundsUnderTheBandAidInOneMoveGoTogether) {
+  pickUp(kBandAid);
+  game->mark();
+  aim(kBandAid, kTwoWounds);
+  EXPECT_EQ(pig().woundsCovered, 2);
+  EXPECT_EQ(pig().woundIndex, 5) << "the later wound takes the band-aid";
+  for (int n : {2, 5}) {
+    EXPECT_EQ(pig().wounds[n]->getOpacity(), 250);
+    EXPECT_EQ(pig().wounds[n]->getPositionX(), kParked);
+  }
+  EXPECT_EQ(pig().wounds[1]->getOpacity(), 255);
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_FALSE(pig().useTools[kBandAid]->isVisible());
+  EXPECT_TRUE(pig().panelTools[kBandAid]->isVisible());
+  release();
+  // The pop-up opens 0.3 s after the wounds, over 0.5 s.
+  EXPECT_NEAR(secondsUntil([&] { return pig().bandAidLayer->getScaleX() > 0; }), 0.3, kSlack);
+  game->advance(0.5);
+  EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
+
+  // The yard's tools cannot be picked up while it is open; a touch beside every design keeps
+  // it open.
+  game->tap(kToolAt[kPlucker]);
+  game->tap({512, 440});
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_EQ(countPlayed(kPickUp), 0);
+  EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
+
+  // Design 3, then design 7 within 0.5 s: the same wound changes its band-aid.
+  game->tap(kDesigns[3]);
+  EXPECT_EQ(pig().bandAids[5]->getTexture()->name(), "PigView_Use_BandAid_3.png");
+  game->advance(0.2);
+  game->tap(kDesigns[7]);
+  EXPECT_EQ(pig().bandAids[5]->getTexture()->name(), "PigView_Use_BandAid_7.png");
+  EXPECT_EQ(countPlayed(kPut), 2);
+  EXPECT_FALSE(pig().bandAids[2]->isVisible()) << "the other wound simply vanishes";
+  EXPECT_TRUE(pig().bandAids[5]->isVisible());
+  EXPECT_EQ(pig().bandAids[5]->getPosition(), kWounds[5]);
+  game->advance(1.1);
+  EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 0);
+
+  // The band-aid stays on for 3 s, then falls off the bottom of the screen; the wound is gone.
+  game->advance(1.7);
+  EXPECT_EQ(pig().bandAids[5]->getPosition(), kWounds[5]);
+  game->advance(0.8);
+  EXPECT_EQ(pig().bandAids[5]->getPosition(), (Vec2{kWounds[5].x, -100}));
+  EXPECT_EQ(pig().wounds[5]->getPositionX(), kParked);
+}
+
+// The designs' boxes are their pictures: each is chosen at its own place, none by another's.
+TEST_F(PigViewTest, EachOfTheTenDesignsIsChosenAtItsPlace) {
+  pickUp(kBandAid);
+  aim(kBandAid, kWounds[1]);
+  release();
+  game->advance(0.3 + 0.5 + 0.05);
+  // Ten quick touches, all before the pop-up closes 0.5 s after the first.
+  for (int m = 1; m <= 10; ++m) {
+    game->tap(kDesigns[m]);
+    EXPECT_EQ(pig().bandAids[1]->getTexture()->name(),
+              "PigView_Use_BandAid_" + std::to_string(m) + ".png");
+  }
+  EXPECT_EQ(countPlayed(kPut), 10);
+}
+
+TEST_F(PigViewTest, TheFifthWoundAsTheLastTaskEndsTheLevelAndThePopUpStillOpens) {
+  mendBones();
+  pluckThorns();
+  game->advance(0.5);
+  for (int n = 1; n <= 4; ++n) coverWound(n, 1);
+  cleanInjuries();
+  game->advance(0.5);
+  giveMedicine();
+  game->advance(0.5);
+  giveInjection();
+  game->advance(1.2);
+  soapPig();
+  game->advance(0.5);
+  showerPig();
+  game->advance(0.5);
+  ASSERT_EQ(tasksDone(), doneOnly({1, 2, 4, 5, 6, 7, 8}));
+
+  game->mark();
+  pickUp(kBandAid);
+  aim(kBandAid, kWounds[5]);
+  const double touched = game->time();
+  EXPECT_TRUE(pig().taskDone[kBandAid]);
+  EXPECT_EQ(pig().selectedTool, 0);
+  release();
+  secondsUntil([&] { return pig().bandAidLayer->getScaleX() > 0; });
+  EXPECT_NEAR(game->time() - touched, 0.3 + Harness::kFrame, kSlack);
+  game->advance(0.5);
+  EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
+  EXPECT_EQ(countPlayed(kEventBurst), 1) << "the band-aid task's burst";
+  secondsUntil([&] { return countPlayed(kLevelBurst) == 1; });
+  EXPECT_NEAR(game->time() - touched, 1, kSlack);
+  // The pop-up is open under the panel's effect, and still takes a design.
+  EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
+  EXPECT_TRUE(pig().settingsPanel->isOpen);
+  game->tap(kDesigns[4]);
+  EXPECT_EQ(pig().bandAids[5]->getTexture()->name(), "PigView_Use_BandAid_4.png");
+}
+
+TEST_F(PigViewTest, TheMedicineIsSwallowedAtTheMouthAndCanBeGivenAgain) {
+  for (int time = 1; time <= 3; ++time) {
+    game->mark();
+    pickUp(kMedicine);
+    EXPECT_EQ(pig().useTools[kMedicine]->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(pig().useTools[kMedicine]->getScaleX(), 1);
+    moveFinger(kOverThePig);
+    EXPECT_EQ(countPlayed(kInjectionSound), 0);
+    moveFinger(kMouth);
+    EXPECT_EQ(countPlayed(kInjectionSound), 1);
+    EXPECT_FALSE(pig().isDragging);
+    EXPECT_EQ(pig().useTools[kMedicine]->getOpacity(), 250);
+    expectBurstAt(kPig, 0.2);
+    game->advance(0.2);
+    // Swallowed where it is: not hidden, not home, at scale 0.
+    EXPECT_FLOAT_EQ(pig().useTools[kMedicine]->getScaleX(), 0);
+    EXPECT_EQ(pig().useTools[kMedicine]->getPosition(), kMouth);
+    EXPECT_TRUE(pig().panelTools[kMedicine]->isVisible());
+    EXPECT_TRUE(pig().taskDone[kMedicine]);
+    release();
+  }
+}
+
+TEST_F(PigViewTest, TheInjectionIsGivenOnceAndTheSyringeGoesHomeByItself) {
+  game->mark();
+  pickUp(kInjection);
+  moveFinger(kOverThePig);
+  aim(kInjection, kInjectionSpot);
+  const double given = game->time();
+  EXPECT_EQ(countPlayed(kInjectionSound), 1);
+  EXPECT_EQ(pig().injectionMark->getOpacity(), 0);
+  EXPECT_TRUE(pig().taskDone[kInjection]);
+  EXPECT_EQ(pig().toolProbe->getPositionX(), kParked);
+  release();
+  game->advance(0.2);
+  EXPECT_EQ(pig().useTools[kInjection]->getPosition(), (Vec2{297, 439}));
+  secondsUntil([&] { return pig().panelTools[kInjection]->isVisible(); });
+  EXPECT_NEAR(game->time() - given, 1, kSlack);
+  game->advance(0.2);
+  EXPECT_FALSE(pig().useTools[kInjection]->isVisible());
+  EXPECT_EQ(pig().useTools[kInjection]->getPosition(), kToolAt[kInjection]);
+  // Given, it finds nothing more to do.
+  giveInjection();
+  EXPECT_EQ(countPlayed(kInjectionSound), 1);
+  EXPECT_EQ(countPlayed(kEventBurst), 0);
+}
+
+TEST_F(PigViewTest, RinsingBeforeAnyLatherChangesNothing) {
+  game->mark();
+  pickUp(kShower);
+  for (int i = 0; i < 60; ++i) aim(kShower, pig().soapBubbles[1 + i]->getPosition());
+  EXPECT_TRUE(pig().isDragging);
+  EXPECT_EQ(pig().soapCount, 0);
+  EXPECT_FALSE(pig().taskDone[kShower]);
+  // The head drops to 590 when the finger goes above 620; between 590 and 620 it follows.
+  moveFinger({500, 610});
+  EXPECT_EQ(pig().useTools[kShower]->getPosition(), (Vec2{500, 610}));
+  moveFinger({500, 650});
+  EXPECT_EQ(pig().useTools[kShower]->getPosition(), (Vec2{500, 590}));
+  EXPECT_EQ(pig().toolProbe->getPosition(), (Vec2{350, 635}));
+  release();
+  EXPECT_EQ(soundOps().back(), "stopAll") << "the shower's loop stops";
+}
+
+TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZero) {
+  const Vec2 at = pig().soapBubbles[1]->getPosition();
+  pickUp(kSoap);
+  EXPECT_EQ(pig().panelTools[kSoap]->getTexture()->name(), "PigView_Panel_Tool_7_1.png");
+  EXPECT_TRUE(pig().panelTools[kSoap]->isVisible()) << "the empty dish stays on the panel";
+  for (int i = 0; i < 21; ++i) moveFinger(at);
+  EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 210);
+  EXPECT_EQ(pig().soapCount, 0);
+  moveFinger(at);
+  EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 255);
+  EXPECT_EQ(pig().soapCount, 1);
+  // Three moves on bubble 11 alone, at its lower edge: 30, too little for the water.
+  const Vec2 bubble11 = pig().soapBubbles[11]->getPosition();
+  for (int i = 0; i < 3; ++i) moveFinger(bubble11 + Vec2{0, -14});
+  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 30);
+  // Lifting the finger stops the soap sound; the dish fills again 0.3 s later.
+  game->mark();
+  release();
+  EXPECT_EQ(soundOps(), std::vector<std::string>{"stopAll"});
+  EXPECT_NEAR(secondsUntil([&] {
+                return pig().panelTools[kSoap]->getTexture()->name() == "PigView_Panel_Tool_7.png";
+              }),
+              0.3, kSlack);
+
+  // The shower: the bubble at 30 has too little lather for the water; 20 moves take the full
+  // bubble to 55, the 21st washes it off, and with the count at 0 the task is done.
+  pickUp(kShower);
+  aim(kShower, bubble11);
+  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 30);
+  EXPECT_TRUE(pig().isDragging);
+  for (int i = 0; i < 20; ++i) aim(kShower, at);
+  EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 55);
+  EXPECT_EQ(pig().soapCount, 1);
+  aim(kShower, at);
+  EXPECT_EQ(pig().soapCount, 0);
+  EXPECT_TRUE(pig().taskDone[kShower]);
+  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 0) << "every bubble is cleared";
+  release();
+  game->advance(0.5);
+
+  // A rinse of half-lathered bubbles counts each as it goes below 50: the count goes below 0.
+  pickUp(kSoap);
+  for (int i = 0; i < 5; ++i) moveFinger(at);
+  release();
+  game->advance(0.5);
+  pickUp(kShower);
+  aim(kShower, at);
+  EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 0);
+  EXPECT_EQ(pig().soapCount, -1);
+  release();
+}
+
+TEST_F(PigViewTest, LatheringAgainAfterARinseEndsTheSoapTaskASecondTime) {
+  soapPig();
+  game->advance(0.5);
+  showerPig();
+  game->advance(0.5);
+  ASSERT_EQ(pig().soapCount, 20);
+  game->mark();
+  soapPig();
+  EXPECT_EQ(pig().soapCount, 82);
+  EXPECT_EQ(tasksDone(), doneOnly({kSoap, kShower}));
+  expectBurstAt(kPig, 0.2 - Harness::kFrame);
+}
+
+TEST_F(PigViewTest, TheSoapSoundPlaysAtMostOnceEvery124Seconds) {
+  game->mark();
+  pickUp(kSoap);
+  const Vec2 at = pig().soapBubbles[40]->getPosition();
+  moveFinger(at);
+  EXPECT_EQ(countPlayed(kSoapSound), 1);
+  EXPECT_TRUE(pig().isSoapSoundOn);
+  const double start = game->time();
+  for (int i = 0; i < 40; ++i) moveFinger(pig().soapBubbles[41 + i % 30]->getPosition());
+  EXPECT_EQ(countPlayed(kSoapSound), 1);
+  secondsUntil([&] { return !pig().isSoapSoundOn; });
+  EXPECT_NEAR(game->time() - start, 1.24, 2 * Harness::kFrame);
+  EXPECT_EQ(soundOps().back(), "stopAll");
+  moveFinger(pig().soapBubbles[2]->getPosition());
+  EXPECT_EQ(countPlayed(kSoapSound), 2);
+}
+
+// --- The x-ray scanner and the bone puzzle ------------------------------------------------------
+
+TEST_F(PigViewTest, TheXrayWindowFollowsTheFingerAndGoesWithTheScanner) {
+  pickUp(kScanner);
+  ASSERT_NE(pig().xrayView, nullptr);
+  EXPECT_EQ(windows(), 1);
+  EXPECT_EQ(pig().xrayView->getPosition(), kToolAt[kScanner]);
+  EXPECT_EQ(pig().xrayView->getLocalZOrder(), 0);
+  EXPECT_TRUE(pig().xrayView->isFlippedY());
+  EXPECT_EQ(pig().xrayView->getContentSize(), (acre::Size{180, 160}));
+  EXPECT_FALSE(pig().panelTools[kScanner]->isVisible());
+
+  for (Vec2 p : {Vec2{450, 400}, Vec2{650, 300}}) {
+    moveFinger(p);
+    EXPECT_EQ(pig().xrayView->getPosition(), p);
+    EXPECT_EQ(pig().useTools[kScanner]->getPosition(), (p - Vec2{0, 10}));
+    EXPECT_EQ(windows(), 1) << "one window, rebuilt on every move";
+  }
+  release();
+  EXPECT_EQ(pig().xrayView, nullptr);
+  EXPECT_EQ(windows(), 0);
+  EXPECT_NEAR(secondsUntil([&] { return pig().panelTools[kScanner]->isVisible(); }), 0.3, kSlack);
+}
+
+TEST_F(PigViewTest, TheFractureStopsTheScannerAndOpensThePuzzleTwoSecondsLater) {
+  pickUp(kScanner);
+  moveFinger({600, 420});
+  EXPECT_FALSE(pig().fractureMark->isVisible());
+  moveFinger(kFracture + Vec2{24, -22});  // the probe's box just meets the mark's square
+  const double found = game->time();
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_TRUE(pig().fractureMark->isVisible());
+  EXPECT_EQ(pig().useTools[kScanner]->getPosition(), finger);
+  EXPECT_GT(pig().useTools[kScanner]->getNumberOfRunningActions(), 0) << "it pulses";
+  // Lifting the finger in the 2 s changes nothing: the window stays.
+  release();
+  EXPECT_EQ(windows(), 1);
+  EXPECT_FALSE(pig().panelTools[kScanner]->isVisible());
+
+  secondsUntil([&] { return !pig().fractureMark->isVisible(); });
+  EXPECT_NEAR(game->time() - found, 2, kSlack);
+  EXPECT_EQ(windows(), 0);
+  EXPECT_FALSE(pig().fractureMark->isVisible());
+  EXPECT_EQ(pig().useTools[kScanner]->getPositionX(), kParked);
+  EXPECT_EQ(pig().toolProbe->getPositionX(), kParked);
+  // Open at 0.3 s; then the assembled skeleton flies apart over 0.5 s and the loose bones show.
+  game->advance(0.3);
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
+  EXPECT_FALSE(pig().bonePieces[1]->isVisible());
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 255);
+  game->advance(0.25);
+  EXPECT_GT(pig().boneTargets[1]->getPositionX(), 249);
+  EXPECT_LT(pig().boneTargets[1]->getPositionX(), 653);
+  EXPECT_LT(pig().boneTargets[1]->getScaleX(), 1) << "the bones fly apart, shrinking";
+  game->advance(0.25 + 2 * Harness::kFrame);
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_TRUE(pig().bonePieces[n]->isVisible()) << n;
+    EXPECT_EQ(pig().bonePieces[n]->getPosition(), kBoneStarts[n]) << n;
+    EXPECT_FLOAT_EQ(pig().bonePieces[n]->getScaleX(), 0.7f) << n;
+    EXPECT_EQ(pig().boneTargets[n]->getOpacity(), 0) << n;
+    EXPECT_EQ(pig().boneTargets[n]->getPosition(), kBoneTargets[n]) << n;
+  }
+  EXPECT_FALSE(pig().panelTools[kScanner]->isVisible()) << "until the puzzle ends";
+}
+
+TEST_F(PigViewTest, TheLooseBonesAnswerWhileStillHidden) {
+  findFracture();
+  game->advance(2 + 0.3 + 0.05);
+  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
+  // Each bone is picked at its own start, alone.
+  for (int n = 1; n <= 6; ++n) {
+    game->mark();
+    ASSERT_FALSE(pig().bonePieces[n]->isVisible());
+    game->touchDown(kBoneStarts[n]);
+    EXPECT_EQ(pig().draggedBone, n);
+    EXPECT_EQ(countPlayed(kPickUp), 1);
+    game->touchUp(kBoneStarts[n]);
+  }
+}
+
+TEST_F(PigViewTest, ABoneFitsOnlyItsOwnPlaceAndGoesBackWhenLetGoElsewhere) {
+  findFracture();
+  waitForPuzzle();
+  // The skull over the place of the ribs (bone 4): nothing, but its own place shows as a guide.
+  game->touchDown(kBoneStarts[1]);
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 150);
+  game->touchMove(kBoneTargets[4]);
+  EXPECT_EQ(pig().bonesPlaced, 0);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneTargets[4]);
+  game->touchUp(kBoneTargets[4]);
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 0);
+  game->advance(0.3);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneStarts[1]);
+
+  // In its own place: it flies in over 0.3 s and the bone shows in place, with a burst there.
+  game->mark();
+  placeBone(1);
+  EXPECT_EQ(pig().bonesPlaced, 1);
+  EXPECT_EQ(pig().bonePieces[1]->getOpacity(), 254);
+  expectBurstAt(kBoneTargets[1], 0.3 - Harness::kFrame);
+  game->step();
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 255);
+  EXPECT_FLOAT_EQ(pig().boneTargets[1]->getScaleX(), 1);
+  EXPECT_FLOAT_EQ(pig().bonePieces[1]->getScaleX(), 0);
+  // A placed bone cannot be picked up again.
+  game->mark();
+  game->touchDown(kBoneTargets[1]);
+  game->touchMove(kBoneStarts[1]);
+  game->touchUp(kBoneStarts[1]);
+  EXPECT_EQ(countPlayed(kPickUp), 0);
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 255);
+  EXPECT_EQ(pig().bonesPlaced, 1);
+  // The yard's tools cannot be picked up behind the puzzle.
+  game->tap(kToolAt[kPlucker]);
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_EQ(countPlayed(kPickUp), 0);
+}
+
+TEST_F(PigViewTest, TheClosedPuzzleStartsAfreshAndTheMendedScannerOpensNothing) {
+  findFracture();
+  waitForPuzzle();
+  placeBone(2);
+  placeBone(5);
+  ASSERT_EQ(pig().bonesPlaced, 2);
+  game->mark();
+  game->tap(kCloseButton);
+  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_TRUE(pig().panelTools[kScanner]->isVisible());
+  game->tap(kCloseButton);
+  EXPECT_EQ(countPlayed(kButton), 1) << "the button rests while it runs";
+  // The board waits 0.4 s and shrinks away over 0.5 s; task 1 stays open.
+  game->advance(0.25);
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
+  game->advance(0.7);
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+  EXPECT_FALSE(pig().taskDone[kScanner]);
+
+  // Scanned again: the bones are scattered anew, the two placed before loose again.
+  findFracture();
+  waitForPuzzle();
+  EXPECT_EQ(pig().bonesPlaced, 0);
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_EQ(pig().bonePieces[n]->getOpacity(), 255) << n;
+    EXPECT_FLOAT_EQ(pig().bonePieces[n]->getScaleX(), 0.7f) << n;
+    EXPECT_EQ(pig().bonePieces[n]->getPosition(), kBoneStarts[n]) << n;
+  }
+  game->mark();
+  for (int n = 1; n <= 6; ++n) placeBone(n);
+  EXPECT_TRUE(pig().taskDone[kScanner]);
+  EXPECT_EQ(pig().fractureMark->getOpacity(), 0);
+  game->advance(0.35);
+  EXPECT_FALSE(pig().skeletonBgSprite->isVisible());
+  game->advance(0.6);
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+
+  // Mended: the scanner still shows the window, and finds nothing at the old fracture.
+  pickUp(kScanner);
+  moveFinger(kFracture);
+  EXPECT_TRUE(pig().isDragging);
+  EXPECT_EQ(windows(), 1);
+  release();
+  game->advance(3);
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+  EXPECT_EQ(windows(), 0);
+}
+
+TEST_F(PigViewTest, ABoneHeldWhenASecondFingerClosesTheBoardGoesBack) {
+  findFracture();
+  waitForPuzzle();
+  game->touchDown(kBoneStarts[1]);
+  game->touchMove({400, 500});
+  // A second finger on the close button, while the first still holds the skull; both stay
+  // down until the board has gone.
+  auto& director = game->engine().director();
+  director.queueTouches(acre::TouchPhase::Began, {acre::Touch{99, kCloseButton}});
+  game->step();
+  game->advance(1);
+  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+  ASSERT_TRUE(pig().isDragging);
+  game->touchMove({420, 480});
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_EQ(pig().draggedBone, 0);
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 0) << "its guide is gone";
+  game->touchUp({420, 480});
+  director.queueTouches(acre::TouchPhase::Ended, {acre::Touch{99, kCloseButton}});
+  game->step();
+  game->advance(0.35);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneStarts[1]);
+  // The yard works on: the scanner is back on the panel.
+  pickUp(kScanner);
+  EXPECT_EQ(pig().selectedTool, kScanner);
+  release();
+}
+
+// While the scanner pulses at the fracture (2 s) its hidden icon and the other icons still answer,
+// and while the puzzle opens (0.3 s) the yard does too. A tool picked up then goes back when the
+// puzzle opens, no second window stays, and no puzzle handler moves a bone that was not picked.
+struct LateToolCase {
+  const char* name;
+  int tool;
+  double after;  // seconds after the fracture was found
+};
+
+class LateToolTest : public PigViewTest, public ::testing::WithParamInterface<LateToolCase> {};
+
+TEST_P(LateToolTest, IsPutBackAndTouchesNoBone) {
+  const LateToolCase& c = GetParam();
+  findFracture();
+  game->advance(c.after);
+  pickUp(c.tool);
+  ASSERT_TRUE(pig().isDragging);
+  moveFinger({820, 150});
+  // One window: the new one of the scanner, or the one left at the fracture until the puzzle.
+  EXPECT_EQ(windows(), (c.tool == kScanner || c.after < 2 ? 1 : 0));
+  // The bones are loose.
+  secondsUntil([&] { return pig().bonePieces[6]->isVisible(); }, 3);
+  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
+  game->touchMove({500, 400});
+  game->touchMove(kBoneTargets[1]);
+  game->touchUp(kBoneTargets[1]);
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_EQ(pig().draggedBone, 0);
+  EXPECT_EQ(windows(), 0) << "no window is left behind";
+  EXPECT_EQ(pig().bonesPlaced, 0);
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_EQ(pig().bonePieces[n]->getPosition(), kBoneStarts[n]) << n;
+    EXPECT_EQ(pig().bonePieces[n]->getOpacity(), 255) << n;
+  }
+  game->advance(0.35);
+  EXPECT_FALSE(onScreen(pig().useTools[c.tool])) << "the tool is no longer in the hand";
+  EXPECT_EQ(pig().panelTools[c.tool]->isVisible(), c.tool != kScanner)
+      << "the scanner's icon waits for the end of the puzzle";
+  // The puzzle plays on as usual.
+  for (int n = 1; n <= 6; ++n) placeBone(n);
+  EXPECT_TRUE(pig().taskDone[kScanner]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fracture, LateToolTest,
+    ::testing::Values(LateToolCase{"TheScannerAgainWhileItPulses", kScanner, 0.5},
+                      LateToolCase{"ThePluckerWhileTheScannerPulses", kPlucker, 1},
+                      LateToolCase{"TheCleanerWhileThePuzzleOpens", kCleaner, 2.1},
+                      LateToolCase{"TheScannerWhileThePuzzleOpens", kScanner, 2.1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PigViewTest, TheBackKeyDuringTheScanLeavesForTheLevelMapAndNoPuzzleOpens) {
+  findFracture();
+  game->mark();
+  game->keyBack();
+  game->step();
+  EXPECT_EQ(whichLevelSelected, kSceneLevels);
+  EXPECT_EQ(game->sceneName(), "LoadingScreen");
+  EXPECT_EQ(soundOps().front(), "stopAll");
+  game->advance(7);
+  EXPECT_EQ(game->sceneName(), "LevelScreen");
+}
+
+// --- The x-ray window in pixels ----------------------------------------------------------------
+
+class PigPixelTest : public PigViewTest {
+ protected:
+  acre::HeadlessOptions options() const override {
+    acre::HeadlessOptions o;
+    o.gl = true;
+    return o;
+  }
+
+  void SetUp() override {
+    PigViewTest::SetUp();
+    ASSERT_TRUE(game->platform().hasGL()) << "no headless OpenGL ES";
+  }
+
+  static acre::Image picture(const std::string& name) {
+    auto image = acre::loadPng(acre::HeadlessPlatform::defaultAssetDir() / name);
+    EXPECT_TRUE(image.has_value()) << name;
+    return image ? *image : acre::Image();
+  }
+  // The window's own pixels, rows from the bottom as drawn into its target.
+  acre::Image windowPixels() {
+    auto pixels = game->platform().renderer().readTexture(*pig().xrayView->getTexture());
+    EXPECT_TRUE(pixels.has_value());
+    return pixels ? *pixels : acre::Image();
+  }
+  // The window moved to `at` shows, at its pixel (i, j) from its lower-left corner, the skeleton
+  // picture's point cut 370 left of and 240 above the finger's view position (y down).
+  static acre::Color4B expectedAt(const acre::Image& skeleton, Vec2 at, int i, int j) {
+    const int x = static_cast<int>(at.x) - 370 + i;
+    const int y = (768 - static_cast<int>(at.y)) - 240 + (159 - j);
+    return skeleton.at(x, y);
+  }
+  static bool near(acre::Color4B a, acre::Color4B b) {
+    auto off = [](int p, int q) { return std::abs(p - q) > 2; };
+    return !(off(a.r, b.r) || off(a.g, b.g) || off(a.b, b.b) || off(a.a, b.a));
+  }
+  // Inside the mask the window is the skeleton; at the corners it is transparent.
+  void expectWindowOf(const acre::Image& skeleton, Vec2 at) {
+    const acre::Image window = windowPixels();
+    ASSERT_EQ(window.width, 180);
+    ASSERT_EQ(window.height, 160);
+    int checked = 0;
+    for (int j = 40; j < 120; j += 4) {
+      for (int i = 4; i < 176; i += 4) {
+        const acre::Color4B want = expectedAt(skeleton, at, i, j);
+        EXPECT_TRUE(near(window.at(i, j), want))
+            << "window (" << i << ", " << j << "): " << testing::PrintToString(window.at(i, j))
+            << " is not " << testing::PrintToString(want);
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 800);
+    for (auto [i, j] : {std::pair{0, 0}, {179, 0}, {0, 159}, {179, 159}, {4, 4}, {175, 155}}) {
+      EXPECT_EQ(window.at(i, j).a, 0) << "outside the mask at " << i << ", " << j;
+    }
+  }
+};
+
+TEST_F(PigPixelTest, TheWindowShowsTheSkeletonUnderTheFingerAndTheMendedOneAfterThePuzzle) {
+  const acre::Image broken = picture("PigView_Character_skeleton.png");
+  const acre::Image mended = picture("PigView_Character_skeleton_1.png");
+  ASSERT_FALSE(broken.empty());
+  ASSERT_FALSE(mended.empty());
+
+  // Over the spine: the middle of the window is a bone, the one under the finger.
+  const Vec2 spine{500, 426};
+  pickUp(kScanner);
+  moveFinger(spine);
+  expectWindowOf(broken, spine);
+  const acre::Color4B middle = windowPixels().at(90, 80);
+  EXPECT_TRUE(near(middle, expectedAt(broken, spine, 90, 80)));
+  EXPECT_GT(middle.r, 200) << "bone, not film";
+  // On the screen, upright, beside the scanner picture (110 wide, 10 below the finger): a
+  // column of the window 70 left of the finger, where the spine crosses it above the middle.
+  const Vec2 low{480, 390};
+  moveFinger(low);
+  const auto screen = game->engine().director().captureFrame();
+  ASSERT_TRUE(screen.has_value());
+  int bone = 0;
+  for (int y = 350; y <= 460; y += 2) {
+    const int j = y - (390 - 80);
+    const acre::Color4B seen = screen->at(410, 767 - y);
+    const acre::Color4B want = expectedAt(broken, low, 20, j);
+    EXPECT_TRUE(near(seen, want)) << "screen y " << y << ": " << testing::PrintToString(seen)
+                                  << " is not " << testing::PrintToString(want);
+    bone += seen.r > 200;
+  }
+  EXPECT_GT(bone, 3) << "the spine is in this column";
+
+  // Elsewhere over the pig, another part of the skeleton.
+  const Vec2 legs{610, 260};
+  moveFinger(legs);
+  expectWindowOf(broken, legs);
+
+  // At the fracture: the crack shows in the window; the puzzle mends it.
+  moveFinger(kFracture);
+  ASSERT_FALSE(pig().isDragging);
+  expectWindowOf(broken, kFracture);
+  release();
+  game->advance(2 + 0.3 + 0.5 + 0.05);
+  for (int n = 1; n <= 6; ++n) placeBone(n);
+  game->advance(1);
+
+  pickUp(kScanner);
+  moveFinger(kFracture);
+  EXPECT_TRUE(pig().isDragging);
+  expectWindowOf(mended, kFracture);
+  // The mended picture differs from the broken one somewhere in this window.
+  int differ = 0;
+  for (int j = 40; j < 120; ++j)
+    for (int i = 40; i < 140; ++i)
+      differ += !near(expectedAt(broken, kFracture, i, j), expectedAt(mended, kFracture, i, j));
+  EXPECT_GT(differ, 100);
+}
+
+}  // namespace
