@@ -80,13 +80,11 @@ void Sprite::setFlippedY(bool flipped) {
 
 void Sprite::updateTextureCoordinates() {
   if (!texture_) return;
-  const float texW = texture_->width() > 0 ? static_cast<float>(texture_->width()) : 1.0f;
-  const float texH = texture_->height() > 0 ? static_cast<float>(texture_->height()) : 1.0f;
   // Picture coordinates run from the top-left corner, y down.
-  uLeft_ = rect_.minX() / texW;
-  uRight_ = rect_.maxX() / texW;
-  vTop_ = rect_.minY() / texH;
-  vBottom_ = rect_.maxY() / texH;
+  uLeft_ = texture_->u(rect_.minX());
+  uRight_ = texture_->u(rect_.maxX());
+  vTop_ = texture_->v(rect_.minY());
+  vBottom_ = texture_->v(rect_.maxY());
   if (flippedX_) std::swap(uLeft_, uRight_);
   if (flippedY_) std::swap(vTop_, vBottom_);
 }

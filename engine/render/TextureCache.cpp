@@ -33,7 +33,7 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   const AssetBytes png = files_.read(name);
   if (png.ok()) {
     if (auto image = decodePng(png.data(), png.size())) {
-      texture = std::make_shared<Texture>(name, std::move(*image));
+      texture = Texture::fromPicture(name, std::move(*image));
     } else {
       logError("unreadable picture: " + name);
     }
