@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -163,9 +164,17 @@ inline std::vector<uint8_t> picture(int size) {
   return rgba;
 }
 
+// The CPU time the calling thread has used, in milliseconds: a contender's own work is timed
+// with it, so that time spent descheduled on a busy machine is not counted as work.
+inline double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 // The frame clock: a warm-up, then frames until both the time and the frame count are reached.
-// cpu() and driver() add the parts of a frame that the contender times: its own work, and the
-// driver's (the GL calls and glFinish).
+// cpuMs() adds the contender's own CPU time of a frame (timed with threadCpuMs); the driver's
+// share is the rest of the frame's wall time (its GL calls, and glFinish waiting for pixels).
 class Meter {
  public:
   using Clock = std::chrono::steady_clock;
@@ -180,7 +189,7 @@ class Meter {
     const Clock::time_point now = Clock::now();
     if (frame_ == options_.warmup) {
       start_ = now;
-      cpuMs_ = driverMs_ = 0;
+      cpuMs_ = 0;
       drawCalls_ = 0;
     }
     if (frame_ >= options_.warmup) {
@@ -193,14 +202,11 @@ class Meter {
     ++frame_;
     return true;
   }
-  void cpu(Clock::duration d) { cpuMs_ += ms(d); }
   void cpuMs(double value) { cpuMs_ += value; }
-  void driver(Clock::duration d) { driverMs_ += ms(d); }
-  void driverMs(double value) { driverMs_ += value; }
   void drawCalls(double calls) { drawCalls_ += calls; }
 
-  // One line: contender, the run's set-up, frames per second, draw calls, CPU and driver time
-  // per frame. The run script reads these lines.
+  // One line: contender, the run's set-up, frames per second, draw calls, CPU time per frame
+  // and the rest of the frame (the driver's). The run script reads these lines.
   void report(const char* contender) const {
     const int frames = frame_ - options_.warmup;
     const double wall = ms(end_ - start_);
@@ -208,7 +214,7 @@ class Meter {
         "contender=%s sprites=%d size=%d sampling=%s frames=%d fps=%.2f draw_calls=%.1f "
         "cpu_ms=%.3f driver_ms=%.3f\n",
         contender, options_.sprites, options_.size, options_.nearest ? "nearest" : "linear", frames,
-        frames * 1000.0 / wall, drawCalls_ / frames, cpuMs_ / frames, driverMs_ / frames);
+        frames * 1000.0 / wall, drawCalls_ / frames, cpuMs_ / frames, (wall - cpuMs_) / frames);
     std::fflush(stdout);
   }
 
@@ -216,7 +222,7 @@ class Meter {
   Options options_;
   int frame_ = 0;
   Clock::time_point start_, end_;
-  double cpuMs_ = 0, driverMs_ = 0, drawCalls_ = 0;
+  double cpuMs_ = 0, drawCalls_ = 0;
 };
 
 }  // namespace bunnymark

@@ -1,7 +1,7 @@
 // The bunnymark on this engine: one Sprite per bunny with its own tint, moved by a layer's
 // per-frame update and drawn by Director::step through the OpenGL ES renderer on the headless
-// EGL screen, as the game draws. The engine's own CPU is the step without the renderer's GL
-// calls; the driver's is those calls and glFinish.
+// EGL screen, as the game draws. The engine's own CPU is the step's CPU time without that of
+// the renderer's GL calls; the driver's share is the rest of the frame.
 #include <GLES2/gl2.h>
 #include <unistd.h>
 
@@ -76,15 +76,12 @@ int main(int argc, char** argv) {
   field->place(bunnymark::spawn(options), texture, options.size);
 
   bunnymark::Meter meter(options);
-  using Clock = bunnymark::Meter::Clock;
   while (meter.running()) {
-    const Clock::time_point start = Clock::now();
+    const double start = bunnymark::threadCpuMs();
     director.step(1.0f / 60);
-    const Clock::time_point stepped = Clock::now();
+    // The step without the renderer's GL calls (timed the same way, on the same thread).
+    meter.cpuMs(bunnymark::threadCpuMs() - start - renderer->submitSecondsLastFrame() * 1000);
     glFinish();
-    const double submitMs = renderer->submitSecondsLastFrame() * 1000;
-    meter.cpuMs(bunnymark::Meter::ms(stepped - start) - submitMs);
-    meter.driverMs(submitMs + bunnymark::Meter::ms(Clock::now() - stepped));
     meter.drawCalls(renderer->drawCallsLastFrame());
   }
   meter.report("engine");

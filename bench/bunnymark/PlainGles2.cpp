@@ -171,9 +171,8 @@ int main(int argc, char** argv) {
   std::vector<Vertex> vertices(quads * 4);
   const float half = options.size / 2.0f;
   bunnymark::Meter meter(options);
-  using Clock = bunnymark::Meter::Clock;
   while (meter.running()) {
-    const Clock::time_point start = Clock::now();
+    const double start = bunnymark::threadCpuMs();
     bunnymark::move(bunnies, options.size);
     Vertex* v = vertices.data();
     for (const bunnymark::Bunny& b : bunnies) {
@@ -184,14 +183,12 @@ int main(int argc, char** argv) {
       v[3] = {r, top, 1, 0, b.r, b.g, b.b, 255};
       v += 4;
     }
-    const Clock::time_point built = Clock::now();
+    meter.cpuMs(bunnymark::threadCpuMs() - start);
     glClear(GL_COLOR_BUFFER_BIT);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glFinish();
-    meter.cpu(built - start);
-    meter.driver(Clock::now() - built);
     meter.drawCalls(1);
   }
   meter.report(options.nearest ? "gles2-nearest" : "gles2");

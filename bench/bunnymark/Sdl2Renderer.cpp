@@ -56,9 +56,8 @@ int main(int argc, char** argv) {
   const float half = options.size / 2.0f;
   const float side = static_cast<float>(options.size);
   bunnymark::Meter meter(options);
-  using Clock = bunnymark::Meter::Clock;
   while (meter.running()) {
-    const Clock::time_point start = Clock::now();
+    const double start = bunnymark::threadCpuMs();
     bunnymark::move(bunnies, options.size);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -67,11 +66,9 @@ int main(int argc, char** argv) {
       const SDL_FRect to{b.x - half, bunnymark::kHeight - b.y - half, side, side};
       SDL_RenderCopyF(renderer, bunny, nullptr, &to);
     }
-    const Clock::time_point queued = Clock::now();
+    meter.cpuMs(bunnymark::threadCpuMs() - start);
     SDL_RenderFlush(renderer);
     glFinishFn();
-    meter.cpu(queued - start);
-    meter.driver(Clock::now() - queued);
   }
   // Draw calls per frame are counted apart (the run script traces one frame of the driver).
   meter.report(options.nearest ? "sdl2-nearest" : "sdl2");

@@ -54,10 +54,9 @@ int main(int argc, char** argv) {
   }
 
   bunnymark::Meter meter(options);
-  using Clock = bunnymark::Meter::Clock;
   long callsBefore = 0;
   while (meter.running()) {
-    const Clock::time_point start = Clock::now();
+    const double start = bunnymark::threadCpuMs();
     bunnymark::move(bunnies, options.size);
     target.clear(sf::Color::Black);
     for (size_t i = 0; i < sprites.size(); ++i) {
@@ -65,15 +64,10 @@ int main(int argc, char** argv) {
       target.draw(sprites[i]);
     }
     target.display();
-    const Clock::time_point drawn = Clock::now();
-    glFinish();
     // With the draws stubbed the whole frame is SFML's; otherwise its CPU is interleaved with
     // the driver's and the frame counts as the driver's.
-    if (stubDraws) {
-      meter.cpu(drawn - start);
-    } else {
-      meter.driver(Clock::now() - start);
-    }
+    if (stubDraws) meter.cpuMs(bunnymark::threadCpuMs() - start);
+    glFinish();
     meter.drawCalls(static_cast<double>(drawArraysCalls - callsBefore));
     callsBefore = drawArraysCalls;
   }

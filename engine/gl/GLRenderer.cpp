@@ -7,11 +7,11 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
+#include "engine/base/CpuClock.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
@@ -61,17 +61,16 @@ constexpr size_t kWideIndexQuads = size_t{1} << 24;
 // Released render-target storages kept for reuse.
 constexpr size_t kMaxSpareTargets = 4;
 
-// Times the GL calls of a pass (the driver's share of drawing) into `seconds` when it ends.
+// Times the GL calls of a pass (the driver's share of drawing) into `seconds` when it ends: the
+// CPU time of this thread, as the engine's own share is measured.
 class SubmitClock {
  public:
   explicit SubmitClock(double& seconds) : seconds_(seconds) {}
-  ~SubmitClock() {
-    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
+  ~SubmitClock() { seconds_ = threadCpuSeconds() - start_; }
 
  private:
   double& seconds_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  double start_ = threadCpuSeconds();
 };
 
 std::string glString(GLenum name) {

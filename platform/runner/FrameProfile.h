@@ -26,7 +26,7 @@ class FrameProfile {
 
   explicit FrameProfile(Clock::time_point start) : start_(start) {}
 
-  // After each frame, drawn and finished: how long the step took.
+  // After each frame, drawn and finished: the CPU time the step took on the game's thread.
   void frame(acre::Engine& engine, double stepSeconds);
 
   // The table, one row per scene class (the most expensive of its visits), then the run's

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/base/CpuClock.h"
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
 #include "engine/node/Scene.h"
@@ -38,11 +39,11 @@ void Runner::frames(int count) {
       stage_.step(kFrame);
       continue;
     }
-    const auto start = FrameProfile::Clock::now();
+    const double start = acre::threadCpuSeconds();
     stage_.step(kFrame);
-    const std::chrono::duration<double> step = FrameProfile::Clock::now() - start;
+    const double step = acre::threadCpuSeconds() - start;
     stage_.finishFrame();
-    options_.profile->frame(stage_.engine(), step.count());
+    options_.profile->frame(stage_.engine(), step);
   }
 }
 
