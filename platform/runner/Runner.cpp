@@ -161,7 +161,7 @@ void Runner::photo(const std::string& name) {
 void Runner::finish() {
   if (!options_.shotsDir || sheet_.empty()) return;
   const auto file = *options_.shotsDir / "contact-sheet.png";
-  if (!acre::savePng(file, sheet_.compose())) {
+  if (!sheet_.save(file)) {
     acre::logError("contact sheet: cannot write " + file.string());
   }
 }
