@@ -63,11 +63,12 @@ TEST_F(HostActivityTest, ThePhotoMessageSaysSavedOnlyWhenTheHostTookThePicture) 
   }
 }
 
-TEST_F(HostActivityTest, TheStorePageIsTheBuildSetting) {
+// The build setting's address (ACRE_STORE_PAGE_URL), written here as the address itself.
+TEST_F(HostActivityTest, TheStorePageIsTheMakersDeveloperPage) {
   HostActivity::openStorePage();
   const auto urls = game.events("url");
   ASSERT_EQ(urls.size(), 1u);
-  EXPECT_EQ(urls[0].str("url"), ACRE_STORE_PAGE_URL);
+  EXPECT_EQ(urls[0].str("url"), "https://play.google.com/store/apps/developer?id=Meadowkit");
 }
 
 }  // namespace
