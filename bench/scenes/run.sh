@@ -50,7 +50,7 @@ try:
     b = data["benchmarks"][0]
     game = b["prepare_us"] + b["submit_us"]
     print(f"x-ray window rebuilt on one move: {game / 1000:.3f} ms of the game's thread "
-          f"(prepare {b['prepare_us']:.0f} us, submit {b['submit_us']:.0f} us); the driver "
+          f"(prepare {b['prepare_us']:.1f} us, submit {b['submit_us']:.1f} us); the driver "
           f"finishes its pixels in {b['finish_us']:.0f} us more, which the game does not wait for")
 except Exception as e:  # the render benchmark needs headless OpenGL ES
     print(f"x-ray window: not measured ({e})")
