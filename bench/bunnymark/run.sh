@@ -61,6 +61,7 @@ contenders=(
   "sfml-stubbed|bunnymark_sfml --stub-draws"
 )
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 results=$work/results.txt
 : >"$results"
 total=$((rounds * ${#configs[@]} * ${#contenders[@]}))
@@ -109,9 +110,10 @@ done
 
 machine="$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores, Mesa $(dpkg-query -W -f='${Version}' libgl1-mesa-dri 2>/dev/null | sed 's/-.*//') llvmpipe"
 
-python3 - "$results" "$calls" "$rounds" "$seconds" "$machine" "$(date -u +%Y-%m-%d)" >"$work/table.md" <<'PY'
+load="load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
+python3 - "$results" "$calls" "$rounds" "$seconds" "$machine" "$(date -u +%Y-%m-%d)" "$load" >"$work/table.md" <<'PY'
 import statistics, sys
-results, calls_file, rounds, seconds, machine, date = sys.argv[1:7]
+results, calls_file, rounds, seconds, machine, date, load = sys.argv[1:8]
 runs = {}
 for line in open(results):
     f = dict(w.split("=", 1) for w in line.split())
@@ -135,7 +137,7 @@ names = {
 }
 configs = [(10000, 32), (50000, 32), (10000, 4), (50000, 4)]
 print(f"Bunnymark, {machine}, {date}: 1024 x 768 off screen, one texture, each sprite its own tint,")
-print(f"every frame finished; median of {rounds} alternating rounds of {seconds} s each.")
+print(f"every frame finished; median of {rounds} alternating rounds of {seconds} s each ({load}).")
 print("CPU = the contender's own time per frame apart from the driver (SFML: with its draw calls")
 print("stubbed out); calls = draw calls per frame as the driver saw them.")
 print()
