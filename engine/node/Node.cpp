@@ -323,7 +323,11 @@ void Node::onExit() {
 void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
   if (!visible_) return;
   const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
-  sortChildren();
+  if (children_.empty()) {  // most nodes: a sprite on its own
+    draw(ctx, toWorld);
+    return;
+  }
+  if (!childrenSorted_) sortChildren();
   size_t i = 0;
   for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, toWorld);
   draw(ctx, toWorld);
