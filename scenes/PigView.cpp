@@ -659,18 +659,31 @@ void PigView::turnPage(acre::Sprite* pressed, acre::Sprite* other, int firstTool
 void PigView::pickUp(int tool, acre::Vec2 point, acre::Vec2 view) {
   isDragging = true;
   selectedTool = tool;
+  // Taken again within 0.3 s of a put-back: the hints that put-back was to hide are those of
+  // the tool in hand, or go now.
+  if (isScheduled(&PigView::hideHint)) {
+    unschedule(&PigView::hideHint);
+    hideHint();
+  }
   showHint();
   playOnce(kPickUpSound);
   acre::Sprite* picture = useTools[tool];
-  // Taken again while it still flies home (or is being swallowed), it stays in the hand.
+  // Taken again while it still flies home (or is being swallowed), it stays in the hand, and its
+  // icon, due back on the panel, waits for it; an icon caught in its page's pop takes its size.
   picture->stopAllActions();
+  acre::Sprite* icon = panelTools[tool];
+  if (icon->getNumberOfRunningActions() > 0) {
+    icon->stopAllActions();
+    icon->setScale(1);
+  }
   picture->setScale(1);
   picture->setOpacity(kOpaque);
   toolProbe->setScale(kProbePickUpScale);
 
   switch (tool) {
     case kSoap:
-      // The soap leaves its dish empty on the panel.
+      // The soap leaves its dish empty on the panel, also when the dish was about to refill.
+      unschedule(&PigView::changeDishTexture);
       panelTools[kSoap]->setTexture(kSoapDishEmpty);
       picture->setVisible(true);
       break;

@@ -534,6 +534,61 @@ TEST_F(PigViewTest, OneToolAtATimeAndItsHintsWhileItIsHeld) {
   release();
 }
 
+// A tool let go (or used up) and taken again before its icon is back on the panel: while it is in
+// the hand its icon stays off the panel, its hints stay on and the soap's dish stays empty.
+struct TakenAgainCase {
+  const char* name;
+  int tool;
+  int framesAfter;  // from the end of its first use until it is taken again
+};
+
+class TakenAgainTest : public PigViewTest, public ::testing::WithParamInterface<TakenAgainCase> {};
+
+TEST_P(TakenAgainTest, IsHeldAloneWithItsHints) {
+  const TakenAgainCase& c = GetParam();
+  // The first use: the medicine and the syringe are given, the others let go beside the pig.
+  if (c.tool == kMedicine) {
+    giveMedicine();
+  } else if (c.tool == kInjection) {
+    giveInjection();
+  } else {
+    pickUp(c.tool);
+    moveFinger({820, 150});
+    release();
+  }
+  game->step(c.framesAfter);
+  pickUp(c.tool);
+  ASSERT_TRUE(pig().isDragging);
+  moveFinger({820, 150});  // beside the pig, where nothing is
+  game->advance(1.2);      // every delay of the first use is over
+  EXPECT_TRUE(onScreen(pig().useTools[c.tool]));
+  const Vec2 held = c.tool == kScanner ? finger - Vec2{0, 10} : finger;  // the scanner 10 below
+  EXPECT_EQ(pig().useTools[c.tool]->getPosition(), held);
+  if (c.tool == kSoap) {
+    EXPECT_EQ(pig().panelTools[kSoap]->getTexture()->name(), "PigView_Panel_Tool_7_1.png")
+        << "the dish stays empty while the soap is in the hand";
+  } else {
+    EXPECT_FALSE(pig().panelTools[c.tool]->isVisible()) << "the icon waits for the tool";
+  }
+  if (c.tool == kPlucker) {
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(pig().thornArrows[n]->isVisible()) << n;
+  }
+  release();
+  game->advance(0.35);
+  EXPECT_TRUE(pig().panelTools[c.tool]->isVisible());
+  EXPECT_FLOAT_EQ(pig().panelTools[c.tool]->getScaleX(), 1);
+  EXPECT_FALSE(pig().thornArrows[1]->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, TakenAgainTest,
+                         ::testing::Values(TakenAgainCase{"ThePluckerFlyingHome", kPlucker, 5},
+                                           TakenAgainCase{"TheScannerFlyingHome", kScanner, 5},
+                                           TakenAgainCase{"TheSoapWhileItsDishRefills", kSoap, 5},
+                                           TakenAgainCase{"TheMedicineJustSwallowed", kMedicine, 5},
+                                           TakenAgainCase{"TheSyringeOnItsWayHome", kInjection,
+                                                          30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Tools 2 to 8 ------------------------------------------------------------------------------
 
 // Where the probe goes beside the finger, and at what scale, for each tool that uses it.
