@@ -1025,6 +1025,10 @@ void PigView::setXray() {
   scanner->stopAllActions();
   scanner->setScale(1);
   xrayLayer->runAction(act::easeBackOut(act::scaleTo(kXrayOpenTime, 1)));
+  // A wound touched while the scanner waited opens its pop-up as well.
+  if (bandAidLayer->getScaleX() > 0 || isScheduled(&PigView::openBandAidPopUp)) {
+    keepBandAidPopUpOnTop();
+  }
   selectedTool = 0;
   scheduleOnce(&PigView::shuffleBoneParts, kShuffleDelay);
 }
@@ -1169,7 +1173,15 @@ void PigView::changeDishTexture() {
 }
 
 void PigView::openBandAidPopUp() {
+  // A wound touched while the bone puzzle opened.
+  if (xrayLayer->getScaleX() > 0) keepBandAidPopUpOnTop();
   bandAidLayer->runAction(act::easeBackOut(act::scaleTo(kPopUpTime, 1)));
+}
+
+// With both pop-ups up the band-aid choice takes the touches first, so it is drawn over the
+// bone puzzle's board too (same z-order, placed after it): the child sees what a touch reaches.
+void PigView::keepBandAidPopUpOnTop() {
+  bandAidLayer->setLocalZOrder(kPopUpZ);
 }
 
 void PigView::closeBandAidPopUp() {

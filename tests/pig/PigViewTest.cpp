@@ -271,6 +271,12 @@ class PigViewTest : public ::testing::Test {
     }
     return count;
   }
+  // True when the scene draws `top` after (over) `below`.
+  bool drawnOver(const acre::Node* top, const acre::Node* below) const {
+    const auto children = pig().getChildren();
+    return std::find(children.begin(), children.end(), top) >
+           std::find(children.begin(), children.end(), below);
+  }
   bool onScreen(const acre::Node* node) const {
     const Vec2 p = node->getPosition();
     return node->isVisible() && node->getScaleX() > 0 && p.x >= 0 && p.x <= 1024 && p.y >= 0 &&
@@ -1100,6 +1106,51 @@ INSTANTIATE_TEST_SUITE_P(
                       LateToolCase{"TheCleanerWhileThePuzzleOpens", kCleaner, 2.1},
                       LateToolCase{"TheScannerWhileThePuzzleOpens", kScanner, 2.1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A wound touched while the scanner waits at the fracture opens the band-aid pop-up, and the
+// puzzle opens as well. The pop-up takes the touches first, so it is drawn over the board: the
+// child chooses a design where it shows, the pop-up closes and the bones answer.
+TEST_F(PigViewTest, ABandAidPopUpOpenWithThePuzzleIsDrawnOverTheBoard) {
+  findFracture();
+  game->advance(0.5);
+  pickUp(kBandAid);
+  aim(kBandAid, kWounds[2]);
+  release();
+  // The bones are loose, the band-aid pop-up open: both at scale 1.
+  game->advance(2);
+  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
+  ASSERT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
+  EXPECT_TRUE(drawnOver(pig().bandAidLayer, pig().xrayLayer)) << "the pop-up over the board";
+  EXPECT_EQ(pig().bandAidLayer->getLocalZOrder(), 10);
+  EXPECT_EQ(pig().xrayLayer->getLocalZOrder(), 10);
+
+  game->mark();
+  game->tap(kDesigns[6]);
+  EXPECT_EQ(game->soundsPlayed(), std::vector<std::string>{kPut});
+  EXPECT_EQ(pig().bandAids[2]->getTexture()->name(), "PigView_Use_BandAid_6.png");
+  game->advance(1.05);
+  EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 0);
+  game->mark();
+  placeBone(1);
+  EXPECT_EQ(countPlayed(kPickUp), 1);
+  EXPECT_EQ(pig().bonesPlaced, 1);
+}
+
+// The other road to both: the wound touched while the board opens.
+TEST_F(PigViewTest, ABandAidPopUpOpeningOverTheOpeningBoardIsDrawnOverIt) {
+  findFracture();
+  secondsUntil([&] { return !pig().fractureMark->isVisible(); });  // setXray: 0.3 s of opening
+  pickUp(kBandAid);
+  aim(kBandAid, kWounds[2]);
+  ASSERT_GT(pig().xrayLayer->getScaleX(), 0);
+  ASSERT_LT(pig().xrayLayer->getScaleX(), 1);
+  ASSERT_EQ(pig().woundsCovered, 1);
+  release();
+  game->advance(1);
+  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
+  ASSERT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
+  EXPECT_TRUE(drawnOver(pig().bandAidLayer, pig().xrayLayer));
+}
 
 TEST_F(PigViewTest, TheBackKeyDuringTheScanLeavesForTheLevelMapAndNoPuzzleOpens) {
   findFracture();
