@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -460,15 +461,26 @@ TEST_F(PigViewTest, TheYardAtTheStart) {
   EXPECT_TRUE(pig().showerParticles->isActive()) << "the water runs, unseen with its head";
   EXPECT_FALSE(pig().useTools[kShower]->isVisible());
 
-  // The clouds drift on, whatever happens: cloud 3 crosses to x = -300 in 30 s and comes back
-  // at 1500.
-  EXPECT_NEAR(pig().clouds[3]->getPositionX(), 127, 0.5);
+  // The clouds drift on from the set-up (time 0), whatever happens, each at its own pace: cloud 3
+  // from 127 to -300 in 30 s, then back at 1500; cloud 2 from 505 to -600 in 45 s; cloud 1 from
+  // 904 to -500 in 60 s.
+  const auto x = [&](int cloud) { return pig().clouds[cloud]->getPositionX(); };
   EXPECT_EQ(pig().clouds[3]->getPositionY(), 625);
+  EXPECT_EQ(pig().clouds[2]->getPositionY(), 703);
+  EXPECT_EQ(pig().clouds[1]->getPositionY(), 618);
   giveMedicine();
   game->advance(15 - game->time());
-  EXPECT_NEAR(pig().clouds[3]->getPositionX(), 127 - 427 * 0.5f, 1);
-  game->advance(15.05);
-  EXPECT_NEAR(pig().clouds[3]->getPositionX(), 1500, 10);
+  ASSERT_NEAR(game->time(), 15, 1e-4);
+  EXPECT_NEAR(x(3), 127 - 427 * (15 / 30.0), 0.01);
+  EXPECT_NEAR(x(2), 505 - 1105 * (15 / 45.0), 0.01);
+  EXPECT_NEAR(x(1), 904 - 1404 * (15 / 60.0), 0.01);
+  game->advance(15 - Harness::kFrame);
+  EXPECT_NEAR(x(3), 127 - 427 * ((30 - Harness::kFrame) / 30.0), 0.01);
+  game->step();  // 30 s: at -300 it hides, comes back at 1500 and shows, all in one frame
+  EXPECT_NEAR(x(3), 1500, 0.01);
+  EXPECT_TRUE(pig().clouds[3]->isVisible());
+  game->step();
+  EXPECT_NEAR(x(3), 1500 - 1800 * (Harness::kFrame / 30.0), 0.01) << "and drifts on";
 }
 
 TEST_F(PigViewTest, ThePageButtonsTurnBetweenToolsOneToFourAndFiveToEight) {
@@ -856,7 +868,8 @@ TEST_F(PigViewTest, TheSoapSoundPlaysAtMostOnceEvery124Seconds) {
   for (int i = 0; i < 40; ++i) moveFinger(pig().soapBubbles[41 + i % 30]->getPosition());
   EXPECT_EQ(countPlayed(kSoapSound), 1);
   secondsUntil([&] { return !pig().isSoapSoundOn; });
-  EXPECT_NEAR(game->time() - start, 1.24, 2 * Harness::kFrame);
+  // 1.24 s after the move that played it, on the first frame that reaches it (the 75th).
+  EXPECT_NEAR(game->time() - start, std::ceil(1.24 / Harness::kFrame) * Harness::kFrame, 1e-4);
   EXPECT_EQ(soundOps().back(), "stopAll");
   moveFinger(pig().soapBubbles[2]->getPosition());
   EXPECT_EQ(countPlayed(kSoapSound), 2);
