@@ -1107,6 +1107,13 @@ void PigView::dragBone(acre::Vec2 point) {
   piece->setOpacity(kBonePlaced);
   piece->runAction(
       act::sequence(act::moveTo(kBoneFlyTime, boneTargetPositions[n]), act::scaleTo(0, 0)));
+  // Taken while the skeleton still flew apart, the bone met its place on the way: the scatter
+  // stops there (its end would hide the bone just put in) and the place is back where it belongs.
+  if (target->getNumberOfRunningActions() > 0) {
+    target->stopAllActions();
+    target->setScale(scaleX, scaleY);
+    target->setPosition(boneTargetPositions[n]);
+  }
   target->runAction(act::sequence(act::delay(kBoneFlyTime), act::scaleTo(0, 0), act::fadeIn(0),
                                   act::scaleTo(0, scaleX, scaleY)));
   particleLayer->showParticle(target->getPosition(), false, kBoneBurstDelay);

@@ -955,6 +955,27 @@ TEST_F(PigViewTest, TheLooseBonesAnswerWhileStillHidden) {
   }
 }
 
+// Taken while the skeleton still flies apart, a bone meets its place on the way and goes in; it
+// then shows in its place like any other, though the scatter of its place was still running.
+TEST_F(PigViewTest, ABonePlacedWhileTheBonesFlyApartShowsInItsPlace) {
+  findFracture();
+  secondsUntil([&] { return pig().isScheduled(&PigView::shuffleBoneParts); });
+  secondsUntil([&] { return !pig().isScheduled(&PigView::shuffleBoneParts); });
+  const double scattered = game->time();
+  game->touchDown(kBoneStarts[4]);
+  for (int i = 1; i <= 10 && pig().bonesPlaced == 0; ++i)
+    game->touchMove(kBoneStarts[4] + (kBoneTargets[4] - kBoneStarts[4]) * (i / 10.f));
+  ASSERT_EQ(pig().bonesPlaced, 1);
+  ASSERT_LT(game->time() - scattered, 0.2) << "placed in the scatter's first 0.2 s";
+  game->touchUp(kBoneTargets[4]);
+  game->advance(1);
+  EXPECT_EQ(pig().boneTargets[4]->getOpacity(), 255) << "the ribs show in their place";
+  EXPECT_EQ(pig().boneTargets[4]->getPosition(), kBoneTargets[4]);
+  EXPECT_FLOAT_EQ(pig().boneTargets[4]->getScaleX(), 1);
+  EXPECT_FLOAT_EQ(pig().bonePieces[4]->getScaleX(), 0);
+  for (int n : {1, 2, 3, 5, 6}) EXPECT_EQ(pig().boneTargets[n]->getOpacity(), 0) << n;
+}
+
 TEST_F(PigViewTest, ABoneFitsOnlyItsOwnPlaceAndGoesBackWhenLetGoElsewhere) {
   findFracture();
   waitForPuzzle();
