@@ -13,18 +13,12 @@
 #include "scenes/LoadingScreen.h"
 #include "scenes/MainScreen.h"
 #include "scenes/PigView.h"
-#include "scenes/PlaceholderView.h"
 #include "scenes/ScareCrowView.h"
+#include "scenes/TractorView.h"
 
 namespace {
 
 constexpr const char* kBackgroundMusic = "bg_music.mp3";
-
-// The activities not built yet open as placeholders.
-template <int Code>
-std::unique_ptr<acre::Scene> placeholder() {
-  return PlaceholderView::createScene(Code);
-}
 
 struct SceneEntry {
   int sceneCode;
@@ -40,7 +34,7 @@ constexpr SceneEntry kSceneTable[] = {
     {kSceneFarm, &FarmView::createScene},
     {kSceneDressup, &DressupView::createScene},
     {kScenePig, &PigView::createScene},
-    {kSceneTractor, &placeholder<kSceneTractor>},
+    {kSceneTractor, &TractorView::createScene},
     {kSceneLevels, &LevelScreen::createScene},
 };
 

@@ -8,9 +8,14 @@ namespace HostActivity {
 
 namespace {
 
-void callHost(const char* method, const char* signature, std::optional<bool> arg = {}) {
-  acre::Engine::get().host().callStaticVoidMethod(kClassPath, method, signature, arg);
+bool callHost(const char* method, const char* signature, std::optional<bool> arg = {}) {
+  return acre::Engine::get().host().callStaticVoidMethod(kClassPath, method, signature, arg);
 }
+
+// The photo's message box: the message and the title.
+constexpr const char* kPhotoMessage = "Photo Save";
+constexpr const char* kPhotoSaved = "Image Save Successfully!!";
+constexpr const char* kPhotoNotSaved = "The photo could not be saved.";
 
 }  // namespace
 
@@ -26,10 +31,15 @@ void ApplovinInterstitial() {
   callHost("ApplovinInterstitial", "()V");
 }
 
-void SaveImageAndroidJNI(bool flag) {
-  callHost("SaveImageAndroidJNI", "(Z)V", flag);
-  // The player is told the photo was saved whether or not the host could take it.
-  acre::Engine::get().host().messageBox("Photo Save", "Image Save Successfully!!");
+bool SaveImageAndroidJNI(bool flag) {
+  const bool found = callHost("SaveImageAndroidJNI", "(Z)V", flag);
+  // A host without the method has put nothing into the gallery: the player is told so.
+  acre::Engine::get().host().messageBox(kPhotoMessage, found ? kPhotoSaved : kPhotoNotSaved);
+  return found;
+}
+
+void photoNotSaved() {
+  acre::Engine::get().host().messageBox(kPhotoMessage, kPhotoNotSaved);
 }
 
 void openStorePage() {

@@ -1,11 +1,13 @@
 // What the seven activity scenes share: the overlays, the more-apps button, the input switch,
-// the back key and the completion.
+// the back key and the completion; and the photo of the two scenes with a camera button.
 #include "scenes/ActivityFrame.h"
 
 #include <limits>
+#include <string>
 
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
+#include "engine/base/Log.h"
 #include "game/DesignSpace.h"
 #include "game/HostActivity.h"
 #include "overlays/Hint.h"
@@ -19,6 +21,16 @@ constexpr int kMoreAppsZ = 10;
 constexpr float kMoreAppsInset = 60;
 constexpr float kMoreAppsDelay = 0.8f;
 constexpr float kCompletionBurstDelay = 0.3f;
+
+// The photo.
+constexpr float kCameraInsetX = 180;  // 120 left of the more-apps button
+constexpr float kCameraInsetY = 60;
+constexpr float kSaveImageDelay = 0.8f;  // from the camera touch
+constexpr float kPhotoSaveDelay = 0.7f;  // from saveImage: the file is written before then
+constexpr int kPhotoWidth = 1024;
+constexpr int kPhotoHeight = 768;
+constexpr const char* kPhotoFile = "ImageSave.png";
+constexpr const char* kCameraSound = "btn_camera.mp3";
 
 }  // namespace
 
@@ -124,4 +136,63 @@ void ActivityFrame::viewComplete() {
   if (particleLayer && bgSprite)
     particleLayer->showParticle(bgSprite->getPosition(), true, kCompletionBurstDelay);
   if (settingsPanel) settingsPanel->level_btn_effect();
+}
+
+// --- The photo -----------------------------------------------------------------------------
+
+void ActivityFrame::addCameraButton() {
+  auto button = acre::Sprite::create("CameraBtn.png");
+  button->setScale(scaleX, scaleY);
+  button->setPosition(1024 - kCameraInsetX * scaleX, 768 - kCameraInsetY * scaleY);
+  cameraButton = addChild(std::move(button), kMoreAppsZ);
+}
+
+bool ActivityFrame::pressCamera(acre::Vec2 point) {
+  if (!cameraButton || !cameraButton->getBoundingBox().containsPoint(point)) return false;
+  TouchOff();
+  acre::Engine::get().audio().playEffect("general_click.mp3");
+  cameraButton->runAction(buttonPress());
+  scheduleOnce(&ActivityFrame::saveImage, kSaveImageDelay);
+  return true;
+}
+
+void ActivityFrame::saveImage() {
+  auto& engine = acre::Engine::get();
+  TouchOn();
+  engine.textures().removeAllTextures();
+  engine.textures().removeUnusedTextures();
+  engine.audio().playEffect(kCameraSound);
+
+  photoTarget = acre::RenderTarget::create(kPhotoWidth, kPhotoHeight);
+  // Hidden only while the picture is drawn, so the player never sees them go.
+  acre::Node* hidden[] = {settingsPanel, cameraButton, moreAppsButton};
+  for (acre::Node* node : hidden)
+    if (node) node->setVisible(false);
+  photoTarget->begin();
+  photoTarget->visit(*this);
+  photoTarget->end();
+  photoTarget->saveToFile(kPhotoFile);
+  for (acre::Node* node : hidden)
+    if (node) node->setVisible(true);
+
+  scheduleOnce(&ActivityFrame::photoSave, kPhotoSaveDelay);
+}
+
+void ActivityFrame::photoSave() {
+  const bool written =
+      photoTarget && photoTarget->saveState() == acre::RenderTarget::SaveState::kWritten;
+  photoTarget.reset();
+  if (!written) {
+    // The host would find the previous photo, or none: it is not asked.
+    acre::logError(std::string("photo: ") + kPhotoFile +
+                   " was not written; it is not handed to the host");
+    HostActivity::photoNotSaved();
+    return;
+  }
+  SaveImageAndroidJNI(true);
+}
+
+void ActivityFrame::SaveImageAndroidJNI(bool flag) {
+  if (!HostActivity::SaveImageAndroidJNI(flag))
+    acre::logError("photo: the host has no SaveImageAndroidJNI; the photo is not in the gallery");
 }

@@ -8,11 +8,22 @@
 //     finishFrame();                    // more-apps button, touch listener, TouchOn
 //     return true;
 //   }
+//
+// The dress-up and the tractor scenes add the camera button and its photo:
+//
+//     finishFrame();
+//     addCameraButton();                             // in set-up, after the more-apps button
+//     ...
+//     if (pressMoreApps(point)) return;              // first in the touch-began handler
+//     if (pressCamera(point)) return;                // the photo, 0.8 s later
 #pragma once
+
+#include <memory>
 
 #include "engine/input/Touch.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
+#include "engine/render/RenderTarget.h"
 
 class setting_penal;
 class Particle;
@@ -42,6 +53,17 @@ class ActivityFrame : public acre::Layer {
   // The level-complete burst at bgSprite after 0.3 s, then the panel's Levels button pulses.
   virtual void viewComplete();
 
+  // The photo of the scenes with a camera button: input back on, the texture cache emptied,
+  // the camera sound, and this layer drawn without the settings panel, the camera button and the
+  // more-apps button into a 1024 x 768 picture that is written as "ImageSave.png" in the writable
+  // folder at the next render; photoSave follows 0.7 s later.
+  void saveImage();
+  // Hands a written photo to the host; a photo that was not written is not handed over, and the
+  // player is told it could not be saved.
+  void photoSave();
+  // The host takes "ImageSave.png" into the gallery; the message box says whether it did.
+  void SaveImageAndroidJNI(bool flag);
+
   // Frame fields.
   float scaleX = 1;
   float scaleY = 1;
@@ -52,6 +74,10 @@ class ActivityFrame : public acre::Layer {
   Hint* hintLayer = nullptr;
   acre::Sprite* bgSprite = nullptr;
   acre::Sprite* moreAppsButton = nullptr;
+  // The camera button of the scenes that take photos (none elsewhere).
+  acre::Sprite* cameraButton = nullptr;
+  // The photo being written; kept until photoSave has asked whether its file was written.
+  std::shared_ptr<acre::RenderTarget> photoTarget;
 
  protected:
   // Engine layer set-up, key listener, scale factors, the settings panel, the particle layer and
@@ -65,6 +91,12 @@ class ActivityFrame : public acre::Layer {
   // The more-apps press, tested at the start of the touch-began handler: true when the touch
   // hit the button (input off, click, press animation, MoreApp after 0.8 s).
   bool pressMoreApps(acre::Vec2 point);
+  // "CameraBtn.png" 120 units left of the more-apps button, z-order 10; set-up calls it right
+  // after finishFrame().
+  void addCameraButton();
+  // The camera touch, tested right after the more-apps press: true when the touch hit the
+  // camera button (input off, click, press animation, saveImage after 0.8 s).
+  bool pressCamera(acre::Vec2 point);
   // The first touch of the event in this layer's coordinates.
   acre::Vec2 firstTouch(const acre::Touches& touches) const;
 

@@ -86,8 +86,6 @@ static_assert(std::extent_v<decltype(DressupView::itemSlotPositions)> == kSlotLi
 
 // The sub panel waits off the right edge (not scaled) until the first category is opened.
 constexpr float kSubPanelAwayX = 1200;
-// The camera button stands 120 units left of the more-apps button.
-constexpr float kCameraInsetX = 180, kCameraInsetY = 60;
 
 // --- Pictures ----------------------------------------------------------------------------------
 constexpr const char* kBgPicture = "DressupView_Bg.png";
@@ -100,13 +98,11 @@ constexpr const char* kSubPanelPicture = "DressupView_SubPanel.png";
 constexpr const char* kPageUpPicture = "DressupView_Panel_Up.png";
 constexpr const char* kPageDownPicture = "DressupView_Panel_Down.png";
 constexpr const char* kPanelItemPicture = "DressupView_PannelObject_%d_%d.png";  // (category, item)
-constexpr const char* kCameraPicture = "CameraBtn.png";
 constexpr const char* kBackDust = "backDustyParticles.plist";
 
 // --- Sounds ------------------------------------------------------------------------------------
 constexpr const char* kVoiceOver = "Time to dress up the farmer!.mp3";
 constexpr const char* kButtonSound = "buttons.mp3";  // an item, a page button, a category
-constexpr const char* kCameraClick = "general_click.mp3";
 
 // --- States as opacities -----------------------------------------------------------------------
 constexpr int kOnOffer = 255;  // an item that can be chosen, an enabled page button
@@ -119,10 +115,6 @@ constexpr float kItemGrowTime = 0.2f;
 constexpr float kPulseTime = 0.5f;  // each half of the open category's pulse
 constexpr float kPulseScale = 0.8f;
 constexpr float kWearBurstDelay = 0.2f;
-constexpr float kCameraDelay = 0.8f;  // from the camera press to saveImage
-
-// --- Drawing order -----------------------------------------------------------------------------
-constexpr int kButtonZ = 10;  // the camera button, beside the frame's more-apps button
 
 std::string numbered(std::string_view pattern, int a) {
   std::string name(pattern);
@@ -209,8 +201,7 @@ bool DressupView::init() {
 
   // The more-apps button, the touch listener and input on; the camera button beside it.
   finishFrame();
-  cameraButton = addSprite(this, kCameraPicture,
-                           {1024 - kCameraInsetX * scaleX, 768 - kCameraInsetY * scaleY}, kButtonZ);
+  addCameraButton();
 
   acre::Engine::get().audio().playEffect(kVoiceOver, false, 1, 0, 1);
   return true;
@@ -236,21 +227,6 @@ void DressupView::onTouchBegan(const acre::Touches& touches) {
 void DressupView::onTouchMoved(const acre::Touches&) {}
 
 void DressupView::onTouchEnded(const acre::Touches&) {}
-
-// --- The buttons -------------------------------------------------------------------------------
-
-bool DressupView::pressCamera(acre::Vec2 point) {
-  if (!cameraButton || !cameraButton->getBoundingBox().containsPoint(point)) return false;
-  TouchOff();
-  acre::Engine::get().audio().playEffect(kCameraClick);
-  cameraButton->runAction(buttonPress());
-  scheduleOnce(&DressupView::saveImage, kCameraDelay);
-  return true;
-}
-
-void DressupView::saveImage() {
-  TouchOn();
-}
 
 // --- The sub panel -----------------------------------------------------------------------------
 

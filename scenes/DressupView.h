@@ -24,16 +24,12 @@ class DressupView : public ActivityFrame {
   // Shows page 1 of selectedCategory: the sub panel slides in (the first time; later it is
   // already there), its first four items grow and the page buttons reset.
   void openSubPanel();
-  // Called 0.8 s after the camera press: input comes back on. The photo of the scene is taken
-  // here (the scene drawn without the settings panel, cameraButton and moreAppsButton).
-  void saveImage();
   // The activity has no end: nothing completes it.
   void viewComplete() override {}
 
   // The scene's own fields (the frame's come first: scale factors, settingsPanel,
   // particleLayer, hintLayer (never shown here), bgSprite, moreAppsButton). Lists are numbered
   // from 1.
-  acre::Sprite* cameraButton = nullptr;
   acre::Sprite* characterSprite = nullptr;
   acre::Sprite* wornItems[6] = {};
   acre::Vec2 wearPositions[6];
@@ -59,10 +55,6 @@ class DressupView : public ActivityFrame {
   acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
   acre::Sprite* addSprite(acre::Node* parent, const std::string& picture, acre::Vec2 position,
                           int z = 0);
-
-  // The camera press: true when the touch hit the button (input off, click, press animation,
-  // saveImage after 0.8 s).
-  bool pressCamera(acre::Vec2 point);
 
   // What a touch does in the open sub panel (point in the sub panel's coordinates).
   bool chooseItem(acre::Vec2 point);

@@ -268,9 +268,14 @@ constexpr int kDustPoofZ = 10;
 constexpr acre::Vec2 kShowerAnchor{0.05f, 0.85f};
 constexpr float kNozzleX = 5, kNozzleBelowTop = 20;
 
+// The picture name with %d replaced by n. Built by appending the pieces: GCC 12 at -O3 sees a
+// false overlap (-Wrestrict) in std::string::replace here.
 std::string numbered(std::string_view pattern, int n) {
-  std::string name(pattern);
-  name.replace(name.find("%d"), 2, std::to_string(n));
+  const size_t at = pattern.find("%d");
+  if (at == std::string_view::npos) return std::string(pattern);
+  std::string name(pattern.substr(0, at));
+  name += std::to_string(n);
+  name += pattern.substr(at + 2);
   return name;
 }
 
@@ -444,15 +449,24 @@ void HorseView::letGo() {
 
 bool HorseView::canPickUp(int tool, acre::Vec2 point) const {
   acre::Sprite* icon = panelTools[tool];
-  // Only the bright icon of the current step is on offer, and only while it is on the panel: a
-  // tool still flying home (or eaten) cannot be taken again.
-  return icon->getOpacity() == kBright && icon->isVisible() &&
-         icon->getBoundingBox().containsPoint(point);
+  // Only the bright icon of the current step is on offer. A tool flying home can be taken again
+  // at its icon; the food, once eaten, is gone.
+  if (tool == kFood && useTools[kFood]->getOpacity() == kDone) return false;
+  return icon->getOpacity() == kBright && icon->getBoundingBox().containsPoint(point);
 }
 
 void HorseView::pickUp(int tool) {
   isDragging = true;
   selectedTool = tool;
+  // Taken again on its way home (or as it shrinks away eaten, or as the syringe goes back by
+  // itself): it stays in the hand, whole, and its icon stays off the panel.
+  acre::Sprite* picture = fingerPicture(tool);
+  picture->stopAllActions();
+  picture->setScale(scaleX, scaleY);
+  if (iconReturn_[tool]) {
+    panelTools[tool]->stopAction(iconReturn_[tool]);
+    iconReturn_[tool] = nullptr;
+  }
   if (seqNo == kInjection) {
     voiceNo = kInjection;
     scheduleOnce(&HorseView::audioSnd, kVoiceDelay);
@@ -472,7 +486,13 @@ acre::Sprite* HorseView::fingerPicture(int tool) const {
 void HorseView::putBack(int tool) {
   fingerPicture(tool)->runAction(
       act::sequence(act::moveTo(kPutBackTime, toolPositions[tool]), act::hide()));
-  panelTools[tool]->runAction(act::sequence(act::delay(kPutBackTime), act::show()));
+  returnIcon(tool, kPutBackTime);
+}
+
+// The icon shows on the panel again after `delay`, unless the tool is picked up before.
+void HorseView::returnIcon(int tool, float delay) {
+  iconReturn_[tool] = panelTools[tool]->runAction(act::sequence(
+      act::delay(delay), act::show(), act::call([this, tool] { iconReturn_[tool] = nullptr; })));
 }
 
 void HorseView::finishStep(float delay) {
@@ -509,10 +529,7 @@ void HorseView::stopShower() {
 void HorseView::liftDirt() {
   for (int n = 1; n <= kDirtPieceCount; ++n) {
     if (!dropOffUnderProbe(dirtPieces[n], dirtPiecePositions[n], kSfxRemove)) continue;
-    if (++dirtRemoved == kDirtPieceCount) {
-      finishStep(kStepDelay);
-      return;
-    }
+    if (++dirtRemoved == kDirtPieceCount) finishStep(kStepDelay);
   }
 }
 
@@ -546,7 +563,7 @@ void HorseView::feedPills(acre::Vec2 point) {
   acre::Sprite* pills = useTools[kPills];
   pills->setPosition(scaled(design::pillsEatenAt));
   pills->runAction(act::scaleTo(kPillsEatTime, 0));
-  panelTools[kPills]->runAction(act::sequence(act::delay(kPutBackTime), act::show()));
+  returnIcon(kPills, kPutBackTime);
   selectedTool = 0;
   sfxNo = kSfxPills;
   sfxSnd();
@@ -562,7 +579,7 @@ void HorseView::giveInjection() {
   useTools[kInjection]->runAction(
       act::sequence(act::moveTo(kSyringeIn, scaled(design::syringeAt)), act::delay(kSyringeHold),
                     act::moveTo(kSyringeOut, toolPositions[kInjection]), act::hide()));
-  panelTools[kInjection]->runAction(act::sequence(act::delay(kSyringeIconDelay), act::show()));
+  returnIcon(kInjection, kSyringeIconDelay);
   selectedTool = 0;
   isDragging = false;
   // A second injection before the step changes plays its sound but does not advance twice.
@@ -574,14 +591,12 @@ void HorseView::pluckThorns() {
   for (int n = 1; n <= kThornCount; ++n) {
     if (!dropOffUnderProbe(thorns[n], thornPositions[n], kSfxPlucker)) continue;
     injuries[n]->setVisible(false);
-    if (++thornsPlucked == kThornCount) {
-      finishStep(kStepDelay);
-      return;
-    }
+    if (++thornsPlucked == kThornCount) finishStep(kStepDelay);
   }
 }
 
-// Step 7: the soap lathers the bubbles right under the finger.
+// Step 7: the soap lathers every bubble right under the finger, the move that finishes the step
+// included.
 void HorseView::latherBody(acre::Vec2 point) {
   acre::Rect underFinger(point, {0, 0});
   for (int n = 1; n <= kBubbleCount; ++n) {
@@ -589,23 +604,22 @@ void HorseView::latherBody(acre::Vec2 point) {
     if (soapCount >= kFullBubblesNeeded) {
       // The shower step counts down from every bubble there is.
       soapCount = kBubbleCount;
-      finishStep(kStepDelay);
-      return;
+      if (isDragging) finishStep(kStepDelay);
     }
   }
 }
 
-// Step 8: the water washes the lather off, with the soap sound while bubbles go.
+// Step 8: the water washes the lather off every bubble it meets, with the soap sound while
+// bubbles go; the move that finishes the step washes to its end too.
 void HorseView::showerBody() {
   acre::Rect water = toolProbe->getBoundingBox();
   for (int n = 1; n <= kBubbleCount; ++n) {
     if (!changeLather(*soapBubbles[n], water, rinsing, soapCount)) continue;
     playSoapSound();
-    if (soapCount < kBubblesLeftAtEnd) {
+    if (soapCount < kBubblesLeftAtEnd && isDragging) {
       for (int b = 1; b <= kBubbleCount; ++b) soapBubbles[b]->setVisible(false);
       stopShower();
       finishStep(kStepDelay);
-      return;
     }
   }
 }

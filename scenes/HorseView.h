@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/actions/Action.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
@@ -80,6 +81,7 @@ class HorseView : public ActivityFrame {
   void letGo();
   acre::Sprite* fingerPicture(int tool) const;
   void putBack(int tool);
+  void returnIcon(int tool, float delay);
   void finishStep(float delay);
   void placeProbe(int tool, acre::Vec2 point);
   bool probeMeets(const acre::Rect& box) const;
@@ -101,4 +103,7 @@ class HorseView : public ActivityFrame {
   bool dropOffUnderProbe(acre::Sprite* piece, acre::Vec2 home, int sound);
   bool wearAwayUnderProbe(acre::Sprite* layer);
   void playSoapSound();
+
+  // The pending return of each tool's icon to the panel (null when none is pending).
+  acre::Action* iconReturn_[15] = {};
 };

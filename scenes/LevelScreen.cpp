@@ -2,6 +2,7 @@
 // the rewarded video that opens it for the rest of the run; Home and the back key lead back.
 #include "scenes/LevelScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -147,6 +148,7 @@ void LevelScreen::onTouchBegan(const Touches& touches) {
   const Vec2 p = convertToNodeSpace(touches.front().location);
   touchStart = p;
   previousTouch_ = p;
+  fingerDown_ = true;
   const bool busy = mapBg1Sprite->getNumberOfRunningActions() > 0;
   auto& audio = Engine::get().audio();
 
@@ -168,19 +170,31 @@ void LevelScreen::onTouchBegan(const Touches& touches) {
 // The map follows the finger only while the finger's whole offset since the touch began, added
 // to the map's current x, stays within the map's range. The map has already moved by that
 // offset, so one drag stops following halfway to the edge; the next drag goes on from there.
+// Whatever the finger does (a jump back from beyond an edge in one event, a finger put down
+// during the intro scroll), the map itself never leaves its range.
 void LevelScreen::onTouchMoved(const Touches& touches) {
   if (touches.empty()) return;
   const Vec2 location = touches.front().location;
   touchInMap = mapLayer->convertToNodeSpace(location);
   const Vec2 p = convertToNodeSpace(location);
+  startUnseenTouch(p);
   const Vec2 movement = p - previousTouch_;
   previousTouch_ = p;
 
   const float c = p.x - (touchStart.x - mapLayer->getPositionX());
   if (mapLayer->getNumberOfRunningActions() == 0 && kMapRightX * scaleX <= c && c <= 0) {
-    mapLayer->setPosition(mapLayer->getPosition() + movement);
-    mapLayer->setPositionY(0);
+    const float x = std::clamp(mapLayer->getPositionX() + movement.x, kMapRightX * scaleX, 0.0f);
+    mapLayer->setPosition(x, 0);
   }
+}
+
+// A finger put down while input was off (the map fading in) sends no began: its touch starts
+// where it is first seen, instead of at the last touch's start or the screen's corner.
+void LevelScreen::startUnseenTouch(Vec2 p) {
+  if (fingerDown_) return;
+  fingerDown_ = true;
+  touchStart = p;
+  previousTouch_ = p;
 }
 
 void LevelScreen::onTouchEnded(const Touches& touches) {
@@ -188,6 +202,8 @@ void LevelScreen::onTouchEnded(const Touches& touches) {
   const Vec2 location = touches.front().location;
   touchInMap = mapLayer->convertToNodeSpace(location);
   const Vec2 p = convertToNodeSpace(location);
+  startUnseenTouch(p);
+  fingerDown_ = false;
   lvlPosX = mapLayer->getPositionX();
 
   if (touchStart.distance(p) >= kTapDistance) return;
@@ -228,7 +244,13 @@ void LevelScreen::onKeyReleased(int keyCode) {
   redirectToMain();
 }
 
+// Only a report that comes after this request opens the level: a true left in the store by a
+// video watched from the title screen, by an earlier visit or by an earlier run of the app (the
+// store outlives it) is cleared before the host is asked.
 void LevelScreen::showVideoAd() {
+  auto& store = Engine::get().store();
+  store.setBool(kVideoUnlockKey, false);
+  store.flush();
   HostActivity::ApplovinInterstitial();
   scheduleUpdate();
 }

@@ -17,7 +17,8 @@ class LevelScreen : public acre::Layer {
   std::string_view className() const override { return "LevelScreen"; }
   bool init() override;
 
-  // Asks the host for a rewarded video, then polls for its report every frame.
+  // Clears the stored report, asks the host for a rewarded video, then polls for its report
+  // every frame.
   void showVideoAd();
   // The unlock poll: when the host has reported a watched video, the level last tapped opens.
   void update(float dt) override;
@@ -46,8 +47,11 @@ class LevelScreen : public acre::Layer {
   void onTouchEnded(const acre::Touches& touches);
   void onKeyReleased(int keyCode);
   void chooseLevel(int n);
+  void startUnseenTouch(acre::Vec2 p);
 
   // Where the finger was at the previous event, in the screen layer's coordinates: the map
   // moves by the finger's movement since then.
   acre::Vec2 previousTouch_;
+  // A touch is under way: its began (or, when that was lost, its first move) has been seen.
+  bool fingerDown_ = false;
 };

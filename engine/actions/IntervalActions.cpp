@@ -222,9 +222,12 @@ class Animate : public Action {
   Animate(std::vector<std::string> names, float delay)
       : names_(std::move(names)), delay_(nonNegative(delay)) {}
   float duration() const override { return delay_ * static_cast<float>(names_.size()); }
+  // The first picture shows as the animation starts, in the frame that starts it, not one
+  // frame later with the first step.
   void start(Node* target) override {
     Action::start(target);
     shown_ = -1;
+    if (!names_.empty()) show(0);
   }
   void update(float t) override {
     if (names_.empty()) return;
@@ -234,9 +237,7 @@ class Animate : public Action {
       const double time = static_cast<double>(t) * duration();
       frame = std::clamp(static_cast<int>(std::floor((time + kTimeEpsilon) / delay_)), 0, last);
     }
-    if (frame == shown_) return;
-    shown_ = frame;
-    if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setTexture(names_[frame]);
+    if (frame != shown_) show(frame);
   }
   std::unique_ptr<Action> clone() const override {
     return std::make_unique<Animate>(names_, delay_);
@@ -246,6 +247,11 @@ class Animate : public Action {
   }
 
  private:
+  void show(int frame) {
+    shown_ = frame;
+    if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setTexture(names_[frame]);
+  }
+
   std::vector<std::string> names_;
   float delay_;
   int shown_ = -1;

@@ -212,6 +212,8 @@ void Director::writeQueuedSaves() {
   std::vector<Impl::Save> saves = std::move(impl_->saves);
   impl_->saves.clear();
   for (const auto& save : saves) {
+    // Failed unless it gets to the end.
+    save.target->saveState_ = RenderTarget::SaveState::kFailed;
     const TexturePtr& texture = save.target->getTexture();
     std::optional<Image> pixels = texture ? renderer_->readTexture(*texture) : std::nullopt;
     if (!pixels) {
@@ -239,6 +241,7 @@ void Director::writeQueuedSaves() {
     }
     engine->journal().record(
         "file", {{"name", save.fileName}, {"bytes", static_cast<int64_t>(png.size())}});
+    save.target->saveState_ = RenderTarget::SaveState::kWritten;
   }
 }
 

@@ -149,6 +149,9 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
+  // Scaled to 0 in either direction the node covers nothing. A box of size 0 at its place would
+  // still hold that place (edges count as inside), so the empty box lies nowhere instead.
+  if (scaleX_ == 0 || scaleY_ == 0) return kEmptyBox;
   const Rect content(0, 0, contentSize_.width, contentSize_.height);
   return nodeToParentTransform().apply(content);
 }
@@ -308,8 +311,12 @@ void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
 
 bool hitTest(const Node& node, Vec2 worldPoint) {
   const Node* parent = node.getParent();
-  const Vec2 p = parent ? parent->convertToNodeSpace(worldPoint) : worldPoint;
-  return node.getBoundingBox().containsPoint(p);
+  if (!parent) return node.getBoundingBox().containsPoint(worldPoint);
+  // Under a parent scaled to 0 nothing is on the screen to touch; the parent's space has no way
+  // back from the world (every point would land on its origin).
+  const AffineTransform toWorld = parent->nodeToWorldTransform();
+  if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
+  return node.getBoundingBox().containsPoint(toWorld.inverse().apply(worldPoint));
 }
 
 }  // namespace acre

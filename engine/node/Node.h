@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ TimerKey timerKeyOf(void (T::*method)()) {
   key.append(bytes, sizeof(method));
   return key;
 }
+
+// The box of a node that covers nothing: it lies nowhere, so no point lies in it and it meets no
+// box that lies somewhere.
+inline constexpr Rect kEmptyBox{std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::infinity(), 0, 0};
 
 class Node {
  public:
@@ -120,7 +126,8 @@ class Node {
   Vec2 convertToNodeSpace(Vec2 worldPoint) const;
   Vec2 convertToWorldSpace(Vec2 nodePoint) const;
   // The axis-aligned box of the content rectangle in the parent's space. Visibility and opacity
-  // do not change it; scale 0 gives an empty box.
+  // do not change it; scale 0 (in x or in y) gives kEmptyBox, which no point lies in and which
+  // meets no box.
   Rect getBoundingBox() const;
 
   // --- Look -------------------------------------------------------------------------------

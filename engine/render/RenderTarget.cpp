@@ -50,7 +50,11 @@ void RenderTarget::end() {
 }
 
 void RenderTarget::saveToFile(const std::string& fileName) {
-  if (!Engine::exists()) return;
+  if (!Engine::exists()) {
+    saveState_ = SaveState::kFailed;
+    return;
+  }
+  saveState_ = SaveState::kPending;
   Engine::get().director().queueSave(shared_from_this(), fileName);
 }
 

@@ -5,6 +5,8 @@
 //   target->visit(*layer);          // the layer with its visible children
 //   target->end();
 //   target->saveToFile("ImageSave.png");  // written when the engine next renders
+//   ...one frame later...
+//   bool written = target->saveState() == RenderTarget::SaveState::kWritten;
 //   auto sprite = Sprite::createWithTexture(target->getTexture());
 //   sprite->setFlippedY(true);      // the target's texture is upside down
 #pragma once
@@ -21,6 +23,10 @@ class Node;
 
 class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
  public:
+  // What became of the last saveToFile: none asked for, waiting for the next render, written,
+  // or failed (an error line says why).
+  enum class SaveState { kNone, kPending, kWritten, kFailed };
+
   static std::shared_ptr<RenderTarget> create(int width, int height);
 
   int width() const { return width_; }
@@ -38,6 +44,7 @@ class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
   // Asks for the picture to be written as a PNG (with alpha) into the writable directory when
   // the engine next renders; the director keeps the target alive until then.
   void saveToFile(const std::string& fileName);
+  SaveState saveState() const { return saveState_; }
 
   RenderTarget(int width, int height);
 
@@ -48,6 +55,9 @@ class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
   DrawList list_;
   bool drawing_ = false;
   bool cleared_ = false;
+  SaveState saveState_ = SaveState::kNone;
+
+  friend class Director;  // writes the file and tells how it went
 };
 
 }  // namespace acre

@@ -41,8 +41,12 @@ void KeyValueStore::load() {
   values_.clear();
   corrupt_ = false;
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) {
+  FileState state;
+  state.exists = std::filesystem::exists(file_, ec);
+  if (!state.exists) {
     problemReported_ = false;
+    seen_ = state;
+    if (failedOver_) failedOver_ = state;  // removed: nothing on disk is newer than the values
     return;
   }
   std::ifstream in(file_, std::ios::binary);
@@ -51,10 +55,15 @@ void KeyValueStore::load() {
     problemReported_ = true;
     return;
   }
+  state.written = std::filesystem::last_write_time(file_, ec);
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  state.text = whole.str();
+  std::istringstream lines(state.text);
   std::map<std::string, bool> read;
   std::string line;
   int lineNo = 0;
-  while (std::getline(in, line)) {
+  while (std::getline(lines, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
@@ -80,6 +89,13 @@ void KeyValueStore::load() {
   }
   values_ = std::move(read);
   problemReported_ = false;
+  seen_ = state;
+  if (failedOver_ && *failedOver_ != state) {
+    // Written since the failed write: what the host wrote there is the newer word.
+    for (const auto& [key, value] : values_) pending_.erase(key);
+    failedOver_ = state;
+  }
+  if (pending_.empty()) failedOver_.reset();
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
@@ -95,6 +111,7 @@ void KeyValueStore::setBool(const std::string& key, bool value) {
     return;
   }
   journal_.record("store", {{"op", std::string("set")}, {"key", key}, {"value", value}});
+  load();  // whatever the host wrote before this moment is older than this value
   pending_[key] = value;
   write();
 }
@@ -114,6 +131,7 @@ bool KeyValueStore::write() {
     if (ec) {
       logError("cannot keep the corrupt store file aside as " + aside.string() + ": " +
                ec.message());
+      failedOver_ = seen_;
       return false;
     }
     corrupt_ = false;
@@ -126,10 +144,13 @@ bool KeyValueStore::write() {
   std::string why;
   if (!writeFileAtomically(file_, text.str(), &why)) {
     logError("cannot write the store file: " + why);
+    // Kept for the next write; a file the host writes meanwhile is newer than these values.
+    failedOver_ = seen_;
     return false;
   }
   values_ = std::move(merged);
   pending_.clear();
+  failedOver_.reset();
   problemReported_ = false;
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace acre {
@@ -26,6 +27,14 @@ class KeyValueStore {
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  // What the file on disk looks like: whether it is there, when it was written, what it holds.
+  struct FileState {
+    bool exists = false;
+    std::filesystem::file_time_type written;
+    std::string text;
+    bool operator==(const FileState&) const = default;
+  };
+
   void load();
   // Writes what the file holds merged with the values set here; false with one error line.
   bool write();
@@ -34,8 +43,12 @@ class KeyValueStore {
   std::filesystem::path file_;
   std::map<std::string, bool> values_;   // the file's values, as last read
   std::map<std::string, bool> pending_;  // set here and not yet on disk
-  bool corrupt_ = false;                 // the file on disk is not a store file
-  bool problemReported_ = false;         // its error line has been written
+  // The file as it was when a write of the pending values failed. A file written since then (by
+  // the host) is newer than those values: its keys win over them.
+  std::optional<FileState> failedOver_;
+  FileState seen_;                // the file at the last read
+  bool corrupt_ = false;          // the file on disk is not a store file
+  bool problemReported_ = false;  // its error line has been written
 };
 
 }  // namespace acre

@@ -2,7 +2,9 @@
 #include "platform/runner/Runner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
@@ -97,6 +99,9 @@ void Runner::run(const Command& cmd) {
     case CommandKind::Dump:
       dump(cmd.name);
       break;
+    case CommandKind::Photo:
+      photo(cmd.name);
+      break;
   }
 }
 
@@ -122,6 +127,24 @@ void Runner::dump(const std::string& name) {
   out << text;
   out.close();
   if (!out) acre::logError("dump " + name + ": cannot write " + file.string());
+}
+
+void Runner::photo(const std::string& name) {
+  if (!options_.shotsDir) return;
+  const auto source = stage_.engine().files().writablePath() / "ImageSave.png";
+  auto picture = acre::loadPng(source);
+  if (!picture) {
+    acre::logError("photo " + name + ": no photo to keep in " + source.string());
+    return;
+  }
+  const auto file = *options_.shotsDir / (name + ".png");
+  std::error_code ec;
+  std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    acre::logError("photo " + name + ": cannot write " + file.string() + ": " + ec.message());
+    return;
+  }
+  sheet_.add(name, *picture);
 }
 
 void Runner::finish() {

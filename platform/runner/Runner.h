@@ -1,7 +1,7 @@
 // Plays a checked script against the game (headless, or in the desktop window): 60 frames per
 // second, touches and the back key in design coordinates, background and foreground, the
-// host's video report, shots of the current frame with a contact sheet at the end, and dumps of
-// the scene tree as text.
+// host's video report, shots of the current frame with a contact sheet at the end, dumps of
+// the scene tree as text, and copies of the game's photo kept with the shots.
 //
 //   acre::HeadlessStage stage(platform);          // or the desktop window, itself a stage
 //   runner::Runner run(stage, {.shotsDir = "out/shots"});
@@ -62,6 +62,9 @@ class Runner {
   void shot(const std::string& name);
   // The running scene's tree as text, DIR/NAME.txt.
   void dump(const std::string& name);
+  // The photo the game last wrote ("ImageSave.png" in the writable folder), kept as DIR/NAME.png
+  // and on the contact sheet; the next photo overwrites the game's own file.
+  void photo(const std::string& name);
 
   Stage& stage_;
   RunnerOptions options_;

@@ -43,7 +43,7 @@ std::optional<double> number(std::string_view word) {
 
 // A shot name becomes a file name in the shots folder: plain letters, digits, '-', '_' and
 // '.', never a path, never hidden, and never the contact sheet's own name.
-// The same holds for a dump's name.
+// The same holds for the name of a dump and of a kept photo.
 std::optional<std::string> checkShotName(std::string_view verb, std::string_view name) {
   const std::string v(verb);
   if (name.front() == '.') return v + ": a name may not start with '.'";
@@ -123,8 +123,10 @@ std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
     if (args != 1 || w[1] != "watched") return "video: expected 'video watched'";
     return {};
   }
-  if (verb == "shot" || verb == "dump") {
-    cmd.kind = verb == "shot" ? CommandKind::Shot : CommandKind::Dump;
+  if (verb == "shot" || verb == "dump" || verb == "photo") {
+    cmd.kind = verb == "shot"   ? CommandKind::Shot
+               : verb == "dump" ? CommandKind::Dump
+                                : CommandKind::Photo;
     if (args != 1) return std::string(verb) + ": expected NAME";
     if (auto e = checkShotName(verb, w[1])) return *e;
     cmd.name = std::string(w[1]);

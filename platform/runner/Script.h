@@ -1,6 +1,7 @@
 // The runner's script: one command per line (wait, tap, down, move, up, drag, key back,
-// background, foreground, video watched, shot NAME, dump NAME), `#` comments, design coordinates.
-// The whole script is checked before anything runs; a bad line is reported with its number.
+// background, foreground, video watched, shot NAME, dump NAME, photo NAME), `#` comments, design
+// coordinates. The whole script is checked before anything runs; a bad line is reported with its
+// number.
 //
 //   auto parsed = runner::parseScript("wait 6.5\ntap 521 515\n");
 //   if (parsed.error) std::cerr << parsed.error->text() << "\n";   // script:2: ...
@@ -28,6 +29,7 @@ enum class CommandKind {
   VideoWatched,  //
   Shot,          // name
   Dump,          // name
+  Photo,         // name
 };
 
 struct Command {

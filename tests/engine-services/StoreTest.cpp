@@ -117,6 +117,28 @@ TEST_F(StoreTest, AWriteThatFailsIsReportedAndTheValueStaysInMemory) {
   EXPECT_EQ(dir.read("gone/acreland.store"), "AllowApplovin=true\n");
 }
 
+// The level screen resets "AllowApplovin" before asking for a video; if that write fails, the
+// host's true after the video must still be seen, or the poll would read false for ever.
+TEST_F(StoreTest, WhatTheHostWritesAfterAFailedWriteIsNewerThanTheValueKeptInMemory) {
+  ErrorLines errors;
+  KeyValueStore store(journal, dir.path() / "gone" / KeyValueStore::kFileName);
+  store.setBool("AllowApplovin", false);
+  store.setBool("gameKey", true);
+  ASSERT_EQ(errors.lines().size(), 2u);
+  EXPECT_FALSE(store.getBool("AllowApplovin", true));
+
+  dir.write("gone/acreland.store", "AllowApplovin=true\n");  // the host, after the video
+  EXPECT_TRUE(store.getBool("AllowApplovin"));
+  EXPECT_TRUE(store.getBool("gameKey")) << "a key the host did not write keeps the game's value";
+  // The next write keeps the host's word and adds the game's own key.
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(dir.read("gone/acreland.store"), "AllowApplovin=true\ngameKey=true\n");
+  // A value the game sets later is newer than the host's.
+  store.setBool("AllowApplovin", false);
+  EXPECT_FALSE(store.getBool("AllowApplovin", true));
+  EXPECT_EQ(dir.read("gone/acreland.store"), "AllowApplovin=false\ngameKey=true\n");
+}
+
 TEST_F(StoreTest, KeysThatWouldBreakTheFileAreRefused) {
   ErrorLines errors;
   KeyValueStore store(journal, file());

@@ -253,10 +253,10 @@ TEST(FrameAnimation, ShowsEachPictureForItsDelayAndStaysOnTheLast) {
   sprite->runAction(act::animate({"frame_a.png", "frame_b.png", "frame_c.png"}, 0.1f));
 
   auto shown = [&] { return sprite->getTexture()->name(); };
-  world.frames(1);
+  // The first picture is there as the animation starts, so the frame that starts it draws it.
   EXPECT_EQ(shown(), "frame_a.png");
   EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
-  world.frames(4);
+  world.frames(5);
   EXPECT_EQ(shown(), "frame_a.png");
   world.frames(1);  // 0.1 s
   EXPECT_EQ(shown(), "frame_b.png");

@@ -160,12 +160,17 @@ TEST(RenderTargetFile, IsWrittenOnTheNextFrameAndJournaled) {
   target->begin();
   target->visit(*world.layer);
   target->end();
+  EXPECT_EQ(target->saveState(), RenderTarget::SaveState::kNone);
   target->saveToFile("ImageSave.png");
   const auto file = world.engine().files().writablePath() / "ImageSave.png";
   EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(target->saveState(), RenderTarget::SaveState::kPending);
+  std::weak_ptr<RenderTarget> kept = target;
   target.reset();  // the director keeps it until the file is written
+  ASSERT_FALSE(kept.expired());
   world.frames(1);
   ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(kept.expired());
   const auto written = loadPng(file);
   ASSERT_TRUE(written);
   EXPECT_EQ(written->width, 8);
@@ -179,12 +184,34 @@ TEST(RenderTargetFile, IsWrittenOnTheNextFrameAndJournaled) {
 TEST(RenderTargetFile, ANameThatLeavesTheWritableFolderIsRefused) {
   World world;
   const size_t errorsBefore = world.engine().journal().eventsOf("error").size();
-  RenderTarget::create(4, 4)->saveToFile("../escape.png");
+  auto target = RenderTarget::create(4, 4);
+  target->saveToFile("../escape.png");
   world.frames(1);
+  EXPECT_EQ(target->saveState(), RenderTarget::SaveState::kFailed);
   EXPECT_EQ(world.engine().journal().eventsOf("error").size(), errorsBefore + 1);
   EXPECT_TRUE(world.engine().journal().eventsOf("file").empty());
   EXPECT_FALSE(
       std::filesystem::exists(world.engine().files().writablePath().parent_path() / "escape.png"));
+}
+
+TEST(RenderTargetFile, AFileThatCannotBeWrittenIsToldAndTheNextWriteReplacesIt) {
+  World world;
+  const auto dir = world.engine().files().writablePath();
+  // A folder where the file should be: the write fails.
+  std::filesystem::create_directories(dir / "ImageSave.png" / "inside");
+  auto first = RenderTarget::create(4, 4);
+  first->saveToFile("ImageSave.png");
+  world.frames(1);
+  EXPECT_EQ(first->saveState(), RenderTarget::SaveState::kFailed);
+  EXPECT_TRUE(world.engine().journal().eventsOf("file").empty());
+  ASSERT_EQ(world.engine().journal().eventsOf("error").size(), 1u);
+
+  std::filesystem::remove_all(dir / "ImageSave.png");
+  auto second = RenderTarget::create(4, 4);
+  second->saveToFile("ImageSave.png");
+  world.frames(1);
+  EXPECT_EQ(second->saveState(), RenderTarget::SaveState::kWritten);
+  EXPECT_EQ(first->saveState(), RenderTarget::SaveState::kFailed);
 }
 
 }  // namespace

@@ -50,7 +50,6 @@ TEST(BoundingBox, FollowsPositionAnchorScaleAndRotation) {
        45,
        false,
        {200 - half, 100 - half, 2 * half, 2 * half}},
-      {"scale 0 is empty", {100, 50}, {0.5f, 0.5f}, {200, 100}, 0, 0, 0, false, {200, 100, 0, 0}},
       {"anchor at the corner", {100, 50}, {0, 0}, {10, 20}, 2, 2, 0, false, {10, 20, 200, 100}},
       {"clockwise about the corner",
        {100, 10},
@@ -89,6 +88,25 @@ TEST(BoundingBox, FollowsPositionAnchorScaleAndRotation) {
     node.setRotation(c.rotation);
     node.setIgnoreAnchorPointForPosition(c.ignoreAnchor);
     expectRectNear(node.getBoundingBox(), c.expected, c.name);
+  }
+}
+
+// An icon waiting at scale 0 on a panel must not answer a touch, not even at its exact centre,
+// and a probe must not meet it.
+TEST(BoundingBox, ScaleZeroInEitherDirectionHoldsNoPointAndMeetsNoBox) {
+  const Vec2 scales[] = {{0, 0}, {0, 1}, {1, 0}};
+  for (Vec2 s : scales) {
+    Node node;
+    node.setContentSize({100, 50});
+    node.setAnchorPoint({0.5f, 0.5f});
+    node.setPosition(200, 100);
+    node.setScale(s.x, s.y);
+    const Rect box = node.getBoundingBox();
+    const Rect around(150, 75, 100, 50);  // where the node lies at scale 1
+    EXPECT_FALSE(box.containsPoint({200, 100})) << s.x << "," << s.y;
+    EXPECT_FALSE(box.intersectsRect(around)) << s.x << "," << s.y;
+    EXPECT_FALSE(around.intersectsRect(box)) << s.x << "," << s.y;
+    EXPECT_FALSE(box.intersectsRect({200, 100, 0, 0})) << "nor a point-sized box at its centre";
   }
 }
 
@@ -143,6 +161,14 @@ TEST(HitTest, GoesThroughTheParentWhereverItIs) {
   const Vec2 back = panel->convertToWorldSpace(inPanel);
   EXPECT_NEAR(back.x, 562, 1e-3);
   EXPECT_NEAR(back.y, 384, 1e-3);
+
+  // A panel scaled to 0 takes its buttons off the screen: the button at the panel's origin
+  // (where every point of a squashed space would land) answers nothing.
+  button->setPosition(0, 0);
+  panel->setScale(0);
+  EXPECT_FALSE(hitTest(*button, {0, 0}));
+  EXPECT_FALSE(hitTest(*button, {512, 384}));
+  EXPECT_FALSE(hitTest(*button, {100, 100}));
 }
 
 TEST(Conversion, PositiveRotationTurnsClockwiseOnScreen) {

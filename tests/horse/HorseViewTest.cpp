@@ -83,14 +83,42 @@ constexpr acre::Vec2 kLifterAim[] = {
     {},         {529, 474}, {580, 463}, {614, 473}, {650, 480},
     {684, 504}, {693, 444}, {651, 415}, {604, 393}, {558, 394},
 };
+// Where the design puts the tools on the panel, the thorns and the lather (numbered from 1).
+constexpr acre::Vec2 kToolAt[] = {
+    {},         {916, 547}, {915, 368}, {933, 220}, {921, 597},
+    {924, 492}, {923, 395}, {919, 299}, {919, 299}, {932, 175},
+};
+constexpr acre::Vec2 kThornAt[] = {{}, {391, 463}, {363, 321}, {455, 381}, {535, 440}, {579, 336}};
+constexpr acre::Vec2 kBubbleAt[] = {
+    {},         {363, 458}, {342, 425}, {339, 389}, {340, 348}, {352, 306}, {328, 274}, {315, 240},
+    {315, 207}, {313, 186}, {314, 153}, {306, 131}, {330, 124}, {365, 298}, {388, 320}, {371, 351},
+    {402, 353}, {379, 393}, {407, 392}, {388, 428}, {393, 456}, {417, 444}, {433, 413}, {454, 432},
+    {468, 394}, {441, 370}, {441, 340}, {477, 331}, {477, 359}, {502, 394}, {495, 433}, {531, 434},
+    {567, 436}, {546, 396}, {522, 360}, {518, 325}, {416, 312}, {392, 278}, {394, 237}, {390, 196},
+    {384, 159}, {416, 156}, {552, 318}, {581, 319}, {563, 355}, {587, 388}, {603, 427}, {631, 435},
+    {640, 401}, {644, 363}, {616, 364}, {607, 341}, {625, 326}, {592, 292}, {577, 247}, {578, 215},
+    {584, 182}, {587, 157}, {580, 124}, {601, 118}, {624, 279}, {626, 242}, {629, 208}, {626, 175},
+    {626, 151}, {647, 156}, {603, 477}, {567, 477}, {540, 475}, {579, 509}, {611, 509}, {629, 471},
+    {588, 535}, {600, 568}, {637, 601}, {650, 636}, {616, 613}, {597, 593}, {569, 558}, {548, 534},
+    {535, 510}, {601, 629}, {574, 608}, {627, 651}, {675, 632}, {703, 634}, {723, 622}, {724, 576},
+    {724, 548}, {690, 537}, {664, 542}, {634, 547}, {643, 578}, {664, 518}, {639, 510}, {323, 463},
+    {293, 451}, {269, 432}, {291, 405}, {268, 395}, {291, 362}, {283, 329}, {268, 299}, {309, 314},
+    {263, 365}, {290, 462},
+};
+static_assert(std::size(kBubbleAt) == 106);
+// The lather picture is 100 x 100: its box, centred on the bubble, is where the soap lathers it.
+constexpr acre::Size kBubbleSize{100, 100};
+
 constexpr acre::Vec2 kTeeth{612, 442};
 constexpr acre::Vec2 kPillsMouth{662, 473};     // inside (612, 423, 100, 100)
 constexpr acre::Vec2 kInjectionSpot{349, 468};  // the middle of (324, 443, 50, 50)
 constexpr acre::Vec2 kFoodMouth{729, 505};      // inside (704, 480, 50, 50)
 constexpr acre::Vec2 kOverHorse{800, 300};      // over the horse, far from every mouth
 
-// One frame either side of a delay: the scheduler counts from the frame after the call.
-constexpr double kSlack = 1.5 * Harness::kFrame;
+// Whole frames of 1/60 s in `seconds`. A delay started in a frame ends that many frames later.
+constexpr int frames(double seconds) {
+  return static_cast<int>(seconds * 60 + 0.5);
+}
 
 // Starts the run on the horse scene at once, without the loading screen's routing.
 class HorseApp : public acre::Application {
@@ -121,12 +149,13 @@ class HorseViewTest : public ::testing::Test {
 
   // --- The child's hand ---------------------------------------------------------------------
   void pickUp(int tool) {
-    finger = horse().toolPositions[tool];
+    finger = kToolAt[tool];
     game->touchDown(finger);
   }
   void moveFinger(acre::Vec2 p) {
     finger = p;
     game->touchMove(p);
+    lastMove = frame();
   }
   void release() { game->touchUp(finger); }
   // Moves the finger so that the tool's probe is centred on `target`.
@@ -161,7 +190,7 @@ class HorseViewTest : public ::testing::Test {
   }
   void pluckThorns() {
     pickUp(kPlucker);
-    for (int n = 1; n <= 5; ++n) aim(kPlucker, horse().thornPositions[n]);
+    for (int n = 1; n <= 5; ++n) aim(kPlucker, kThornAt[n]);
   }
   // Rubs each bubble in turn (but those to `leave` as they are) until it is full, until the step
   // is done.
@@ -169,7 +198,7 @@ class HorseViewTest : public ::testing::Test {
     pickUp(kSoap);
     for (int n = 1; n <= 105 && horse().isDragging; ++n) {
       if (std::find(leave.begin(), leave.end(), n) != leave.end()) continue;
-      acre::Vec2 at = horse().bubblePositions[n];
+      acre::Vec2 at = kBubbleAt[n];
       for (int i = 0; horse().isDragging && horse().soapBubbles[n]->getOpacity() < 255; ++i)
         moveFinger(at + acre::Vec2{i % 2 ? 3.f : -3.f, 0});
     }
@@ -179,7 +208,7 @@ class HorseViewTest : public ::testing::Test {
     pickUp(kBodyShower);
     for (int n = 1; n <= 105 && horse().isDragging; ++n) {
       for (int i = 0; horse().isDragging && horse().soapBubbles[n]->getOpacity() >= 46; ++i)
-        aim(kBodyShower, horse().bubblePositions[n] + acre::Vec2{i % 2 ? 3.f : -3.f, 0});
+        aim(kBodyShower, kBubbleAt[n] + acre::Vec2{i % 2 ? 3.f : -3.f, 0});
     }
   }
   void feedFood() {
@@ -205,20 +234,23 @@ class HorseViewTest : public ::testing::Test {
     for (int n = 1; n < step; ++n) {
       steps[n]();
       release();
-      ASSERT_LT(secondsUntil([&] { return horse().seqNo == n + 1; }, 2), 2) << "step " << n;
+      ASSERT_LT(framesUntil([&] { return horse().seqNo == n + 1; }, 120), 120) << "step " << n;
       game->advance(0.5);  // the new icons have arrived, the standing horse is there
     }
   }
 
   // --- What the child sees and hears -----------------------------------------------------
-  // Steps frame by frame until `done`; the seconds it took (or `limit` when it never came).
-  double secondsUntil(const std::function<bool()>& done, double limit = 5) {
-    double start = game->time();
-    while (!done()) {
-      if (game->time() - start >= limit) return limit;
-      game->step();
-    }
-    return game->time() - start;
+  uint64_t frame() const { return game->engine().director().frameCount(); }
+  // Steps frame by frame until `done`; the frames it took (`limit` when it never came).
+  int framesUntil(const std::function<bool()>& done, int limit = 300) {
+    int n = 0;
+    for (; !done() && n < limit; ++n) game->step();
+    return n;
+  }
+  // Frames from `since` until `done` (stepping on from now).
+  int framesFrom(uint64_t since, const std::function<bool()>& done, int limit = 300) {
+    framesUntil(done, limit);
+    return static_cast<int>(frame() - since);
   }
   std::string horsePicture() const { return horse().horseSprite->getTexture()->name(); }
   // The icons on the panel: at a size above 0 and not hidden.
@@ -250,7 +282,13 @@ class HorseViewTest : public ::testing::Test {
     std::vector<std::string> ops;
     for (const auto& e : game->events("sound")) {
       std::string op = e.str("op");
-      if (op == "play") op += " " + e.str("file") + (e.boolean("loop") ? " loop" : "");
+      if (op == "play") {
+        // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+        // "literal" + std::string.
+        op += ' ';
+        op += e.str("file");
+        if (e.boolean("loop")) op += " loop";
+      }
       ops.push_back(op);
     }
     return ops;
@@ -279,21 +317,23 @@ class HorseViewTest : public ::testing::Test {
     for (int n = 1; n <= 105; ++n) full += horse().soapBubbles[n]->getOpacity() == 255;
     return full;
   }
-  // The finished step hands over: the event burst after 0.1 s, the next step after `delay`,
-  // then its voice-over 0.2 s later (none as the injection step starts).
+  // The finished step hands over: the next step `delay` after the move that finished it, the
+  // event burst 0.1 s into it, then its voice-over 0.2 s into it (none as the injection step
+  // starts).
   void expectNextStepAfter(double delay) {
     const int next = horse().seqNo + 1;
     EXPECT_FALSE(horse().isDragging);
     EXPECT_EQ(horse().selectedTool, 0);
     game->mark();
-    EXPECT_NEAR(secondsUntil([&] { return horse().seqNo == next; }), delay, kSlack);
+    EXPECT_EQ(framesFrom(lastMove, [&] { return horse().seqNo == next; }), frames(delay));
+    const uint64_t started = frame();
     EXPECT_EQ(iconOpacities(), onlyBright(next));
-    EXPECT_NEAR(secondsUntil([&] { return game->played(kEventBurst); }), 0.1, kSlack);
+    EXPECT_EQ(framesFrom(started, [&] { return game->played(kEventBurst); }), frames(0.1));
     if (next == kInjection) {
       game->advance(0.3);
       EXPECT_FALSE(game->played(kVoices[kInjection]));
     } else {
-      game->advance(0.15);
+      EXPECT_EQ(framesFrom(started, [&] { return game->played(kVoices[next]); }), frames(0.2));
       // A new voice-over stops the one before.
       std::vector<std::string> ops = soundOps();
       auto voice = std::find(ops.begin(), ops.end(), "play " + std::string(kVoices[next]));
@@ -311,6 +351,7 @@ class HorseViewTest : public ::testing::Test {
 
   std::unique_ptr<Harness> game;
   acre::Vec2 finger;
+  uint64_t lastMove = 0;  // the frame of the finger's last move
 };
 
 // --- The whole level ---------------------------------------------------------------------------
@@ -321,7 +362,9 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
   EXPECT_EQ(horsePicture(), kMouthOpen);
   EXPECT_EQ(iconsShown(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(iconOpacities(), onlyBright(kLifter));
-  EXPECT_NEAR(secondsUntil([&] { return game->played(kVoices[1]); }), 0.5, kSlack);
+  // Voice-over 1, 0.5 s after the set-up (which came before the first frame).
+  framesUntil([&] { return game->played(kVoices[1]); });
+  EXPECT_EQ(frame(), static_cast<uint64_t>(frames(0.5)));
 
   // Step 1: the lifter takes the nine dirt pieces off the teeth one by one.
   game->mark();
@@ -396,7 +439,8 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
   // Step 5: the injection is announced when it is picked up; the needle meets the spot.
   game->mark();
   pickUp(kInjection);
-  EXPECT_NEAR(secondsUntil([&] { return game->played(kVoices[kInjection]); }), 0.2, kSlack);
+  const uint64_t pickedUp = frame();
+  EXPECT_EQ(framesFrom(pickedUp, [&] { return game->played(kVoices[kInjection]); }), frames(0.2));
   moveFinger({600, 500});
   expectProbe(kInjection);
   aim(kInjection, kInjectionSpot);
@@ -408,7 +452,7 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
   game->mark();
   pickUp(kPlucker);
   for (int n = 1; n <= 5; ++n) {
-    aim(kPlucker, horse().thornPositions[n]);
+    aim(kPlucker, kThornAt[n]);
     if (n == 1) expectProbe(kPlucker);
     EXPECT_EQ(horse().thornsPlucked, n);
     EXPECT_FALSE(horse().injuries[n]->isVisible());
@@ -451,13 +495,12 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
   EXPECT_EQ(horse().toolProbe->getPosition(), probeBefore) << "the food leaves the probe alone";
   EXPECT_EQ(countPlayed(kEating), 1);
   EXPECT_EQ(horse().useTools[kFood]->getOpacity(), 250);
-  double start = game->time();
-  EXPECT_NEAR(secondsUntil([&] { return countPlayed(kLevelBurst) == 1; }), 0.2, kSlack);
+  const uint64_t eaten = lastMove;
+  EXPECT_EQ(framesFrom(eaten, [&] { return countPlayed(kLevelBurst) == 1; }), frames(0.2));
   EXPECT_FALSE(horse().settingsPanel->isOpen);
-  EXPECT_NEAR(secondsUntil([&] { return horse().settingsPanel->isOpen; }), 0.8, kSlack);
+  EXPECT_EQ(framesFrom(eaten, [&] { return horse().settingsPanel->isOpen; }), frames(1));
   EXPECT_GT(horse().settingsPanel->panelButtons[3]->getNumberOfRunningActions(), 0);
-  secondsUntil([&] { return countPlayed(kLevelBurst) == 2; });
-  EXPECT_NEAR(game->time() - start, 1.3, kSlack);
+  EXPECT_EQ(framesFrom(eaten, [&] { return countPlayed(kLevelBurst) == 2; }), frames(1.3));
   EXPECT_EQ(horse().seqNo, 9);
   release();
   game->advance(1);
@@ -499,25 +542,79 @@ INSTANTIATE_TEST_SUITE_P(Panel, DeadIconTest,
                                            DeadIconCase{"DimmedSoap", 6, {919, 299}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HorseViewTest, ATouchOnTheBrightIconWhileItsToolFliesHomeTakesNothing) {
-  pickUp(kLifter);
-  aim(kLifter, kLifterAim[1]);
-  release();
-  EXPECT_FALSE(horse().panelTools[kLifter]->isVisible());
-  // The tool is still on its way back: the icon is not on the panel yet.
-  game->step(6);
-  pickUp(kLifter);
-  aim(kLifter, kLifterAim[2]);
-  EXPECT_FALSE(horse().isDragging);
+// A child lifts the finger and grabs again at once: the lifter is still flying home (0.3 s), its
+// icon not back yet, and it is taken again at the icon. It stays in the hand, where the finger
+// is, instead of flying on home and vanishing, and its icon stays off the panel until it is put
+// back again.
+TEST_F(HorseViewTest, AToolFlyingHomeIsTakenAgainAtItsIconAndStaysInTheHand) {
+  acre::Sprite* lifter = horse().useTools[kLifter];
+  acre::Sprite* icon = horse().panelTools[kLifter];
+  game->touchDown({916, 547});
+  moveFinger({599, 504});  // piece 1
+  game->touchUp({599, 504});
   EXPECT_EQ(horse().dirtRemoved, 1);
+  game->advance(0.1);
+  ASSERT_FALSE(icon->isVisible());
+  ASSERT_GT(lifter->getNumberOfRunningActions(), 0) << "on its way home";
+
+  game->touchDown({916, 547});
+  EXPECT_TRUE(horse().isDragging);
+  const acre::Vec2 from{916, 547}, to{650, 493};  // to piece 2, over 0.3 s
+  for (int i = 1; i <= frames(0.3); ++i) {
+    moveFinger(from + (to - from) * (static_cast<float>(i) / frames(0.3)));
+    ASSERT_EQ(lifter->getPosition(), finger) << "move " << i;
+    ASSERT_TRUE(lifter->isVisible());
+  }
+  EXPECT_GT(horse().dirtRemoved, 1) << "the dirt on the way comes off";
+  EXPECT_EQ(horse().dirtPieces[2]->getOpacity(), 250);
+  // Held still for a while: no flight home, no icon.
+  game->advance(0.5);
+  EXPECT_EQ(lifter->getPosition(), to);
+  EXPECT_TRUE(lifter->isVisible());
+  EXPECT_FALSE(icon->isVisible());
+  // Let go: home in 0.3 s, and the icon back then.
+  release();
+  const uint64_t released = frame();
+  EXPECT_EQ(framesFrom(released, [&] { return icon->isVisible(); }), frames(0.3));
+  EXPECT_FALSE(lifter->isVisible());
+  EXPECT_EQ(lifter->getPosition(), kToolAt[kLifter]);
+}
+
+// The syringe going back by itself after the injection, and the eaten pills as they shrink
+// away, are taken again whole: the hand holds the tool the child sees.
+TEST_F(HorseViewTest, TheEatenPillsTakenAgainAreWholeInTheHand) {
+  playUpTo(kPills);
+  feedPills();
   release();
   game->advance(0.35);
-  EXPECT_TRUE(horse().panelTools[kLifter]->isVisible());
-  EXPECT_FALSE(horse().useTools[kLifter]->isVisible());
-  pickUp(kLifter);
-  aim(kLifter, kLifterAim[2]);
-  EXPECT_TRUE(horse().isDragging);
-  EXPECT_EQ(horse().dirtRemoved, 2);
+  ASSERT_EQ(horse().seqNo, kPills);
+  pickUp(kPills);
+  moveFinger(kOverHorse);
+  EXPECT_TRUE(inHand(kPills));
+  EXPECT_FLOAT_EQ(horse().useTools[kPills]->getScaleX(), 1);
+}
+
+// Once the horse has eaten, the food is gone: a touch on its place on the panel, at once or
+// later, takes nothing, and its icon never comes back.
+TEST_F(HorseViewTest, TheEatenFoodIsGoneForGoodAndItsIconNeverComesBack) {
+  playUpTo(kFood);
+  feedFood();
+  release();
+  for (double wait : {0.0, 0.4, 2.0}) {
+    game->advance(wait);
+    game->mark();
+    game->touchDown(kToolAt[kFood]);
+    EXPECT_FALSE(horse().isDragging) << "after " << wait << " s";
+    moveFinger(kOverHorse);
+    moveFinger(kFoodMouth);
+    game->touchUp(kFoodMouth);
+    // The food stays where the horse ate it (744, 481), shrinking to nothing.
+    EXPECT_EQ(horse().useTools[kFood]->getPosition(), (acre::Vec2{744, 481}));
+    EXPECT_FALSE(game->played(kEating));
+  }
+  game->advance(1);
+  EXPECT_FALSE(horse().panelTools[kFood]->isVisible());
+  EXPECT_EQ(iconsShown(), (std::vector<int>{4, 5, 6, 8}));
 }
 
 TEST_F(HorseViewTest, SeveralDirtPiecesCanGoInOneMove) {
@@ -540,7 +637,7 @@ TEST_F(HorseViewTest, LiftingTheFingerPutsTheToolBackAndKeepsTheProgress) {
   release();
   game->advance(0.35);
   // The lifter is home and hidden, its icon is back; the four pieces stay off.
-  EXPECT_EQ(horse().useTools[kLifter]->getPosition(), horse().toolPositions[kLifter]);
+  EXPECT_EQ(horse().useTools[kLifter]->getPosition(), kToolAt[kLifter]);
   EXPECT_FALSE(horse().useTools[kLifter]->isVisible());
   EXPECT_TRUE(horse().panelTools[kLifter]->isVisible());
   EXPECT_EQ(horse().dirtRemoved, 4);
@@ -548,7 +645,7 @@ TEST_F(HorseViewTest, LiftingTheFingerPutsTheToolBackAndKeepsTheProgress) {
   for (int n = 5; n <= 9; ++n) aim(kLifter, kLifterAim[n]);
   EXPECT_EQ(horse().dirtRemoved, 9);
   release();
-  ASSERT_NEAR(secondsUntil([&] { return horse().seqNo == 2; }), 0.5, kSlack);
+  ASSERT_EQ(framesFrom(lastMove, [&] { return horse().seqNo == 2; }), frames(0.5));
 
   // The brush: 100 strokes, a pause, and the remaining 135 finish the stain.
   game->advance(0.3);
@@ -591,17 +688,17 @@ TEST_F(HorseViewTest, TheBodyShowerWashesTheLeftEdgeWithTheHeadHeldAtTheBorder) 
   constexpr int kEdge = 104;
   playUpTo(kSoap);
   pickUp(kSoap);
-  for (int i = 0; i < 24; ++i) moveFinger(horse().bubblePositions[kEdge]);
+  for (int i = 0; i < 24; ++i) moveFinger(kBubbleAt[kEdge]);
   ASSERT_EQ(horse().soapBubbles[kEdge]->getOpacity(), 255);
   release();
   game->advance(0.35);
   soapBody();
   release();
-  ASSERT_LT(secondsUntil([&] { return horse().seqNo == kBodyShower; }), 1);
+  ASSERT_LT(framesUntil([&] { return horse().seqNo == kBodyShower; }, 60), 60);
   game->advance(0.5);
 
   pickUp(kBodyShower);
-  aim(kBodyShower, horse().bubblePositions[kEdge]);
+  aim(kBodyShower, kBubbleAt[kEdge]);
   EXPECT_LT(finger.x, 320);
   EXPECT_EQ(horse().useTools[kTeethShower]->getPosition(), (acre::Vec2{320, finger.y}));
   EXPECT_EQ(horse().soapBubbles[kEdge]->getOpacity(), 245);
@@ -618,20 +715,21 @@ TEST_F(HorseViewTest, PillsReleasedOutsideTheMouthCloseItAgain) {
   release();
   EXPECT_EQ(horsePicture(), kMouthClosed);
   game->advance(0.35);
-  EXPECT_EQ(horse().useTools[kPills]->getPosition(), horse().toolPositions[kPills]);
+  EXPECT_EQ(horse().useTools[kPills]->getPosition(), kToolAt[kPills]);
   EXPECT_FALSE(horse().useTools[kPills]->isVisible());
   EXPECT_TRUE(horse().panelTools[kPills]->isVisible());
   EXPECT_EQ(horse().seqNo, kPills);
   // Tried again, they go in.
   feedPills();
   EXPECT_FALSE(horse().isDragging);
-  EXPECT_NEAR(secondsUntil([&] { return horse().seqNo == kInjection; }), 0.5, kSlack);
+  EXPECT_EQ(framesFrom(lastMove, [&] { return horse().seqNo == kInjection; }), frames(0.5));
+  const uint64_t changed = frame();
   // The mouth closes and input is off; 0.3 s later the standing horse and its thorns come
   // together, and input is back.
   EXPECT_EQ(horsePicture(), kMouthClosed);
   EXPECT_FALSE(game->engine().events().isEnabled());
   EXPECT_FLOAT_EQ(horse().thorns[1]->getScaleX(), 0);
-  EXPECT_NEAR(secondsUntil([&] { return game->engine().events().isEnabled(); }), 0.3, kSlack);
+  EXPECT_EQ(framesFrom(changed, [&] { return game->engine().events().isEnabled(); }), frames(0.3));
   EXPECT_EQ(horsePicture(), kStanding);
   EXPECT_FLOAT_EQ(horse().thorns[1]->getScaleX(), 1);
   EXPECT_FLOAT_EQ(horse().injuries[1]->getScaleX(), 1);
@@ -647,10 +745,10 @@ TEST_F(HorseViewTest, TheSoapTakenAgainAfterItsStepCannotEndTheShowerStep) {
   ASSERT_EQ(horse().seqNo, kSoap);
   pickUp(kSoap);
   EXPECT_TRUE(horse().isDragging);
-  ASSERT_LT(secondsUntil([&] { return horse().seqNo == kBodyShower; }), 1);
+  ASSERT_LT(framesUntil([&] { return horse().seqNo == kBodyShower; }, 60), 60);
   EXPECT_FALSE(horse().isDragging);
   game->advance(0.35);
-  EXPECT_EQ(horse().useTools[kSoap]->getPosition(), horse().toolPositions[kSoap]);
+  EXPECT_EQ(horse().useTools[kSoap]->getPosition(), kToolAt[kSoap]);
   EXPECT_FALSE(horse().useTools[kSoap]->isVisible());
 
   // The child scrubs on over a bubble that is not full: it gets no lather, and the shower step
@@ -660,7 +758,7 @@ TEST_F(HorseViewTest, TheSoapTakenAgainAfterItsStepCannotEndTheShowerStep) {
     if (horse().soapBubbles[n]->getOpacity() <= 244) bare = n;
   ASSERT_NE(bare, 0);
   const int lather = horse().soapBubbles[bare]->getOpacity();
-  for (int i = 0; i < 30; ++i) moveFinger(horse().bubblePositions[bare]);
+  for (int i = 0; i < 30; ++i) moveFinger(kBubbleAt[bare]);
   release();
   game->advance(1);
   EXPECT_EQ(horse().soapBubbles[bare]->getOpacity(), lather);
@@ -676,9 +774,9 @@ TEST_F(HorseViewTest, ThePillsTakenAgainAfterTheyAreEatenLeaveTheStandingHorseAl
   pickUp(kPills);
   EXPECT_TRUE(horse().isDragging);
   ASSERT_LT(
-      secondsUntil(
-          [&] { return game->engine().events().isEnabled() && horse().seqNo == kInjection; }, 2),
-      2);
+      framesUntil(
+          [&] { return game->engine().events().isEnabled() && horse().seqNo == kInjection; }, 120),
+      120);
   EXPECT_FALSE(horse().isDragging);
   moveFinger(kOverHorse);
   EXPECT_EQ(horsePicture(), kStanding);
@@ -690,12 +788,12 @@ TEST_F(HorseViewTest, ASecondInjectionBeforeTheStepChangesDoesNotAdvanceTwice) {
   game->mark();
   giveInjection();
   // The syringe returns by itself and its icon shows again after 1.1 s.
-  EXPECT_NEAR(secondsUntil([&] { return horse().panelTools[kInjection]->isVisible(); }), 1.1,
-              kSlack);
+  EXPECT_EQ(framesFrom(lastMove, [&] { return horse().panelTools[kInjection]->isVisible(); }),
+            frames(1.1));
   release();
   game->advance(0.1);  // 1.2 s
   EXPECT_FALSE(horse().useTools[kInjection]->isVisible());
-  EXPECT_EQ(horse().useTools[kInjection]->getPosition(), horse().toolPositions[kInjection]);
+  EXPECT_EQ(horse().useTools[kInjection]->getPosition(), kToolAt[kInjection]);
   giveInjection();
   release();
   EXPECT_EQ(countPlayed(kInjectionSound), 2);
@@ -709,17 +807,20 @@ TEST_F(HorseViewTest, ASecondInjectionBeforeTheStepChangesDoesNotAdvanceTwice) {
 }
 
 TEST_F(HorseViewTest, TheSoapFillsABubbleIn24MovesAndTheShowerWashesWhatHasAtLeast46) {
-  // Three bubbles that the soap and the water can each reach alone, at the horse's feet.
+  // Bubbles at the edge of the lather, each with a spot that lies in its 100 x 100 box alone
+  // (the soap lathers under the finger) and one where the water meets it alone.
   struct Bubble {
     int n;
     acre::Vec2 soapAt, waterAt;
   };
-  const Bubble full{12, {340, 120}, {345, 105}};
-  const Bubble half{59, {612, 108}, {620, 100}};
-  const Bubble little{58, {563, 107}, {545, 92}};
+  const Bubble full{83, {622, 689}, {622, 704}};
+  const Bubble half{41, {452, 147}, {471, 121}};
+  const Bubble little{65, {688, 129}, {706, 144}};
+  const Bubble last{85, {737, 684}, {755, 699}};
   auto lather = [&](const Bubble& b) { return horse().soapBubbles[b.n]->getOpacity(); };
 
   playUpTo(kSoap);
+  EXPECT_EQ(horse().soapBubbles[1]->getContentSize(), kBubbleSize);
   pickUp(kSoap);
   for (int i = 0; i < 23; ++i) moveFinger(full.soapAt);
   EXPECT_EQ(lather(full), 230);
@@ -733,11 +834,22 @@ TEST_F(HorseViewTest, TheSoapFillsABubbleIn24MovesAndTheShowerWashesWhatHasAtLea
   for (int i = 0; i < 4; ++i) moveFinger(little.soapAt);
   EXPECT_EQ(lather(half), 50);
   EXPECT_EQ(lather(little), 40);
+  // The rest of the horse lathered (set here, since rubbing anywhere else reaches these too):
+  // the 97th full bubble ends the step, and the shower counts down from all 105.
+  for (int n = 1; n <= 105; ++n) {
+    if (n != full.n && n != half.n && n != little.n && n != last.n)
+      horse().soapBubbles[n]->setOpacity(255);
+  }
+  horse().soapCount = 96;
+  for (int i = 0; i < 23; ++i) moveFinger(last.soapAt);
+  EXPECT_TRUE(horse().isDragging);
+  moveFinger(last.soapAt);
+  EXPECT_FALSE(horse().isDragging);
+  EXPECT_EQ(horse().soapCount, 105);
+  EXPECT_EQ(lather(half), 50);
+  EXPECT_EQ(lather(little), 40);
   release();
-  game->advance(0.35);
-  soapBody({half.n, little.n});
-  release();
-  ASSERT_LT(secondsUntil([&] { return horse().seqNo == kBodyShower; }), 1);
+  ASSERT_LT(framesUntil([&] { return horse().seqNo == kBodyShower; }, 60), 60);
   game->advance(0.5);
 
   pickUp(kBodyShower);
@@ -755,24 +867,124 @@ TEST_F(HorseViewTest, TheSoapFillsABubbleIn24MovesAndTheShowerWashesWhatHasAtLea
   EXPECT_EQ(horse().soapCount, 103);
 }
 
+// The move that finishes the soap or the shower step does to every bubble under the finger (or
+// the water) what every other move does; the step itself finishes once.
+TEST_F(HorseViewTest, TheMoveThatFinishesALatherStepWorksOnEveryBubbleItReaches) {
+  // Bubbles 1 (363, 458) and 2 (342, 425) both hold the point (350, 440).
+  const acre::Vec2 both{350, 440};
+  playUpTo(kSoap);
+  pickUp(kSoap);
+  moveFinger({600, 300});
+  // Every bubble full but 1 and 2, each one move from full; 96 counted.
+  for (int n = 1; n <= 105; ++n) horse().soapBubbles[n]->setOpacity(n <= 2 ? 230 : 255);
+  horse().soapCount = 96;
+  game->mark();
+  moveFinger(both);
+  EXPECT_EQ(horse().soapBubbles[1]->getOpacity(), 255);
+  EXPECT_EQ(horse().soapBubbles[2]->getOpacity(), 255) << "lathered by the finishing move too";
+  EXPECT_EQ(horse().soapCount, 105);
+  release();
+  EXPECT_EQ(framesFrom(lastMove, [&] { return horse().seqNo == kBodyShower; }), frames(0.5));
+  game->advance(0.5);
+  EXPECT_EQ(countPlayed(kEventBurst), 1);
+
+  pickUp(kBodyShower);
+  aim(kBodyShower, {600, 300});
+  // Every bubble clean but 1 and 2, each one move from clean; 11 left.
+  for (int n = 1; n <= 105; ++n) horse().soapBubbles[n]->setOpacity(n <= 2 ? 55 : 0);
+  horse().soapCount = 11;
+  game->mark();
+  aim(kBodyShower, both);
+  EXPECT_EQ(horse().soapBubbles[1]->getOpacity(), 0);
+  EXPECT_EQ(horse().soapBubbles[2]->getOpacity(), 0) << "washed by the finishing move too";
+  EXPECT_EQ(horse().soapCount, 9);
+  std::vector<std::string> ops = soundOps();
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "stop"), 1) << "the shower loop stops once";
+  release();
+  EXPECT_EQ(framesFrom(lastMove, [&] { return horse().seqNo == kFood; }), frames(0.5));
+}
+
+// A child's ordinary scrubbing: strokes to and fro across the horse, row by row from its back
+// down to its hooves and back up, `speed` units a frame. The soap works under the finger; the
+// shower's water falls 45 left of and 85 above the finger, so the finger follows the same rows
+// shifted by that much.
+struct ScrubCase {
+  const char* name;
+  float speed;
+};
+
+class ScrubTest : public HorseViewTest, public ::testing::WithParamInterface<ScrubCase> {
+ protected:
+  std::vector<acre::Vec2> scrubPath(acre::Vec2 shift) const {
+    std::vector<acre::Vec2> path;
+    std::vector<float> rows;
+    for (float y = 660; y >= 110; y -= 80) rows.push_back(y);
+    for (size_t i = rows.size(); i-- > 0;) rows.push_back(rows[i]);
+    acre::Vec2 at{260, rows.front()};
+    bool right = true;
+    auto go = [&](acre::Vec2 to) {
+      const int moves = std::max(1, static_cast<int>(at.distance(to) / GetParam().speed));
+      for (int i = 1; i <= moves; ++i)
+        path.push_back(at + (to - at) * (static_cast<float>(i) / moves) + shift);
+      at = to;
+    };
+    for (float y : rows) {
+      go({at.x, y});
+      go({right ? 730.f : 260.f, y});
+      right = !right;
+    }
+    return path;
+  }
+  // Scrubs along the path, again and again, until the step is done; its seconds.
+  double scrubUntilDone(const std::vector<acre::Vec2>& path) {
+    const uint64_t start = frame();
+    for (size_t i = 0; horse().isDragging && frame() - start < frames(120); ++i)
+      moveFinger(path[i % path.size()]);
+    return static_cast<double>(frame() - start) / 60;
+  }
+};
+
+TEST_P(ScrubTest, OrdinaryScrubbingFinishesTheSoapAndTheShowerEachWellUnderAMinute) {
+  playUpTo(kSoap);
+  pickUp(kSoap);
+  const double soap = scrubUntilDone(scrubPath({0, 0}));
+  EXPECT_FALSE(horse().isDragging);
+  EXPECT_LT(soap, 20) << "the soap step took " << soap << " s";
+  release();
+  ASSERT_LT(framesUntil([&] { return horse().seqNo == kBodyShower; }, 60), 60);
+  game->advance(0.5);
+
+  pickUp(kBodyShower);
+  const double shower = scrubUntilDone(scrubPath({45, -85}));
+  EXPECT_FALSE(horse().isDragging);
+  EXPECT_LT(shower, 20) << "the shower step took " << shower << " s";
+  release();
+  EXPECT_EQ(framesFrom(lastMove, [&] { return horse().seqNo == kFood; }), frames(0.5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ScrubTest,
+                         ::testing::Values(ScrubCase{"Steady", 8}, ScrubCase{"Fast", 16},
+                                           ScrubCase{"Slow", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HorseViewTest, TheSoapSoundAndTheShowerLoopAreCutAfter124Seconds) {
   playUpTo(kBodyShower);
   game->mark();
   pickUp(kBodyShower);
   const int64_t loop = idOf(kShowerLoop);
-  aim(kBodyShower, horse().bubblePositions[1]);
+  aim(kBodyShower, kBubbleAt[1]);
   EXPECT_EQ(countPlayed(kSoapSound), 1);
   EXPECT_TRUE(horse().isSoapSoundOn);
   // Further washing within the 1.24 s plays no second soap sound.
-  double start = game->time();
-  scrub(kBodyShower, horse().bubblePositions[1], 30);
+  const uint64_t soapStarted = lastMove;
+  scrub(kBodyShower, kBubbleAt[1], 30);
   EXPECT_EQ(countPlayed(kSoapSound), 1);
-  secondsUntil([&] { return !horse().isSoapSoundOn; });
-  EXPECT_NEAR(game->time() - start, 1.24, 2 * Harness::kFrame);
+  // 1.24 s is 74.4 frames: the cut comes on the 75th frame after the soap sound's.
+  EXPECT_EQ(framesFrom(soapStarted, [&] { return !horse().isSoapSoundOn; }), 75);
   EXPECT_EQ(soundOps().back(), "stopAll");
   EXPECT_FALSE(stopped(loop)) << "stopAll ends the loop, no single stop";
   // Washing on brings the soap sound back, not the shower loop.
-  scrub(kBodyShower, horse().bubblePositions[20], 5);
+  scrub(kBodyShower, kBubbleAt[20], 5);
   EXPECT_EQ(countPlayed(kSoapSound), 2);
   EXPECT_EQ(countPlayed(kShowerLoop), 1);
   // Picked up again, the shower sounds again.
@@ -788,23 +1000,21 @@ TEST_F(HorseViewTest, TheSoapSoundAndTheShowerLoopAreCutAfter124Seconds) {
 TEST_F(HorseViewTest, TheLastSoapSoundOfTheShowerStepLeavesTheFoodStepHeard) {
   playUpTo(kBodyShower);
   pickUp(kBodyShower);
-  for (int n = 1; n <= 105 && horse().isDragging; ++n) {
-    acre::Sprite* bubble = horse().soapBubbles[n];
-    for (int i = 0; horse().isDragging && bubble->getOpacity() >= 46; ++i) {
-      if (horse().soapCount == 11 && bubble->getOpacity() < 65) {
-        // The next move ends the step: the soap sound before it is over and cut by then.
-        game->advance(1.3);
-        ASSERT_FALSE(horse().isSoapSoundOn);
-        game->mark();
-      }
-      aim(kBodyShower, horse().bubblePositions[n] + acre::Vec2{i % 2 ? 3.f : -3.f, 0});
-    }
-  }
+  // Some washing, and its soap sound cut 1.24 s later.
+  scrub(kBodyShower, kBubbleAt[20], 5);
+  game->advance(1.3);
+  ASSERT_FALSE(horse().isSoapSoundOn);
+  // One bubble from the end: every other bubble washed off, the top of the mane (bubble 83)
+  // one move from clean.
+  for (int n = 1; n <= 105; ++n) horse().soapBubbles[n]->setOpacity(n == 83 ? 55 : 0);
+  horse().soapCount = 11;
+  game->mark();
+  aim(kBodyShower, {622, 704});  // where the water meets bubble 83 alone
   ASSERT_FALSE(horse().isDragging);
   ASSERT_EQ(horse().soapCount, 10);
   EXPECT_EQ(countPlayed(kSoapSound), 1) << "the finishing move starts a soap sound";
   release();
-  ASSERT_NEAR(secondsUntil([&] { return horse().seqNo == kFood; }), 0.5, kSlack);
+  ASSERT_EQ(framesFrom(lastMove, [&] { return horse().seqNo == kFood; }), frames(0.5));
   EXPECT_FALSE(horse().isSoapSoundOn);
   EXPECT_FALSE(horse().isScheduled(&HorseView::cutSound));
   game->advance(2);

@@ -29,11 +29,12 @@ TEST_F(ActivityFrameTest, MoreAppsShutsEverythingOutThenOpensTheStorePage) {
   game->advance(2);
   game->mark();
   game->touchDown(moreApps());
+  const uint64_t pressed = game->engine().director().frameCount();
   EXPECT_EQ(activity().moreAppsPresses, 1);
   EXPECT_TRUE(game->played("general_click.mp3"));
   EXPECT_FALSE(inputOn());
   game->advance(0.3);
-  EXPECT_NEAR(activity().moreAppsButton->getScaleX(), 0.8f, 0.01f);
+  EXPECT_FLOAT_EQ(activity().moreAppsButton->getScaleX(), 0.8f);
   game->touchUp(moreApps());
 
   // Nothing reacts: not the scene, not the settings panel, not the back key.
@@ -43,14 +44,16 @@ TEST_F(ActivityFrameTest, MoreAppsShutsEverythingOutThenOpensTheStorePage) {
   ASSERT_EQ(game->sceneName(), "TestActivity");
   EXPECT_EQ(activity().began.size(), 1u);
   EXPECT_FALSE(activity().settingsPanel->isOpen);
-  game->advance(0.25);  // 0.7 s after the press
+  // 0.8 s after the press, 48 frames, and not one before.
+  game->step(static_cast<int>(pressed + 47 - game->engine().director().frameCount()));
   EXPECT_TRUE(game->events("url").empty());
+  EXPECT_FALSE(inputOn());
 
-  game->advance(0.15);
+  game->step();
   EXPECT_TRUE(inputOn());
   auto urls = game->events("url");
   ASSERT_EQ(urls.size(), 1u);
-  EXPECT_EQ(urls[0].str("url"), ACRE_STORE_PAGE_URL);
+  EXPECT_EQ(urls[0].str("url"), "https://play.google.com/store/apps/developer?id=Meadowkit");
   EXPECT_FLOAT_EQ(activity().moreAppsButton->getScaleX(), 1);
   game->tap(kScenePoint);
   EXPECT_EQ(activity().began.size(), 2u);
@@ -128,33 +131,20 @@ INSTANTIATE_TEST_SUITE_P(Phases, TouchPhaseTest,
                                                      1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct KeyCase {
-  int keyCode;
-  bool cancelsTheScene;
-};
-
-class FrameKeyTest : public ActivityFrameTest, public ::testing::WithParamInterface<KeyCase> {};
-
-// The frame's own handler, apart from the panel's listener that leaves the scene.
-TEST_P(FrameKeyTest, BackKeyCancelsTheScenesTimersUpdateAndSounds) {
+// The frame's own handler, apart from the panel's listener that leaves the scene. (Other keys
+// are left alone on every screen: tests/shell/OtherKeysTest.cpp.)
+TEST_F(ActivityFrameTest, BackKeyCancelsTheScenesTimersUpdateAndSounds) {
   game->advance(2);
   activity().scheduleCompletion(1);
   activity().scheduleUpdate();
   game->mark();
-  activity().releaseKey(GetParam().keyCode);
-  const bool cancelled = GetParam().cancelsTheScene;
-  EXPECT_EQ(activity().completionPending(), !cancelled);
-  EXPECT_EQ(activity().isUpdateScheduled(), !cancelled);
+  activity().releaseKey(acre::kKeyBack);
+  EXPECT_FALSE(activity().completionPending());
+  EXPECT_FALSE(activity().isUpdateScheduled());
   auto sounds = game->events("sound");
-  EXPECT_EQ(!sounds.empty() && sounds.back().str("op") == "stopAll", cancelled);
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.back().str("op"), "stopAll");
 }
-
-INSTANTIATE_TEST_SUITE_P(Keys, FrameKeyTest,
-                         ::testing::Values(KeyCase{acre::kKeyBack, true}, KeyCase{5, false},
-                                           KeyCase{7, false}, KeyCase{66, false}),
-                         [](const auto& info) {
-                           return "Key" + std::to_string(info.param.keyCode);
-                         });
 
 TEST_F(ActivityFrameTest, BackKeyDuringAPendingCompletionLeavesAndTheCompletionNeverRuns) {
   game->advance(2);
@@ -185,16 +175,17 @@ TEST_F(ActivityFrameTest, CompletionBurstsAtTheBackgroundAndOpensThePanelWithLev
   activity().viewComplete();
   setting_penal& panel = *activity().settingsPanel;
   EXPECT_TRUE(panel.isOpen);
-  game->advance(0.25);
+  // 0.3 s from the frame after the call: 18 frames.
+  game->step(17);
   EXPECT_FALSE(game->played("sparkle_1.mp3"));
-  game->advance(0.1);
+  game->step();
   EXPECT_TRUE(game->played("sparkle_1.mp3"));
   ASSERT_EQ(activity().particleLayer->getChildrenCount(), 1u);
   auto* burst = dynamic_cast<acre::ParticleSystem*>(activity().particleLayer->getChildren()[0]);
   ASSERT_NE(burst, nullptr);
   EXPECT_EQ(burst->fileName(), "success (7).plist");
   EXPECT_EQ(burst->getPosition(), activity().bgSprite->getPosition());
-  game->advance(0.2);  // the buttons are out; Levels goes on pulsing
+  game->step(12);  // the buttons are out (0.5 s); Levels goes on pulsing
   EXPECT_EQ(panel.panelButtons[3]->getPositionX(), 240);
   EXPECT_EQ(panel.panelButtons[3]->getNumberOfRunningActions(), 1);
 }

@@ -9,6 +9,11 @@
 
 namespace {
 
+// Whole frames of 1/60 s in `seconds`.
+constexpr int frames(double seconds) {
+  return static_cast<int>(seconds * 60 + 0.5);
+}
+
 constexpr acre::Vec2 kParked{100000, 100000};
 
 class HintTest : public ::testing::Test {
@@ -41,16 +46,16 @@ TEST_F(HintTest, RoundHintShowsAfterItsDelayAndPulses) {
     game->step();
     ++frames;
   }
-  EXPECT_NEAR(frames * Harness::kFrame, 0.2, 1.5 * Harness::kFrame);
+  EXPECT_EQ(frames, 12) << "0.2 s from the frame after the request";
   EXPECT_EQ(ring().getPosition(), p);
-  EXPECT_NEAR(ring().getScaleX(), 0.4f, 0.01f);
+  EXPECT_FLOAT_EQ(ring().getScaleX(), 0.4f);
 
   // Large at 0.3 s and small again at 0.6 s into each cycle, for as long as it shows.
   for (int cycle = 0; cycle < 4; ++cycle) {
     game->advance(0.3);
-    EXPECT_NEAR(ring().getScaleX(), 0.5f, 0.01f) << cycle;
+    EXPECT_FLOAT_EQ(ring().getScaleX(), 0.5f) << cycle;
     game->advance(0.3);
-    EXPECT_NEAR(ring().getScaleX(), 0.4f, 0.01f) << cycle;
+    EXPECT_FLOAT_EQ(ring().getScaleX(), 0.4f) << cycle;
   }
   EXPECT_EQ(ring().getPosition(), p);
 }
@@ -76,9 +81,9 @@ TEST_F(HintTest, HiddenRingShowsAgainElsewhereWithItsNewDelay) {
   EXPECT_EQ(ring().getNumberOfRunningActions(), 0);
 
   hints().ShowRoundHint(0.4f, {900, 650});
-  game->advance(0.3);
+  game->step(frames(0.4) - 1);
   EXPECT_EQ(ring().getPosition(), kParked);
-  game->advance(0.15);
+  game->step();
   EXPECT_EQ(ring().getPosition(), acre::Vec2(900, 650));
 }
 
@@ -96,13 +101,15 @@ class HandHintTest : public HintTest, public ::testing::WithParamInterface<HandC
 TEST_P(HandHintTest, RunsItsRepeatedPair) {
   const HandCase& c = GetParam();
   c.show(hints());
-  game->advance(0.4);
+  game->step(frames(0.5) - 1);
   EXPECT_EQ(hand().getPosition(), kParked);
-  game->advance(0.1 + c.at);
-  EXPECT_NEAR(hand().getPositionX(), c.position.x, 1.5f);
-  EXPECT_NEAR(hand().getPositionY(), c.position.y, 1.5f);
-  EXPECT_NEAR(hand().getScaleX(), c.scale, 0.01f);
-  EXPECT_NEAR(hand().getScaleY(), c.scale, 0.01f);
+  game->step();
+  EXPECT_NE(hand().getPosition(), kParked) << "0.5 s from the frame after the request";
+  game->advance(c.at);
+  EXPECT_NEAR(hand().getPositionX(), c.position.x, 0.01f);
+  EXPECT_NEAR(hand().getPositionY(), c.position.y, 0.01f);
+  EXPECT_NEAR(hand().getScaleX(), c.scale, 1e-4f);
+  EXPECT_NEAR(hand().getScaleY(), c.scale, 1e-4f);
 }
 
 constexpr acre::Vec2 kFrom{200, 200};

@@ -63,10 +63,11 @@ TEST_P(ParticleKindTest, DelayZeroBurstsOnTheNextFrame) {
   auto sound = game->events("sound").back();
   EXPECT_FALSE(sound.boolean("loop", true));
 
+  // It emits for 0.5 s from the frame it bursts in: 30 frames.
   EXPECT_TRUE(list[0].emitting);
-  game->advance(0.45);
+  game->step(29);
   EXPECT_TRUE(bursts()[0].emitting);
-  game->advance(0.1);
+  game->step();
   EXPECT_FALSE(bursts()[0].emitting);
 
   game->advance(3);  // the finished burst stays with the layer
@@ -81,12 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleTest, SecondRequestOfAPendingKindOnlyMovesTheBurst) {
+  // Asked between frames: the 0.3 s count from the next frame, 18 frames.
   particles().showParticle({100, 100}, false, 0.3f);
-  game->advance(0.1);
+  game->step(6);
   particles().showParticle({700, 500}, false, 0.3f);
-  game->advance(0.15);
+  game->step(11);  // 17 frames after the first request
   EXPECT_TRUE(bursts().empty());
-  game->advance(0.1);  // 0.35 s after the first request
+  game->step();  // 18: the first request's time, kept
   auto list = bursts();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].position, acre::Vec2(700, 500));
@@ -98,12 +100,14 @@ TEST_F(ParticleTest, SecondRequestOfAPendingKindOnlyMovesTheBurst) {
 
 TEST_F(ParticleTest, BothKindsPendingBurstAtTheLaterPosition) {
   particles().showParticle({100, 100}, true, 0.5f);
-  game->advance(0.1);
+  game->step(6);
   particles().showParticle({800, 600}, false, 0.1f);
-  game->advance(0.2);
+  game->step(6);  // the event burst, 0.1 s after its request
   ASSERT_EQ(bursts().size(), 1u);
   EXPECT_EQ(bursts()[0].file, "fruit.plist");
-  game->advance(0.3);
+  game->step(17);  // 29 frames after the first request
+  ASSERT_EQ(bursts().size(), 1u);
+  game->step();  // 30: the level burst, 0.5 s after its request
   auto list = bursts();
   ASSERT_EQ(list.size(), 2u);
   for (const Burst& b : list) EXPECT_EQ(b.position, acre::Vec2(800, 600)) << b.file;

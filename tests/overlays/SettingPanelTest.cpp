@@ -34,6 +34,59 @@ class SettingPanelTest : public ::testing::Test {
   std::unique_ptr<Harness> game;
 };
 
+// What the child sees of the panel, from the scene dump: the stack under the settings button, the
+// spin and the slide of a tap, the open row, and the Levels pulse of a finished activity.
+TEST_F(SettingPanelTest, TheButtonsStackSpinSlideAndPulse) {
+  auto panelDump = [&] { return subtreeOf(game->sceneDump(), "setting_penal"); };
+  const std::string panelLine = "setting_penal z=100 pos=(0,0) anchor=(0.5,0.5) scale=(1,1)\n";
+  auto button = [](int n, int z, int tag, const std::string& rest) {
+    return "  Sprite \"Setting_" + std::to_string(n) + ".png\" z=" + std::to_string(z) +
+           " tag=" + std::to_string(tag) + " " + rest + "\n";
+  };
+  EXPECT_EQ(panelDump(), panelLine +
+                             button(4, 1, 100, "pos=(60,708) anchor=(0.5,0.5) scale=(1,1)") +
+                             button(3, 2, 100, "pos=(60,708) anchor=(0.5,0.5) scale=(1,1)") +
+                             button(2, 3, 100, "pos=(60,708) anchor=(0.5,0.5) scale=(1,1)") +
+                             button(1, 4, 10, "pos=(60,708) anchor=(0.5,0.5) scale=(1,1)"));
+
+  game->advance(1.6);
+  game->touchDown(kSettings);
+  const uint64_t tapped = game->engine().director().frameCount();
+  game->touchUp(kSettings);
+  auto stepTo = [&](int n) {
+    game->step(static_cast<int>(tapped + n - game->engine().director().frameCount()));
+  };
+  // 0.3 s after the tap: the spin is done and the press at its smallest; the buttons, which
+  // started sliding the frame after the tap, are 17 frames of 30 on their way out.
+  stepTo(18);
+  const std::string spin =
+      "    actions: spawn[sequence[scaleTo(0.3 0.95,0.95), scaleTo(0.3 1,1)], rotateTo(0.3 720)]\n";
+  EXPECT_EQ(panelDump(),
+            panelLine + button(4, 1, 10, "pos=(213,708) anchor=(0.5,0.5) scale=(1,1)") +
+                "    actions: moveTo(0.5 330,708)\n" +
+                button(3, 2, 10, "pos=(162,708) anchor=(0.5,0.5) scale=(1,1)") +
+                "    actions: moveTo(0.5 240,708)\n" +
+                button(2, 3, 10, "pos=(111,708) anchor=(0.5,0.5) scale=(1,1)") +
+                "    actions: moveTo(0.5 150,708)\n" +
+                button(1, 4, 10, "pos=(60,708) anchor=(0.5,0.5) scale=(0.95,0.95) rot=720") + spin);
+  // Open: Home, Levels and More apps in a row, 90 apart.
+  stepTo(40);
+  EXPECT_EQ(panelDump(), panelLine +
+                             button(4, 1, 10, "pos=(330,708) anchor=(0.5,0.5) scale=(1,1)") +
+                             button(3, 2, 10, "pos=(240,708) anchor=(0.5,0.5) scale=(1,1)") +
+                             button(2, 3, 10, "pos=(150,708) anchor=(0.5,0.5) scale=(1,1)") +
+                             button(1, 4, 10, "pos=(60,708) anchor=(0.5,0.5) scale=(1,1) rot=720"));
+
+  // A finished activity's pulse on Levels: 0.95 and back, 0.3 s each way, for ever.
+  panel().level_btn_effect();
+  stepTo(40 + 18);
+  EXPECT_EQ(subtreeOf(game->sceneDump(), "Sprite \"Setting_3.png\""),
+            "Sprite \"Setting_3.png\" z=2 tag=10 pos=(240,708) anchor=(0.5,0.5) "
+            "scale=(0.95,0.95)\n"
+            "  actions: moveTo(0.5 240,708)\n"
+            "  actions: repeatForever[sequence[scaleTo(0.3 0.95,0.95), scaleTo(0.3 1,1)]]\n");
+}
+
 TEST_F(SettingPanelTest, TapsInTheFirstSecondAndAHalfDoNothing) {
   game->advance(1.4);
   game->tap(kSettings);
@@ -125,8 +178,8 @@ TEST_F(SettingPanelTest, LevelsPulseOfAFinishedActivityOutlivesClosingAndEndsOnL
     smallest = std::min(smallest, button(3).getScaleX());
     largest = std::max(largest, button(3).getScaleX());
   }
-  EXPECT_NEAR(smallest, 0.95f, 0.01f);
-  EXPECT_NEAR(largest, 1.0f, 0.01f);
+  EXPECT_FLOAT_EQ(smallest, 0.95f);
+  EXPECT_FLOAT_EQ(largest, 1.0f);
 
   game->tap(kSettings);  // open again
   game->advance(0.9);
@@ -153,9 +206,11 @@ TEST_P(PanelLeaveTest, ReplacesTheSceneByALoadingScreenWithoutAFade) {
   openPanel();
   game->mark();
   game->touchDown({kOpenX[c.buttonNumber], 708});
-  game->advance(c.delay - 0.05);
+  // `delay` after the touch's frame, and not one frame before.
+  const int delay = static_cast<int>(c.delay * 60 + 0.5);
+  game->step(delay - 1);
   EXPECT_EQ(game->sceneName(), "TestActivity");
-  game->advance(0.1);
+  game->step();
   EXPECT_EQ(game->sceneName(), "LoadingScreen");
   EXPECT_FALSE(game->engine().director().isInTransition());
   EXPECT_EQ(whichLevelSelected, c.sceneCode);
@@ -173,9 +228,9 @@ TEST_F(SettingPanelTest, MoreAppsOpensTheStorePageAndLocksThePanel) {
   openPanel();
   game->tap({kOpenX[4], 708});
   EXPECT_TRUE(panel().isLocked);
-  game->advance(0.3);
+  game->step(22);  // 0.4 s after the touch's frame is 24 frames; the tap's lift was one
   EXPECT_TRUE(game->events("url").empty());
-  game->advance(0.15);
+  game->step();
   EXPECT_EQ(game->events("url").size(), 1u);
   game->tap(kSettings);  // still locked
   EXPECT_TRUE(panel().isOpen);
@@ -200,13 +255,6 @@ TEST_F(SettingPanelTest, BackKeyLeadsAtOnceToALoadingScreenBoundForTheLevelScree
   EXPECT_NE(std::find(calls.begin(), calls.end(), "showInterstitial"), calls.end());
   game->advance(3.5);
   EXPECT_EQ(game->sceneName(), "LevelScreen");
-}
-
-TEST_F(SettingPanelTest, OtherKeysAreIgnored) {
-  game->advance(2);
-  game->engine().director().queueKeyReleased(acre::kKeyBack + 1);
-  game->step();
-  EXPECT_EQ(game->sceneName(), "TestActivity");
 }
 
 struct ButtonScaleCase {

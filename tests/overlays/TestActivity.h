@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -98,4 +100,23 @@ inline acre::Vec2 centreOf(const acre::Node& node) {
   acre::Rect box = node.getBoundingBox();
   acre::Vec2 mid{box.midX(), box.midY()};
   return node.getParent() ? node.getParent()->convertToWorldSpace(mid) : mid;
+}
+
+// The lines of a scene dump for the first node whose label starts with `label`, with everything
+// under it, indented from that node.
+inline std::string subtreeOf(const std::string& dump, const std::string& label) {
+  std::istringstream lines(dump);
+  std::string line, found;
+  size_t depth = std::string::npos;
+  while (std::getline(lines, line)) {
+    const size_t indent = line.find_first_not_of(' ');
+    if (depth == std::string::npos) {
+      if (line.compare(indent, label.size(), label) != 0) continue;
+      depth = indent;
+    } else if (indent <= depth) {
+      break;
+    }
+    found += line.substr(depth) + "\n";
+  }
+  return found;
 }

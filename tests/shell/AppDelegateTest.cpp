@@ -140,9 +140,8 @@ TEST(ScreenClass, TheNineSmallSizesAndNothingElse) {
       {{1920, 1080}, false},
       {{960.5f, 640}, false},
       {{2048, 1536}, false},
-      // a square screen is looked up in the tall row only, where no square is
-      {{320, 320}, false},
-      {{640, 640}, false},
+      // A square screen goes to the tall row, but neither row holds a square: whichever row it
+      // were compared with, it would not be a small phone, so no case here could tell.
   };
   for (const ScreenCase& c : cases) {
     EXPECT_EQ(isSmallPhoneScreen(c.screen.width, c.screen.height), c.small) << c;

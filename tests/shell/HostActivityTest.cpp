@@ -1,5 +1,5 @@
 // The calls into the host activity: class path, names and signatures as the host declares
-// them, the photo's message whatever the host does, and the store page.
+// them, the photo's message that tells whether the host took the picture, and the store page.
 #include "ShellGame.h"
 #include "engine/app/Engine.h"
 #include "game/HostActivity.h"
@@ -40,12 +40,13 @@ TEST_F(HostActivityTest, EachCallNamesTheHostClassItsMethodAndItsSignature) {
   game.engine().host().setBackend(game.platform().host());
 }
 
-TEST_F(HostActivityTest, ThePhotoMessageShowsWhetherOrNotTheHostTookThePicture) {
-  HostActivity::SaveImageAndroidJNI(true);
+TEST_F(HostActivityTest, ThePhotoMessageSaysSavedOnlyWhenTheHostTookThePicture) {
+  EXPECT_TRUE(HostActivity::SaveImageAndroidJNI(true));
   EmptyHost host;
   game.engine().host().setBackend(host);
-  HostActivity::SaveImageAndroidJNI(true);
+  EXPECT_FALSE(HostActivity::SaveImageAndroidJNI(true));
   game.engine().host().setBackend(game.platform().host());
+  HostActivity::photoNotSaved();
 
   const auto calls = game.events("host");
   ASSERT_EQ(calls.size(), 2u);
@@ -53,18 +54,21 @@ TEST_F(HostActivityTest, ThePhotoMessageShowsWhetherOrNotTheHostTookThePicture) 
   EXPECT_FALSE(calls[1].boolean("found", true));
   EXPECT_TRUE(calls[1].boolean("arg"));
   const auto messages = game.events("message");
-  ASSERT_EQ(messages.size(), 2u);
-  for (const auto& m : messages) {
-    EXPECT_EQ(m.str("text"), "Photo Save");
-    EXPECT_EQ(m.str("title"), "Image Save Successfully!!");
+  ASSERT_EQ(messages.size(), 3u);
+  const char* titles[] = {"Image Save Successfully!!", "The photo could not be saved.",
+                          "The photo could not be saved."};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(messages[i].str("text"), "Photo Save");
+    EXPECT_EQ(messages[i].str("title"), titles[i]);
   }
 }
 
-TEST_F(HostActivityTest, TheStorePageIsTheBuildSetting) {
+// The build setting's address (ACRE_STORE_PAGE_URL), written here as the address itself.
+TEST_F(HostActivityTest, TheStorePageIsTheMakersDeveloperPage) {
   HostActivity::openStorePage();
   const auto urls = game.events("url");
   ASSERT_EQ(urls.size(), 1u);
-  EXPECT_EQ(urls[0].str("url"), ACRE_STORE_PAGE_URL);
+  EXPECT_EQ(urls[0].str("url"), "https://play.google.com/store/apps/developer?id=Meadowkit");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "ShellGame.h"
 #include "engine/app/Engine.h"
 #include "engine/node/Scene.h"
-#include "scenes/PlaceholderView.h"
 
 namespace shell {
 namespace {
@@ -31,14 +30,15 @@ TEST_P(ColdStart, PlaysTheJinglePreloadsAndShowsTheTitleAtSixSecondsWhateverTheC
   EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"cacheInterstitial"});
   EXPECT_EQ(game.events("sound").front().t, 0.0);
 
-  game.advance(kRoute - 2 * Harness::kFrame);
+  // Set up at launch, before the first frame: it routes on frame 360, 6 s in.
+  game.step(frames(kRoute) - 1);
   EXPECT_EQ(game.sceneName(), "LoadingScreen");
   EXPECT_EQ(game.events("scene").size(), 1u);  // the first loading screen itself
-  game.advance(2 * Harness::kFrame);
+  game.step();
   const auto scenes = game.events("scene");
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ(scenes[1].str("name"), "MainScreen");
-  EXPECT_NEAR(scenes[1].t, kRoute, Harness::kFrame);
+  EXPECT_NEAR(scenes[1].t, kRoute, 1e-6);
   EXPECT_TRUE(isGameLoaded);
   EXPECT_EQ(whichLevelSelected, GetParam());  // routing does not touch the stored code
 }
@@ -52,11 +52,17 @@ class LoadingScreenTest : public ShellTest {
     goToTitle();
     whichLevelSelected = code;
     game.engine().director().replaceScene(LoadingScreen::createScene());
+    setUp = game.engine().director().frameCount();
     game.step();
     game.mark();
     start = game.time();
   }
+  // Steps on to `n` frames after the set-up's.
+  void stepTo(int n) {
+    game.step(static_cast<int>(setUp + n - game.engine().director().frameCount()));
+  }
   double start = 0;
+  uint64_t setUp = 0;  // the frame the loading screen was set up in (its timers count after it)
 };
 
 TEST_F(LoadingScreenTest, ALaterPassIsSilentTakesNoTouchesAndDoesNotPreload) {
@@ -79,14 +85,16 @@ class Routes : public LoadingScreenTest, public ::testing::WithParamInterface<Ro
 TEST_P(Routes, EachCodeLeadsToItsSceneThroughAHalfSecondFade) {
   const RouteCase c = GetParam();
   startLoadingFor(c.code);
-  game.advance(kRoute - 0.05);
+  stepTo(frames(kRoute) - 1);
   EXPECT_EQ(game.sceneName(), "LoadingScreen");
-  game.advance(0.1);
+  stepTo(frames(kRoute));
   const auto scenes = game.events("scene");
   ASSERT_EQ(scenes.size(), 1u);
   EXPECT_EQ(scenes[0].str("name"), c.scene);
   EXPECT_TRUE(game.engine().director().isInTransition());
-  game.advance(kFade);
+  stepTo(frames(kRoute + kFade) - 1);
+  EXPECT_TRUE(game.engine().director().isInTransition());
+  stepTo(frames(kRoute + kFade));
   EXPECT_FALSE(game.engine().director().isInTransition());
   EXPECT_EQ(game.sceneName(), c.scene);
   EXPECT_EQ(whichLevelSelected, c.code);
@@ -105,13 +113,14 @@ class Interstitial : public LoadingScreenTest, public ::testing::WithParamInterf
 TEST_P(Interstitial, ShowsOnlyOnTheWayToTheLevelScreenThreeSecondsIn) {
   const int code = GetParam();
   startLoadingFor(code);
-  game.advance(3 - 0.05);
+  stepTo(frames(3) - 1);
   EXPECT_TRUE(game.hostCalls().empty());
-  game.advance(0.1);
+  stepTo(frames(3));
   if (code == kSceneLevels) {
     EXPECT_EQ(game.hostCalls(),
               (std::vector<std::string>{"showInterstitial", "cacheInterstitial"}));
-    EXPECT_NEAR(game.events("host").front().t - start, 3.0, 2 * Harness::kFrame);
+  } else {
+    EXPECT_TRUE(game.hostCalls().empty());
   }
   game.advance(kRoute);
   if (code != kSceneLevels) {
@@ -126,7 +135,10 @@ TEST_F(LoadingScreenTest, BackKeySilencesTheJingleButRoutesOnTime) {
   game.keyBack();
   ASSERT_EQ(count("sound", "op", "stopAll"), 1);
   EXPECT_EQ(game.sceneName(), "LoadingScreen");
-  game.advance(kRoute - 1 - Harness::kFrame + 0.05);
+  // Set up at launch: it still routes on frame 360.
+  game.step(static_cast<int>(frames(kRoute) - 1 - game.engine().director().frameCount()));
+  EXPECT_EQ(game.sceneName(), "LoadingScreen");
+  game.step();
   EXPECT_EQ(game.sceneName(), "MainScreen");
 }
 
@@ -200,16 +212,31 @@ TEST_F(LoadingScreenTest, TouchesHaveNoEffectOnTheLoadingScreen) {
   EXPECT_TRUE(game.events("scene").empty());
 }
 
-TEST_F(LoadingScreenTest, APlaceholderActivityLeadsBackToTheMapWithTheBackKey) {
-  startLoadingFor(kScenePig);
-  game.advance(kRoute + kFade);
-  ASSERT_EQ(game.sceneName(), "PigView");
-  game.keyBack();
-  EXPECT_EQ(whichLevelSelected, kSceneLevels);
-  EXPECT_EQ(game.sceneName(), "LoadingScreen");
-  game.advance(kRoute + kFade);
-  EXPECT_EQ(game.sceneName(), "LevelScreen");
-  EXPECT_EQ(hostCalls("showInterstitial"), 1);
+// Every activity's scene code builds its scene, and its back key leads through a loading screen
+// (with the interstitial) to the level screen.
+TEST_F(LoadingScreenTest, EachActivityCodeBuildsItsSceneAndItsBackKeyLeadsToTheMap) {
+  const std::pair<int, const char*> activities[] = {
+      {kSceneHorse, "HorseView"},         {kSceneFruitVeggi, "FruitVeggiView"},
+      {kSceneScareCrow, "ScareCrowView"}, {kSceneFarm, "FarmView"},
+      {kSceneDressup, "DressupView"},     {kScenePig, "PigView"},
+      {kSceneTractor, "TractorView"},
+  };
+  goToTitle();
+  for (const auto& [code, sceneClass] : activities) {
+    SCOPED_TRACE(sceneClass);
+    whichLevelSelected = code;
+    game.engine().director().replaceScene(LoadingScreen::createScene());
+    game.advance(kRoute + kFade + Harness::kFrame);
+    ASSERT_EQ(game.sceneName(), sceneClass);
+    game.mark();
+    game.keyBack();
+    EXPECT_EQ(whichLevelSelected, kSceneLevels);
+    EXPECT_EQ(game.sceneName(), "LoadingScreen");
+    game.advance(kRoute + kFade);
+    EXPECT_EQ(game.sceneName(), "LevelScreen");
+    EXPECT_EQ(game.hostCalls(),
+              (std::vector<std::string>{"showInterstitial", "cacheInterstitial"}));
+  }
 }
 
 }  // namespace

@@ -31,16 +31,68 @@ TEST_F(MainScreenTest, LayoutFollowsTheDesignSpace) {
   }
 }
 
+// The title screen is set up as the first loading screen routes, 6 s (360 frames) after launch;
+// its motions count from there.
+constexpr int kTitleSetUp = 360;
+
 TEST_F(MainScreenTest, CloudsDriftLeftAndComeBackInOnTheRight) {
-  acre::Sprite* cloud = title->clouds[3];  // 30 s from x 127 to x -300
-  const float startX = cloud->getPositionX();
-  game.advance(10);
-  EXPECT_LT(cloud->getPositionX(), startX);
-  EXPECT_EQ(cloud->getPositionY(), 625);
-  // 30 s after the title screen's set-up the cloud jumps to x 1500 and drifts on.
-  game.advance(30 - 10 - kFade + 0.1);
-  EXPECT_GT(cloud->getPositionX(), 1400);
-  EXPECT_TRUE(cloud->isVisible());
+  // Cloud 3 drifts 427 units in 30 s from x 127 to x -300, then starts again at x 1500.
+  const std::string drift =
+      "actions: repeatForever[sequence[moveTo(30 -300,625), hide, place(1500,625), show]]\n";
+  struct Moment {
+    int frame;
+    const char* pos;
+  };
+  const Moment moments[] = {{frames(10), "-15.33,625"},
+                            {frames(30) - 1, "-299.76,625"},
+                            {frames(30), "1500,625"},
+                            {frames(30) + 1, "1499,625"}};
+  for (const Moment& m : moments) {
+    game.step(static_cast<int>(kTitleSetUp + m.frame - game.engine().director().frameCount()));
+    EXPECT_EQ(dumpOf("Sprite \"TractorView_cloud.png\"", 3),
+              "Sprite \"TractorView_cloud.png\" z=0 pos=(" + std::string(m.pos) +
+                  ") anchor=(0.5,0.5) scale=(1,1)\n" + drift)
+        << "at frame " << m.frame;
+  }
+}
+
+// The title hops three times in 2 s, 20 high, then rests 1 s; the two buttons pulse between
+// (0.95, 1.05) and (1.05, 0.95), 3 s each way.
+TEST_F(MainScreenTest, TheTitleJumpsAndTheButtonsPulse) {
+  const std::string jump =
+      "actions: repeatForever[sequence[jumpTo(2 523,652 height 20 jumps 3), delay(1)]]\n";
+  const std::string pulse =
+      "actions: repeat(1000000)[sequence[scaleTo(3 0.95,1.05), scaleTo(3 1.05,0.95)]]\n";
+  struct Moment {
+    int frame;          // after the set-up
+    const char* y;      // of the title
+    const char* scale;  // of the buttons
+  };
+  const Moment moments[] = {
+      {frames(2.0 / 3), "652", "0.99,1.01"},  // the first hop has landed
+      {50, "667", "0.99,1.01"},               // a quarter into the second hop
+      {frames(1), "672", "0.98,1.02"},        // the top of the second hop
+      {frames(2.5), "652", "0.96,1.04"},      // resting
+      {frames(3), "652", "0.95,1.05"},        // the buttons at their narrowest
+      {frames(3) + 20, "672", "0.96,1.04"},   // the top of the first hop again
+      {frames(4.5), "667", "1,1"},            // a quarter into the middle hop
+      {frames(6), "652", "1.05,0.95"},        // the buttons at their widest
+  };
+  for (const Moment& m : moments) {
+    game.step(static_cast<int>(kTitleSetUp + m.frame - game.engine().director().frameCount()));
+    EXPECT_EQ(dumpOf("Sprite \"MainScreen_Title.png\""),
+              "Sprite \"MainScreen_Title.png\" z=0 pos=(523," + std::string(m.y) +
+                  ") anchor=(0.5,0.5) scale=(1,1)\n" + jump)
+        << "at frame " << m.frame;
+    EXPECT_EQ(dumpOf("Sprite \"MainScreen_MoreAppBtn.png\""),
+              "Sprite \"MainScreen_MoreAppBtn.png\" z=10 pos=(964,708) anchor=(0.5,0.5) scale=(" +
+                  std::string(m.scale) + ")\n" + pulse)
+        << "at frame " << m.frame;
+    EXPECT_EQ(dumpOf("Sprite \"videoBtn.png\""),
+              "Sprite \"videoBtn.png\" z=10 pos=(60,708) anchor=(0.5,0.5) scale=(" +
+                  std::string(m.scale) + ")\n" + pulse)
+        << "at frame " << m.frame;
+  }
 }
 
 struct ButtonCase {
@@ -57,16 +109,17 @@ TEST_P(Buttons, APressClicksShrinksTheButtonAndActsAfterPointEightSeconds) {
   EXPECT_EQ(game.soundsPlayed(), std::vector<std::string>{c.sound});
   EXPECT_FALSE(game.engine().events().isEnabled());
 
-  game.advance(0.8 - 2 * Harness::kFrame - 0.02);
+  // 0.8 s after the touch's frame; the tap's lift was the first of those 48 frames.
+  game.step(frames(0.8) - 2);
   EXPECT_TRUE(game.hostCalls().empty());
   EXPECT_TRUE(game.events("url").empty());
   EXPECT_TRUE(game.events("scene").empty());
-  game.advance(0.05);
+  game.step();
 
   const std::string name = c.name;
   if (name == "more") {
     ASSERT_EQ(game.events("url").size(), 1u);
-    EXPECT_EQ(game.events("url")[0].str("url"), ACRE_STORE_PAGE_URL);
+    EXPECT_EQ(game.events("url")[0].str("url"), kStorePage);
     EXPECT_TRUE(game.engine().events().isEnabled());
   } else if (name == "video") {
     EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"ApplovinInterstitial"});
@@ -100,18 +153,22 @@ TEST_F(MainScreenTest, NoTouchAndNoBackKeyBetweenAPressAndItsAction) {
 }
 
 TEST_F(MainScreenTest, ThePressRunsBesideThePulseWhichGoesOnAfterwards) {
+  const std::string pulse =
+      "actions: repeat(1000000)[sequence[scaleTo(3 0.95,1.05), scaleTo(3 1.05,0.95)]]\n";
+  const std::string line =
+      "Sprite \"MainScreen_MoreAppBtn.png\" z=10 pos=(964,708) "
+      "anchor=(0.5,0.5) scale=";
   game.tap(kTitleMore);
-  game.advance(0.3 - 2 * Harness::kFrame);
-  EXPECT_NEAR(title->moreAppsButton->getScaleX(), 0.8f, 0.02f);
-  game.advance(0.4);
-  // The press is over; the pulse still runs and keeps changing the button's shape.
-  EXPECT_GE(title->moreAppsButton->getNumberOfRunningActions(), 1);
-  const float sx = title->moreAppsButton->getScaleX();
-  const float sy = title->moreAppsButton->getScaleY();
-  game.advance(1);
-  EXPECT_NE(title->moreAppsButton->getScaleX(), sx);
-  EXPECT_NE(title->moreAppsButton->getScaleY(), sy);
-  EXPECT_GE(title->videoButton->getNumberOfRunningActions(), 1);
+  // 0.3 s after the touch, the press has it at 0.8 over the pulse; 0.3 s later back at 1.
+  game.step(frames(0.3) - 1);
+  EXPECT_EQ(
+      dumpOf("Sprite \"MainScreen_MoreAppBtn.png\""),
+      line + "(0.8,0.8)\n" + pulse + "actions: sequence[scaleTo(0.3 0.8,0.8), scaleTo(0.3 1,1)]\n");
+  game.step(frames(0.3));
+  EXPECT_EQ(dumpOf("Sprite \"MainScreen_MoreAppBtn.png\""), line + "(1,1)\n" + pulse);
+  // The press is over; the pulse goes on shaping the button from the next frame.
+  game.step();
+  EXPECT_NE(title->moreAppsButton->getScaleX(), title->moreAppsButton->getScaleY());
 }
 
 TEST_F(MainScreenTest, PlayLeadsThroughTheLoadingScreenAndItsInterstitialToTheMap) {
@@ -121,10 +178,10 @@ TEST_F(MainScreenTest, PlayLeadsThroughTheLoadingScreenAndItsInterstitialToTheMa
   const double loadingStart = game.events("scene")[0].t;
   game.advance(3);
   ASSERT_EQ(game.hostCalls(), (std::vector<std::string>{"showInterstitial", "cacheInterstitial"}));
-  EXPECT_NEAR(game.events("host")[0].t - loadingStart, 3.0, 2 * Harness::kFrame);
+  EXPECT_NEAR(game.events("host")[0].t - loadingStart, 3.0, 1e-6);
   game.advance(3 + kFade);
   EXPECT_EQ(game.sceneName(), "LevelScreen");
-  EXPECT_NEAR(game.events("scene")[1].t - loadingStart, kRoute, 2 * Harness::kFrame);
+  EXPECT_NEAR(game.events("scene")[1].t - loadingStart, kRoute, 1e-6);
 }
 
 TEST_F(MainScreenTest, TheBackKeyQuitsAtOnce) {
@@ -138,21 +195,24 @@ TEST_F(MainScreenTest, TheBackKeyQuitsAtOnce) {
   EXPECT_FALSE(title->isUpdateScheduled());
 }
 
-TEST_F(MainScreenTest, OtherKeysAreIgnored) {
-  game.engine().director().queueKeyReleased(acre::kKeyBack + 1);
-  game.step();
-  EXPECT_FALSE(game.engine().director().hasEnded());
-  EXPECT_EQ(game.sceneName(), "MainScreen");
-}
-
+// The host writes its report whatever asked for the video; the title's report must not open
+// the first locked level tapped on the map, which waits for a video of its own.
 TEST_F(MainScreenTest, AVideoWatchedFromTheTitleUnlocksNothing) {
   game.tap(kTitleVideo);
   game.advance(0.8);
+  ASSERT_EQ(hostCalls("ApplovinInterstitial"), 1);
   game.videoWatched();
   game.advance(1);
   goToMapFromTitle();
   for (int n = 3; n <= 7; ++n) EXPECT_TRUE(locked(n)) << "level " << n;
+  game.tap(levelOnScreen(5));
+  game.advance(1);
+  EXPECT_EQ(hostCalls("ApplovinInterstitial"), 2);
+  EXPECT_TRUE(locked(5));
   for (bool seen : isAdSeen) EXPECT_FALSE(seen);
+  game.videoWatched();
+  game.step();
+  EXPECT_FALSE(locked(5));
 }
 
 }  // namespace

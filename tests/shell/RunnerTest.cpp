@@ -84,6 +84,27 @@ TEST_F(RunnerTest, ADumpIsTheSceneTreeOfItsMomentAsText) {
   EXPECT_FALSE(fs::exists(dir / "shots" / "contact-sheet.png"));
 }
 
+TEST_F(RunnerTest, APhotoIsKeptWithTheShotsAsTheGameWroteIt) {
+  // No photo yet: one error line, nothing kept.
+  play("wait 1\nphoto none\n");
+  EXPECT_FALSE(fs::exists(dir / "shots" / "none.png"));
+  const auto errors = platform.engine().journal().eventsOf("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].str("msg").rfind("photo none: no photo to keep in ", 0), 0u);
+
+  // A photo in the writable folder, as the game writes it.
+  acre::Image picture(1024, 768, {10, 20, 30, 255});
+  ASSERT_TRUE(acre::savePng(dir / "data" / "ImageSave.png", picture));
+  play("photo first\n");
+  auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(dir / "shots" / "first.png"), bytes(dir / "data" / "ImageSave.png"));
+  EXPECT_TRUE(fs::exists(dir / "shots" / "contact-sheet.png"));
+  EXPECT_EQ(platform.engine().journal().eventsOf("error").size(), 1u);
+}
+
 TEST_F(RunnerTest, WhenTheAppQuitsTheRestOfTheScriptIsNotPlayed) {
   play("wait 6.5\nkey back\nwait 5\nshot after\n");
   EXPECT_TRUE(platform.engine().director().hasEnded());

@@ -24,10 +24,11 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
       "foreground\n"
       "video watched\n"
       "shot map-1_intro.v2\n"
-      "dump map-1\n");
+      "dump map-1\n"
+      "photo tractor-photo\n");
   ASSERT_FALSE(parsed.error) << parsed.error->text();
   const auto& c = parsed.commands;
-  ASSERT_EQ(c.size(), 12u);
+  ASSERT_EQ(c.size(), 13u);
   EXPECT_EQ(c[0].kind, CommandKind::Wait);
   EXPECT_EQ(c[0].seconds, 6.5);
   EXPECT_EQ(c[0].line, 2);
@@ -51,6 +52,8 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
   EXPECT_EQ(c[10].name, "map-1_intro.v2");
   EXPECT_EQ(c[11].kind, CommandKind::Dump);
   EXPECT_EQ(c[11].name, "map-1");
+  EXPECT_EQ(c[12].kind, CommandKind::Photo);
+  EXPECT_EQ(c[12].name, "tractor-photo");
 }
 
 TEST(Script, AnEmptyScriptHasNoCommands) {
@@ -97,6 +100,10 @@ TEST(Script, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
       {"dump\n", "script:1: dump: expected NAME"},
       {"dump ../x\n", "script:1: dump: a name may not start with '.'"},
       {"dump a/b\n", "script:1: dump: NAME may hold only letters, digits, '-', '_' and '.'"},
+      {"photo\n", "script:1: photo: expected NAME"},
+      {"photo ../ImageSave\n", "script:1: photo: a name may not start with '.'"},
+      {"photo contact-sheet\n",
+       "script:1: photo: the name contact-sheet is taken by the contact sheet"},
       {"WAIT 1\n", "script:1: unknown command 'WAIT'"},
   };
   for (const BadLine& c : cases) {

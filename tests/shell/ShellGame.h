@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "scenes/LevelScreen.h"
@@ -24,6 +27,38 @@ inline constexpr acre::Vec2 kMapMore{977, 708};
 // Level areas on the map, in the map's own coordinates (numbered from 1).
 inline constexpr acre::Vec2 kLevelOnMap[8] = {{},         {188, 245}, {393, 552},  {937, 400},
                                               {946, 193}, {806, 630}, {1771, 250}, {1537, 590}};
+
+// The maker's developer page in the app store, the address every more-apps button opens.
+inline constexpr const char* kStorePage =
+    "https://play.google.com/store/apps/developer?id=Meadowkit";
+
+// Whole frames of 1/60 s in `seconds`.
+constexpr int frames(double seconds) {
+  return static_cast<int>(seconds * 60 + 0.5);
+}
+
+// The lines of a scene dump that belong to the `nth` node whose label starts with `label`
+// (Sprite "Level_3.png"): its own line and its action lines, without their indentation.
+inline std::string dumpOf(const std::string& dump, const std::string& label, int nth = 1) {
+  std::istringstream lines(dump);
+  std::string line, found;
+  size_t depth = std::string::npos;
+  while (std::getline(lines, line)) {
+    const size_t indent = line.find_first_not_of(' ');
+    const std::string text = line.substr(indent);
+    if (depth == std::string::npos) {
+      if (text.rfind(label, 0) == 0 && --nth == 0) {
+        depth = indent;
+        found = text + "\n";
+      }
+    } else if (indent == depth + 2 && text.rfind("actions: ", 0) == 0) {
+      found += text + "\n";
+    } else {
+      break;
+    }
+  }
+  return found;
+}
 
 // The loading screen routes 6 s after it starts; its fade lasts 0.5 s.
 inline constexpr double kRoute = 6.0;
@@ -64,6 +99,19 @@ class ShellTest : public ::testing::Test {
     int n = 0;
     for (const auto& e : game.events(ev)) n += e.str(key) == value;
     return n;
+  }
+  // Steps frame by frame until `done`; the frames it took (`limit` when it never came).
+  int framesUntil(const std::function<bool()>& done, int limit = 600) {
+    int n = 0;
+    while (!done() && n < limit) {
+      game.step();
+      ++n;
+    }
+    return n;
+  }
+  // The running scene's dump lines of one node (see dumpOf).
+  std::string dumpOf(const std::string& label, int nth = 1) const {
+    return shell::dumpOf(game.sceneDump(), label, nth);
   }
   int hostCalls(const std::string& method) const {
     int n = 0;
