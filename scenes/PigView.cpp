@@ -930,8 +930,9 @@ void PigView::giveInjection() {
   taskDone[kInjection] = true;
 }
 
-// Tool 7: the soap lathers the bubbles right under the finger; 75 full bubbles wash the dirt
-// off. The count is shared with the shower, so it may start below 0 and take longer.
+// Tool 7: the soap lathers every bubble right under the finger, the move that finishes included;
+// 75 full bubbles wash the dirt off. The count is shared with the shower, so it may start below 0
+// and take longer.
 void PigView::latherPig(acre::Vec2 point) {
   const acre::Rect underFinger(point, {0, 0});
   for (int n = 1; n <= kBubbleCount; ++n) {
@@ -954,7 +955,7 @@ void PigView::latherPig(acre::Vec2 point) {
     selectedTool = 0;
     celebrateAtPig();
     taskDone[kSoap] = true;
-    return;
+    // The other bubbles under the finger still take this move's lather.
   }
 }
 

@@ -844,6 +844,27 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   release();
 }
 
+// The move that fills the 75th bubble goes on over the other bubbles under the finger: bubble 3,
+// which overlaps bubble 2, takes its lather too and counts.
+TEST_F(PigViewTest, TheMoveThatFinishesTheSoapLathersEveryBubbleUnderIt) {
+  const Vec2 inBubble2Alone{352, 240}, inBubble3Alone{390, 250}, inBoth{375, 255};
+  soapPig([&] { return pig().soapCount < 74; }, {2, 3});
+  ASSERT_EQ(pig().soapCount, 74);
+  ASSERT_EQ(pig().soapBubbles[2]->getOpacity(), 0);
+  ASSERT_EQ(pig().soapBubbles[3]->getOpacity(), 0);
+  pickUp(kSoap);
+  for (int i = 0; i < 21; ++i) moveFinger(inBubble2Alone);
+  for (int i = 0; i < 21; ++i) moveFinger(inBubble3Alone);
+  ASSERT_EQ(pig().soapBubbles[2]->getOpacity(), 210);
+  ASSERT_EQ(pig().soapBubbles[3]->getOpacity(), 210);
+  moveFinger(inBoth);
+  EXPECT_TRUE(pig().taskDone[kSoap]);
+  EXPECT_EQ(pig().soapBubbles[2]->getOpacity(), 255);
+  EXPECT_EQ(pig().soapBubbles[3]->getOpacity(), 255);
+  EXPECT_EQ(pig().soapCount, 83) << "82 from the finish, and bubble 3 full after it";
+  release();
+}
+
 TEST_F(PigViewTest, LatheringAgainAfterARinseEndsTheSoapTaskASecondTime) {
   soapPig();
   game->advance(0.5);
@@ -852,7 +873,8 @@ TEST_F(PigViewTest, LatheringAgainAfterARinseEndsTheSoapTaskASecondTime) {
   ASSERT_EQ(pig().soapCount, 20);
   game->mark();
   soapPig();
-  EXPECT_EQ(pig().soapCount, 82);
+  // 82 at the finish, and the finishing move fills a nearly full bubble beside it too.
+  EXPECT_EQ(pig().soapCount, 83);
   EXPECT_EQ(tasksDone(), doneOnly({kSoap, kShower}));
   expectBurstAt(kPig, 0.2 - Harness::kFrame);
 }
