@@ -102,8 +102,10 @@ constexpr const char* kSoapSound = "tool7_soap.mp3";
 constexpr const char* kEventBurst = "sparkle_2.mp3";
 constexpr const char* kLevelBurst = "sparkle_1.mp3";
 
-// One frame either side of a delay: the scheduler counts from the frame after the call.
-constexpr double kSlack = 1.5 * Harness::kFrame;
+// Whole frames of 1/60 s in `seconds`. A delay started in a frame ends that many frames later.
+constexpr int frames(double seconds) {
+  return static_cast<int>(seconds * 60 + 0.5);
+}
 
 class PigViewTest : public ::testing::Test {
  protected:
@@ -132,8 +134,12 @@ class PigViewTest : public ::testing::Test {
   void moveFinger(Vec2 p) {
     finger = p;
     game->touchMove(p);
+    lastMove = frame();
   }
-  void release() { game->touchUp(finger); }
+  void release() {
+    game->touchUp(finger);
+    released = frame();
+  }
   // Moves the finger so that the tool's probe is centred on `target`.
   void aim(int tool, Vec2 target) { moveFinger(target - kReach[tool].offset); }
 
@@ -156,6 +162,7 @@ class PigViewTest : public ::testing::Test {
     if (via) game->touchMove(*via);
     game->touchMove((kBoneStarts[n] + kBoneTargets[n]) * 0.5f);
     game->touchMove(kBoneTargets[n]);
+    lastMove = frame();
     game->touchUp(kBoneTargets[n]);
   }
   void mendBones(std::vector<int> order = {1, 2, 3, 4, 5, 6}) {
@@ -225,6 +232,13 @@ class PigViewTest : public ::testing::Test {
   }
 
   // --- What the child sees and hears -----------------------------------------------------
+  uint64_t frame() const { return game->engine().director().frameCount(); }
+  // Frames from `since` (the frame of the event that started a delay) until `done`, stepping on
+  // from now; `limit` frames at most.
+  int framesFrom(uint64_t since, const std::function<bool()>& done, int limit = 600) {
+    for (int n = 0; !done() && n < limit; ++n) game->step();
+    return static_cast<int>(frame() - since);
+  }
   double secondsUntil(const std::function<bool()>& done, double limit = 5) {
     const double start = game->time();
     while (!done()) {
@@ -283,15 +297,18 @@ class PigViewTest : public ::testing::Test {
     return node->isVisible() && node->getScaleX() > 0 && p.x >= 0 && p.x <= 1024 && p.y >= 0 &&
            p.y <= 768;
   }
-  // The event-complete burst fires `delay` after now, at `where`.
+  // The event-complete burst fires `delay` after the last move, at `where`.
   void expectBurstAt(Vec2 where, double delay) {
     const int before = countPlayed(kEventBurst);
-    EXPECT_NEAR(secondsUntil([&] { return countPlayed(kEventBurst) > before; }), delay, kSlack);
+    EXPECT_EQ(framesFrom(lastMove, [&] { return countPlayed(kEventBurst) > before; }),
+              frames(delay));
     EXPECT_EQ(pig().particleLayer->burstPosition, where);
   }
 
   std::unique_ptr<Harness> game;
   Vec2 finger;
+  uint64_t lastMove = 0;  // the frame of the last move, and of the last release
+  uint64_t released = 0;
 };
 
 // --- The whole level ---------------------------------------------------------------------------
@@ -310,7 +327,7 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
   EXPECT_EQ(full, 75);
   for (int d = 1; d <= 3; ++d) EXPECT_EQ(pig().dirtSprites[d]->getOpacity(), 0);
   EXPECT_EQ(tasksDone(), doneOnly({kSoap}));
-  expectBurstAt(kPig, 0.2 - Harness::kFrame);
+  expectBurstAt(kPig, 0.2);
 
   // 8. The shower rinses it off: 21 moves for a full bubble, until fewer than 21 are left.
   game->mark();
@@ -372,8 +389,9 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
   EXPECT_EQ(pig().bonesPlaced, 5);
   game->touchDown(kBoneStarts[6]);
   game->touchMove(kBoneTargets[6]);
+  const uint64_t mended = frame();
   EXPECT_TRUE(pig().taskDone[kScanner]);
-  EXPECT_NEAR(secondsUntil([&] { return countPlayed(kLevelBurst) == 1; }), 1, kSlack);
+  EXPECT_EQ(framesFrom(mended, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
   EXPECT_EQ(pig().particleLayer->burstPosition, kPig);
   game->touchUp(kBoneTargets[6]);
   game->advance(1);
@@ -425,8 +443,7 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   soapPig();
   EXPECT_EQ(pig().soapCount, 82);
   EXPECT_EQ(tasksDone(), std::vector<bool>(8, true));
-  EXPECT_NEAR(secondsUntil([&] { return countPlayed(kLevelBurst) == 1; }), 1 - Harness::kFrame,
-              kSlack);
+  EXPECT_EQ(framesFrom(lastMove, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
   game->advance(2);
   EXPECT_EQ(countPlayed(kLevelBurst), 1);
   EXPECT_TRUE(pig().settingsPanel->isOpen);
@@ -526,7 +543,8 @@ TEST_F(PigViewTest, OneToolAtATimeAndItsHintsWhileItIsHeld) {
   aim(kPlucker, kThorns[1]);
   release();
   // The plucker flies home in 0.3 s, then its icon is back and the arrows hide.
-  EXPECT_NEAR(secondsUntil([&] { return pig().panelTools[kPlucker]->isVisible(); }), 0.3, kSlack);
+  EXPECT_EQ(framesFrom(released, [&] { return pig().panelTools[kPlucker]->isVisible(); }),
+            frames(0.3));
   EXPECT_FALSE(pig().thornArrows[2]->isVisible());
   EXPECT_FALSE(pig().useTools[kPlucker]->isVisible());
   EXPECT_EQ(pig().useTools[kPlucker]->getPosition(), kToolAt[kPlucker]);
@@ -642,7 +660,9 @@ TEST_F(PigViewTest, TwoWoundsUnderTheBandAidInOneMoveGoTogether) {
   EXPECT_TRUE(pig().panelTools[kBandAid]->isVisible());
   release();
   // The pop-up opens 0.3 s after the wounds, over 0.5 s.
-  EXPECT_NEAR(secondsUntil([&] { return pig().bandAidLayer->getScaleX() > 0; }), 0.3, kSlack);
+  EXPECT_EQ(
+      framesFrom(lastMove, [&] { return pig().bandAidLayer->getNumberOfRunningActions() > 0; }),
+      frames(0.3));
   game->advance(0.5);
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
 
@@ -710,17 +730,17 @@ TEST_F(PigViewTest, TheFifthWoundAsTheLastTaskEndsTheLevelAndThePopUpStillOpens)
   game->mark();
   pickUp(kBandAid);
   aim(kBandAid, kWounds[5]);
-  const double touched = game->time();
   EXPECT_TRUE(pig().taskDone[kBandAid]);
   EXPECT_EQ(pig().selectedTool, 0);
   release();
-  secondsUntil([&] { return pig().bandAidLayer->getScaleX() > 0; });
-  EXPECT_NEAR(game->time() - touched, 0.3 + Harness::kFrame, kSlack);
+  const uint64_t touched = lastMove;
+  EXPECT_EQ(
+      framesFrom(touched, [&] { return pig().bandAidLayer->getNumberOfRunningActions() > 0; }),
+      frames(0.3));
   game->advance(0.5);
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
   EXPECT_EQ(countPlayed(kEventBurst), 1) << "the band-aid task's burst";
-  secondsUntil([&] { return countPlayed(kLevelBurst) == 1; });
-  EXPECT_NEAR(game->time() - touched, 1, kSlack);
+  EXPECT_EQ(framesFrom(touched, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
   // The pop-up is open under the panel's effect, and still takes a design.
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
   EXPECT_TRUE(pig().settingsPanel->isOpen);
@@ -756,7 +776,7 @@ TEST_F(PigViewTest, TheInjectionIsGivenOnceAndTheSyringeGoesHomeByItself) {
   pickUp(kInjection);
   moveFinger(kOverThePig);
   aim(kInjection, kInjectionSpot);
-  const double given = game->time();
+  const uint64_t given = lastMove;
   EXPECT_EQ(countPlayed(kInjectionSound), 1);
   EXPECT_EQ(pig().injectionMark->getOpacity(), 0);
   EXPECT_TRUE(pig().taskDone[kInjection]);
@@ -764,8 +784,8 @@ TEST_F(PigViewTest, TheInjectionIsGivenOnceAndTheSyringeGoesHomeByItself) {
   release();
   game->advance(0.2);
   EXPECT_EQ(pig().useTools[kInjection]->getPosition(), (Vec2{297, 439}));
-  secondsUntil([&] { return pig().panelTools[kInjection]->isVisible(); });
-  EXPECT_NEAR(game->time() - given, 1, kSlack);
+  EXPECT_EQ(framesFrom(given, [&] { return pig().panelTools[kInjection]->isVisible(); }),
+            frames(1));
   game->advance(0.2);
   EXPECT_FALSE(pig().useTools[kInjection]->isVisible());
   EXPECT_EQ(pig().useTools[kInjection]->getPosition(), kToolAt[kInjection]);
@@ -811,10 +831,12 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   game->mark();
   release();
   EXPECT_EQ(soundOps(), std::vector<std::string>{"stopAll"});
-  EXPECT_NEAR(secondsUntil([&] {
-                return pig().panelTools[kSoap]->getTexture()->name() == "PigView_Panel_Tool_7.png";
-              }),
-              0.3, kSlack);
+  EXPECT_EQ(framesFrom(released,
+                       [&] {
+                         return pig().panelTools[kSoap]->getTexture()->name() ==
+                                "PigView_Panel_Tool_7.png";
+                       }),
+            frames(0.3));
 
   // The shower: the bubble at 30 has too little lather for the water; 20 moves take the full
   // bubble to 55, the 21st washes it off, and with the count at 0 the task is done.
@@ -876,7 +898,7 @@ TEST_F(PigViewTest, LatheringAgainAfterARinseEndsTheSoapTaskASecondTime) {
   // 82 at the finish, and the finishing move fills a nearly full bubble beside it too.
   EXPECT_EQ(pig().soapCount, 83);
   EXPECT_EQ(tasksDone(), doneOnly({kSoap, kShower}));
-  expectBurstAt(kPig, 0.2 - Harness::kFrame);
+  expectBurstAt(kPig, 0.2);
 }
 
 TEST_F(PigViewTest, TheSoapSoundPlaysAtMostOnceEvery124Seconds) {
@@ -918,7 +940,8 @@ TEST_F(PigViewTest, TheXrayWindowFollowsTheFingerAndGoesWithTheScanner) {
   release();
   EXPECT_EQ(pig().xrayView, nullptr);
   EXPECT_EQ(windows(), 0);
-  EXPECT_NEAR(secondsUntil([&] { return pig().panelTools[kScanner]->isVisible(); }), 0.3, kSlack);
+  EXPECT_EQ(framesFrom(released, [&] { return pig().panelTools[kScanner]->isVisible(); }),
+            frames(0.3));
 }
 
 TEST_F(PigViewTest, TheFractureStopsTheScannerAndOpensThePuzzleTwoSecondsLater) {
@@ -926,7 +949,7 @@ TEST_F(PigViewTest, TheFractureStopsTheScannerAndOpensThePuzzleTwoSecondsLater) 
   moveFinger({600, 420});
   EXPECT_FALSE(pig().fractureMark->isVisible());
   moveFinger(kFracture + Vec2{24, -22});  // the probe's box just meets the mark's square
-  const double found = game->time();
+  const uint64_t found = lastMove;
   EXPECT_FALSE(pig().isDragging);
   EXPECT_TRUE(pig().fractureMark->isVisible());
   EXPECT_EQ(pig().useTools[kScanner]->getPosition(), finger);
@@ -936,8 +959,7 @@ TEST_F(PigViewTest, TheFractureStopsTheScannerAndOpensThePuzzleTwoSecondsLater) 
   EXPECT_EQ(windows(), 1);
   EXPECT_FALSE(pig().panelTools[kScanner]->isVisible());
 
-  secondsUntil([&] { return !pig().fractureMark->isVisible(); });
-  EXPECT_NEAR(game->time() - found, 2, kSlack);
+  EXPECT_EQ(framesFrom(found, [&] { return !pig().fractureMark->isVisible(); }), frames(2));
   EXPECT_EQ(windows(), 0);
   EXPECT_FALSE(pig().fractureMark->isVisible());
   EXPECT_EQ(pig().useTools[kScanner]->getPositionX(), kParked);
@@ -1017,7 +1039,7 @@ TEST_F(PigViewTest, ABoneFitsOnlyItsOwnPlaceAndGoesBackWhenLetGoElsewhere) {
   placeBone(1);
   EXPECT_EQ(pig().bonesPlaced, 1);
   EXPECT_EQ(pig().bonePieces[1]->getOpacity(), 254);
-  expectBurstAt(kBoneTargets[1], 0.3 - Harness::kFrame);
+  expectBurstAt(kBoneTargets[1], 0.3);
   game->step();
   EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 255);
   EXPECT_FLOAT_EQ(pig().boneTargets[1]->getScaleX(), 1);
