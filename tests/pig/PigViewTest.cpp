@@ -75,6 +75,13 @@ constexpr Reach kReach[] = {
 constexpr Vec2 kThorns[] = {{}, {361, 415}, {374, 297}, {429, 380}, {476, 413}, {521, 289}};
 constexpr Vec2 kWounds[] = {{}, {374, 405}, {442, 370}, {383, 287}, {531, 280}, {487, 403}};
 constexpr Vec2 kInjuries[] = {{}, {366, 359}, {424, 429}, {452, 302}, {649, 523}, {579, 375}};
+constexpr Vec2 kDirt[] = {{}, {429, 335}, {574, 327}, {532, 421}};
+// The hint arrows over the thorns, the wounds and the injuries.
+constexpr Vec2 kArrows[][6] = {
+    {{}, {334, 447}, {346, 329}, {406, 413}, {449, 445}, {498, 320}},
+    {{}, {334, 449}, {406, 412}, {346, 329}, {495, 320}, {450, 446}},
+    {{}, {351, 390}, {410, 458}, {438, 330}, {632, 554}, {565, 403}},
+};
 constexpr Vec2 kDesigns[] = {
     {},         {279, 518}, {420, 518}, {555, 518}, {696, 518}, {427, 365},
     {568, 365}, {285, 220}, {430, 220}, {572, 220}, {706, 220},
@@ -83,6 +90,22 @@ constexpr Vec2 kBoneTargets[] = {{},         {653, 428}, {625, 376}, {554, 390},
                                  {479, 389}, {367, 436}, {377, 378}};
 constexpr Vec2 kBoneStarts[] = {{},         {249, 546}, {267, 223}, {255, 399},
                                 {756, 542}, {774, 384}, {744, 232}};
+// The lather: bubbles 1..82.
+constexpr Vec2 kBubbles[] = {
+    {},         {372, 221}, {367, 250}, {380, 259}, {394, 279}, {364, 293}, {357, 324},
+    {386, 329},                                                                          // 1..7
+    {413, 296}, {420, 271}, {417, 254}, {422, 224}, {354, 357}, {384, 363}, {359, 389},  // 8..14
+    {379, 413}, {421, 420}, {436, 426}, {475, 413}, {424, 388}, {433, 356}, {427, 329},  // 15..21
+    {444, 302}, {454, 276}, {483, 269}, {477, 302}, {469, 337}, {466, 374}, {498, 393},  // 22..28
+    {512, 374}, {502, 350}, {508, 319}, {518, 297}, {521, 273}, {532, 249}, {548, 223},  // 29..35
+    {559, 275}, {547, 301}, {539, 345}, {597, 310}, {584, 285}, {585, 247}, {576, 337},  // 36..42
+    {557, 389}, {588, 378}, {607, 353}, {623, 328}, {643, 312}, {636, 372}, {585, 388},  // 43..49
+    {548, 415}, {512, 434}, {482, 456}, {471, 489}, {456, 528}, {498, 516}, {511, 501},  // 50..56
+    {526, 487}, {537, 461}, {560, 442}, {575, 475}, {575, 498}, {597, 512}, {617, 516},  // 57..63
+    {648, 522}, {679, 528}, {705, 535}, {725, 557}, {748, 585}, {752, 556}, {739, 520},  // 64..70
+    {673, 488}, {688, 457}, {755, 350}, {737, 332}, {765, 438}, {784, 409}, {779, 378},  // 71..77
+    {729, 312}, {711, 292}, {686, 291}, {664, 370}, {321, 395},                          // 78..82
+};
 constexpr Vec2 kPig{529, 366};
 constexpr Vec2 kFracture{373, 255};
 constexpr Vec2 kMouth{705, 303};          // the middle of (680, 278, 50, 50)
@@ -214,7 +237,7 @@ class PigViewTest : public ::testing::Test {
     pickUp(kSoap);
     for (int n = 1; n <= 82 && pig().isDragging && more(); ++n) {
       if (std::find(leave.begin(), leave.end(), n) != leave.end()) continue;
-      const Vec2 at = pig().soapBubbles[n]->getPosition();
+      const Vec2 at = kBubbles[n];
       for (int i = 0; pig().isDragging && more() && pig().soapBubbles[n]->getOpacity() < 255; ++i)
         moveFinger(at + Vec2{i % 2 ? 3.f : -3.f, 0});
     }
@@ -224,7 +247,7 @@ class PigViewTest : public ::testing::Test {
   void showerPig() {
     pickUp(kShower);
     for (int n = 1; n <= 82 && pig().isDragging; ++n) {
-      const Vec2 at = pig().soapBubbles[n]->getPosition();
+      const Vec2 at = kBubbles[n];
       for (int i = 0; pig().isDragging && pig().soapBubbles[n]->getOpacity() >= 31; ++i)
         aim(kShower, at + Vec2{i % 2 ? 3.f : -3.f, 0});
     }
@@ -427,8 +450,7 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   ASSERT_EQ(pig().soapCount, 10);
   game->advance(0.5);
   pickUp(kShower);
-  for (int i = 0; pig().isDragging && i < 30; ++i)
-    aim(kShower, pig().soapBubbles[1]->getPosition());
+  for (int i = 0; pig().isDragging && i < 30; ++i) aim(kShower, kBubbles[1]);
   release();
   EXPECT_EQ(pig().soapCount, 9);
   EXPECT_EQ(tasksDone(), doneOnly({kScanner, kBandAid, kMedicine, kInjection, kShower}));
@@ -467,16 +489,43 @@ TEST_F(PigViewTest, TheYardAtTheStart) {
     EXPECT_EQ(pig().injuries[n]->getPosition(), kInjuries[n]);
     EXPECT_FALSE(pig().bandAids[n]->isVisible());
   }
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(pig().dirtSprites[n]->getPosition(), kDirt[n]) << n;
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(pig().boneTargets[n]->getPosition(), kBoneTargets[n]);
-  EXPECT_EQ(pig().soapBubbles[1]->getPosition(), (Vec2{372, 221}));
-  EXPECT_EQ(pig().soapBubbles[82]->getPosition(), (Vec2{321, 395}));
-  for (int n = 1; n <= 82; ++n) EXPECT_EQ(pig().soapBubbles[n]->getOpacity(), 0);
+  EXPECT_EQ(pig().injectionMark->getPosition(), (Vec2{365, 400}));
+  EXPECT_EQ(pig().injectionMark->getColor(), (acre::Color3B{255, 0, 0}));
+  for (int n = 1; n <= 82; ++n) {
+    EXPECT_EQ(pig().soapBubbles[n]->getPosition(), kBubbles[n]) << n;
+    EXPECT_EQ(pig().soapBubbles[n]->getOpacity(), 0) << n;
+  }
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 0);
   EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
   EXPECT_FALSE(pig().fractureMark->isVisible());
   EXPECT_EQ(pig().fractureMark->getPosition(), kFracture);
   EXPECT_TRUE(pig().showerParticles->isActive()) << "the water runs, unseen with its head";
   EXPECT_FALSE(pig().useTools[kShower]->isVisible());
+
+  // The hidden arrows bob from the set-up (time 0): up and left by 10 in 0.5 s, back in 0.5 s.
+  const auto arrows = [&](int kind) {
+    return kind == 0 ? pig().thornArrows : kind == 1 ? pig().woundArrows : pig().injuryArrows;
+  };
+  game->advance(0.5 - game->time());
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int n = 1; n <= 5; ++n) {
+      const acre::Sprite* arrow = arrows(kind)[n];
+      EXPECT_FALSE(arrow->isVisible());
+      EXPECT_FLOAT_EQ(arrow->getScaleX(), 0.5f);
+      EXPECT_FLOAT_EQ(arrow->getRotation(), -30);
+      EXPECT_NEAR(arrow->getPositionX(), kArrows[kind][n].x - 10, 0.01) << kind << " " << n;
+      EXPECT_NEAR(arrow->getPositionY(), kArrows[kind][n].y + 10, 0.01) << kind << " " << n;
+    }
+  }
+  game->advance(0.5);
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int n = 1; n <= 5; ++n) {
+      EXPECT_NEAR(arrows(kind)[n]->getPositionX(), kArrows[kind][n].x, 0.01) << kind << " " << n;
+      EXPECT_NEAR(arrows(kind)[n]->getPositionY(), kArrows[kind][n].y, 0.01) << kind << " " << n;
+    }
+  }
 
   // The clouds drift on from the set-up (time 0), whatever happens, each at its own pace: cloud 3
   // from 127 to -300 in 30 s, then back at 1500; cloud 2 from 505 to -600 in 45 s; cloud 1 from
@@ -798,7 +847,7 @@ TEST_F(PigViewTest, TheInjectionIsGivenOnceAndTheSyringeGoesHomeByItself) {
 TEST_F(PigViewTest, RinsingBeforeAnyLatherChangesNothing) {
   game->mark();
   pickUp(kShower);
-  for (int i = 0; i < 60; ++i) aim(kShower, pig().soapBubbles[1 + i]->getPosition());
+  for (int i = 0; i < 60; ++i) aim(kShower, kBubbles[1 + i]);
   EXPECT_TRUE(pig().isDragging);
   EXPECT_EQ(pig().soapCount, 0);
   EXPECT_FALSE(pig().taskDone[kShower]);
@@ -813,7 +862,7 @@ TEST_F(PigViewTest, RinsingBeforeAnyLatherChangesNothing) {
 }
 
 TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZero) {
-  const Vec2 at = pig().soapBubbles[1]->getPosition();
+  const Vec2 at = kBubbles[1];
   pickUp(kSoap);
   EXPECT_EQ(pig().panelTools[kSoap]->getTexture()->name(), "PigView_Panel_Tool_7_1.png");
   EXPECT_TRUE(pig().panelTools[kSoap]->isVisible()) << "the empty dish stays on the panel";
@@ -824,7 +873,7 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 255);
   EXPECT_EQ(pig().soapCount, 1);
   // Three moves on bubble 11 alone, at its lower edge: 30, too little for the water.
-  const Vec2 bubble11 = pig().soapBubbles[11]->getPosition();
+  const Vec2 bubble11 = kBubbles[11];
   for (int i = 0; i < 3; ++i) moveFinger(bubble11 + Vec2{0, -14});
   EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 30);
   // Lifting the finger stops the soap sound; the dish fills again 0.3 s later.
@@ -904,18 +953,18 @@ TEST_F(PigViewTest, LatheringAgainAfterARinseEndsTheSoapTaskASecondTime) {
 TEST_F(PigViewTest, TheSoapSoundPlaysAtMostOnceEvery124Seconds) {
   game->mark();
   pickUp(kSoap);
-  const Vec2 at = pig().soapBubbles[40]->getPosition();
+  const Vec2 at = kBubbles[40];
   moveFinger(at);
   EXPECT_EQ(countPlayed(kSoapSound), 1);
   EXPECT_TRUE(pig().isSoapSoundOn);
   const double start = game->time();
-  for (int i = 0; i < 40; ++i) moveFinger(pig().soapBubbles[41 + i % 30]->getPosition());
+  for (int i = 0; i < 40; ++i) moveFinger(kBubbles[41 + i % 30]);
   EXPECT_EQ(countPlayed(kSoapSound), 1);
   secondsUntil([&] { return !pig().isSoapSoundOn; });
   // 1.24 s after the move that played it, on the first frame that reaches it (the 75th).
   EXPECT_NEAR(game->time() - start, std::ceil(1.24 / Harness::kFrame) * Harness::kFrame, 1e-4);
   EXPECT_EQ(soundOps().back(), "stopAll");
-  moveFinger(pig().soapBubbles[2]->getPosition());
+  moveFinger(kBubbles[2]);
   EXPECT_EQ(countPlayed(kSoapSound), 2);
 }
 
