@@ -106,6 +106,13 @@ constexpr Vec2 kBubbles[] = {
     {673, 488}, {688, 457}, {755, 350}, {737, 332}, {765, 438}, {784, 409}, {779, 378},  // 71..77
     {729, 312}, {711, 292}, {686, 291}, {664, 370}, {321, 395},                          // 78..82
 };
+// The lather's boxes are its pictures, 100 x 100. These spots lie in one box alone: the soap's
+// point in bubble 1 or 82, the shower's 42 x 35 probe centred beside bubble 1 or 82.
+constexpr Vec2 kSoapOn1Alone{330, 175};
+constexpr Vec2 kSoapOn82Alone{280, 440};
+constexpr Vec2 kSoapOn1And11Alone{400, 180};
+constexpr Vec2 kWaterOn1Alone{310, 160};
+constexpr Vec2 kWaterOn82Alone{255, 450};
 constexpr Vec2 kPig{529, 366};
 constexpr Vec2 kFracture{373, 255};
 constexpr Vec2 kMouth{705, 303};          // the middle of (680, 278, 50, 50)
@@ -291,6 +298,11 @@ class PigViewTest : public ::testing::Test {
     }
     return shown;
   }
+  int fullBubbles() const {
+    int full = 0;
+    for (int n = 1; n <= 82; ++n) full += pig().soapBubbles[n]->getOpacity() == 255;
+    return full;
+  }
   std::vector<bool> tasksDone() const {
     return std::vector<bool>(pig().taskDone + 1, pig().taskDone + 9);
   }
@@ -344,10 +356,9 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
 
   // 7. The soap lathers the pig, 22 moves a bubble, until 75 are full: the dirt goes with it.
   soapPig();
-  EXPECT_EQ(pig().soapCount, 82);
-  int full = 0;
-  for (int n = 1; n <= 82; ++n) full += pig().soapBubbles[n]->getOpacity() == 255;
-  EXPECT_EQ(full, 75);
+  EXPECT_GE(fullBubbles(), 75);
+  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - 75) << "82, and one for each bubble the "
+                                                         "finishing move filled after the 75th";
   for (int d = 1; d <= 3; ++d) EXPECT_EQ(pig().dirtSprites[d]->getOpacity(), 0);
   EXPECT_EQ(tasksDone(), doneOnly({kSoap}));
   expectBurstAt(kPig, 0.2);
@@ -445,14 +456,17 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   giveMedicine();
   game->advance(0.5);
 
-  // Ten full bubbles, then the shower: the first bubble it washes off ends the shower task.
+  // Ten full bubbles (or a few more, filled by the same move), then the shower: the first bubble
+  // it washes off ends the shower task.
   soapPig([&] { return pig().soapCount < 10; });
-  ASSERT_EQ(pig().soapCount, 10);
+  const int lathered = pig().soapCount;
+  ASSERT_GE(lathered, 10);
+  ASSERT_LE(lathered, 21);
   game->advance(0.5);
   pickUp(kShower);
   for (int i = 0; pig().isDragging && i < 30; ++i) aim(kShower, kBubbles[1]);
   release();
-  EXPECT_EQ(pig().soapCount, 9);
+  EXPECT_EQ(pig().soapCount, lathered - 1);
   EXPECT_EQ(tasksDone(), doneOnly({kScanner, kBandAid, kMedicine, kInjection, kShower}));
 
   cleanInjuries();
@@ -460,10 +474,10 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   pluckThorns();
   game->advance(0.5);
   EXPECT_EQ(countPlayed(kLevelBurst), 0);
-  // The soap now starts from 9: 66 more full bubbles.
+  // The soap now starts from there: 76 - lathered more full bubbles.
   game->mark();
   soapPig();
-  EXPECT_EQ(pig().soapCount, 82);
+  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - (75 - (lathered - 1)));
   EXPECT_EQ(tasksDone(), std::vector<bool>(8, true));
   EXPECT_EQ(framesFrom(lastMove, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
   game->advance(2);
@@ -862,20 +876,21 @@ TEST_F(PigViewTest, RinsingBeforeAnyLatherChangesNothing) {
 }
 
 TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZero) {
-  const Vec2 at = kBubbles[1];
   pickUp(kSoap);
   EXPECT_EQ(pig().panelTools[kSoap]->getTexture()->name(), "PigView_Panel_Tool_7_1.png");
   EXPECT_TRUE(pig().panelTools[kSoap]->isVisible()) << "the empty dish stays on the panel";
-  for (int i = 0; i < 21; ++i) moveFinger(at);
+  for (int i = 0; i < 21; ++i) moveFinger(kSoapOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 210);
   EXPECT_EQ(pig().soapCount, 0);
-  moveFinger(at);
+  moveFinger(kSoapOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 255);
   EXPECT_EQ(pig().soapCount, 1);
-  // Three moves on bubble 11 alone, at its lower edge: 30, too little for the water.
-  const Vec2 bubble11 = kBubbles[11];
-  for (int i = 0; i < 3; ++i) moveFinger(bubble11 + Vec2{0, -14});
-  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 30);
+  // Three moves on bubble 82 alone: 30, too little for the water.
+  for (int i = 0; i < 3; ++i) moveFinger(kSoapOn82Alone);
+  EXPECT_EQ(pig().soapBubbles[82]->getOpacity(), 30);
+  int lathered = 0;
+  for (int n = 1; n <= 82; ++n) lathered += pig().soapBubbles[n]->getOpacity() > 0;
+  EXPECT_EQ(lathered, 2);
   // Lifting the finger stops the soap sound; the dish fills again 0.3 s later.
   game->mark();
   release();
@@ -890,49 +905,49 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   // The shower: the bubble at 30 has too little lather for the water; 20 moves take the full
   // bubble to 55, the 21st washes it off, and with the count at 0 the task is done.
   pickUp(kShower);
-  aim(kShower, bubble11);
-  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 30);
+  aim(kShower, kWaterOn82Alone);
+  EXPECT_EQ(pig().soapBubbles[82]->getOpacity(), 30);
   EXPECT_TRUE(pig().isDragging);
-  for (int i = 0; i < 20; ++i) aim(kShower, at);
+  for (int i = 0; i < 20; ++i) aim(kShower, kWaterOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 55);
   EXPECT_EQ(pig().soapCount, 1);
-  aim(kShower, at);
+  aim(kShower, kWaterOn1Alone);
   EXPECT_EQ(pig().soapCount, 0);
   EXPECT_TRUE(pig().taskDone[kShower]);
-  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 0) << "every bubble is cleared";
+  EXPECT_EQ(pig().soapBubbles[82]->getOpacity(), 0) << "every bubble is cleared";
   release();
   game->advance(0.5);
 
   // A rinse of half-lathered bubbles counts each as it goes below 50: the count goes below 0.
   pickUp(kSoap);
-  for (int i = 0; i < 5; ++i) moveFinger(at);
+  for (int i = 0; i < 5; ++i) moveFinger(kSoapOn1Alone);
   release();
   game->advance(0.5);
   pickUp(kShower);
-  aim(kShower, at);
+  aim(kShower, kWaterOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 0);
   EXPECT_EQ(pig().soapCount, -1);
   release();
 }
 
-// The move that fills the 75th bubble goes on over the other bubbles under the finger: bubble 3,
-// which overlaps bubble 2, takes its lather too and counts.
+// The move that fills the 75th bubble goes on over the other bubbles under the finger: bubble 11,
+// which overlaps bubble 1, takes its lather too and counts.
 TEST_F(PigViewTest, TheMoveThatFinishesTheSoapLathersEveryBubbleUnderIt) {
-  const Vec2 inBubble2Alone{352, 240}, inBubble3Alone{390, 250}, inBoth{375, 255};
-  soapPig([&] { return pig().soapCount < 74; }, {2, 3});
-  ASSERT_EQ(pig().soapCount, 74);
-  ASSERT_EQ(pig().soapBubbles[2]->getOpacity(), 0);
-  ASSERT_EQ(pig().soapBubbles[3]->getOpacity(), 0);
   pickUp(kSoap);
-  for (int i = 0; i < 21; ++i) moveFinger(inBubble2Alone);
-  for (int i = 0; i < 21; ++i) moveFinger(inBubble3Alone);
-  ASSERT_EQ(pig().soapBubbles[2]->getOpacity(), 210);
-  ASSERT_EQ(pig().soapBubbles[3]->getOpacity(), 210);
-  moveFinger(inBoth);
+  moveFinger({820, 150});
+  // Bubbles 1 and 11 one move from full, 74 others full and counted, the rest bare.
+  int counted = 0;
+  for (int n = 1; n <= 82; ++n) {
+    const bool full = n != 1 && n != 11 && counted < 74;
+    counted += full;
+    pig().soapBubbles[n]->setOpacity(n == 1 || n == 11 ? 210 : full ? 255 : 0);
+  }
+  pig().soapCount = 74;
+  moveFinger(kSoapOn1And11Alone);
   EXPECT_TRUE(pig().taskDone[kSoap]);
-  EXPECT_EQ(pig().soapBubbles[2]->getOpacity(), 255);
-  EXPECT_EQ(pig().soapBubbles[3]->getOpacity(), 255);
-  EXPECT_EQ(pig().soapCount, 83) << "82 from the finish, and bubble 3 full after it";
+  EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 255);
+  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 255) << "lathered by the finishing move too";
+  EXPECT_EQ(pig().soapCount, 83) << "82 from the finish, and bubble 11 full after it";
   release();
 }
 
@@ -944,11 +959,73 @@ TEST_F(PigViewTest, LatheringAgainAfterARinseEndsTheSoapTaskASecondTime) {
   ASSERT_EQ(pig().soapCount, 20);
   game->mark();
   soapPig();
-  // 82 at the finish, and the finishing move fills a nearly full bubble beside it too.
-  EXPECT_EQ(pig().soapCount, 83);
+  // Every bubble filled was counted from 20: to 75, then 82 and one for each bubble the
+  // finishing move filled after the 75th.
+  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - (75 - 20));
   EXPECT_EQ(tasksDone(), doneOnly({kSoap, kShower}));
   expectBurstAt(kPig, 0.2);
 }
+
+// A child's ordinary scrubbing: strokes to and fro across the pig, row by row from its back down
+// to its belly and back up, rows 60 apart, `speed` units a frame. The soap works under the
+// finger; the shower's water falls 150 left of and 15 below the finger, so the finger follows
+// the same rows shifted by that much. The lather's pictures are its boxes, sized so that this
+// finishes each task well within a child's patience.
+struct ScrubCase {
+  const char* name;
+  float speed;
+};
+
+class ScrubTest : public PigViewTest, public ::testing::WithParamInterface<ScrubCase> {
+ protected:
+  std::vector<Vec2> scrubPath(Vec2 shift) const {
+    std::vector<float> rows;
+    for (float y = 600; y >= 200; y -= 60) rows.push_back(y);
+    for (size_t i = rows.size(); i-- > 0;) rows.push_back(rows[i]);
+    std::vector<Vec2> path;
+    Vec2 at{310, rows.front()};
+    bool right = true;
+    auto go = [&](Vec2 to) {
+      const int moves = std::max(1, static_cast<int>(at.distance(to) / GetParam().speed));
+      for (int i = 1; i <= moves; ++i)
+        path.push_back(at + (to - at) * (static_cast<float>(i) / moves) + shift);
+      at = to;
+    };
+    for (float y : rows) {
+      go({at.x, y});
+      go({right ? 800.f : 310.f, y});
+      right = !right;
+    }
+    return path;
+  }
+  // Scrubs along the path, again and again, until the tool lets go; its seconds (2 minutes at
+  // most).
+  double scrubUntilDone(const std::vector<Vec2>& path) {
+    const uint64_t start = frame();
+    for (size_t i = 0; pig().isDragging && frame() - start < uint64_t(frames(120)); ++i)
+      moveFinger(path[i % path.size()]);
+    return static_cast<double>(frame() - start) / 60;
+  }
+};
+
+TEST_P(ScrubTest, OrdinaryScrubbingFinishesTheSoapAndTheShowerEachWellUnderAMinute) {
+  pickUp(kSoap);
+  const double soap = scrubUntilDone(scrubPath({0, 0}));
+  EXPECT_TRUE(pig().taskDone[kSoap]);
+  EXPECT_LT(soap, 20) << "the soap took " << soap << " s";
+  release();
+  game->advance(0.5);
+  pickUp(kShower);
+  const double shower = scrubUntilDone(scrubPath(Vec2{0, 0} - kReach[kShower].offset));
+  EXPECT_TRUE(pig().taskDone[kShower]);
+  EXPECT_LT(shower, 20) << "the shower took " << shower << " s";
+  release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ScrubTest,
+                         ::testing::Values(ScrubCase{"Slow", 4}, ScrubCase{"Steady", 8},
+                                           ScrubCase{"Fast", 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PigViewTest, TheSoapSoundPlaysAtMostOnceEvery124Seconds) {
   game->mark();
