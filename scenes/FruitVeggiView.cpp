@@ -444,9 +444,20 @@ void FruitVeggiView::onTouchEnded(const acre::Touches&) {
 
 // --- The arrow buttons -------------------------------------------------------------------------
 
+// While the walls slide to the left one and the trolley rolls in, their moves put them in their
+// places whatever is pressed: a step taken now would be undone for the walls and the trolley but
+// not for the trolley's pictures, and the trolley would end up away from its place on the screen,
+// off it after a few presses. The arrows scroll once the trolley stands in front of the left wall.
+bool FruitVeggiView::isOpening() const {
+  return shopLayer->getNumberOfRunningActions() > 0 ||
+         trolleyBack->getNumberOfRunningActions() > 0 ||
+         trolleyFront->getNumberOfRunningActions() > 0;
+}
+
 // Towards the right wall. The trolley moves the other way, so it stays where it is on the
 // screen while the walls pass behind it.
 void FruitVeggiView::scrollForward() {
+  if (isOpening()) return;
   const float end = kRightWallX * scaleX;
   if (shopLayer->getPositionX() <= end) {
     shopLayer->setPositionX(end);
@@ -458,6 +469,7 @@ void FruitVeggiView::scrollForward() {
 
 // Towards the left wall.
 void FruitVeggiView::scrollBack() {
+  if (isOpening()) return;
   const float end = kLeftWallX * scaleX;
   if (shopLayer->getPositionX() >= end) {
     shopLayer->setPositionX(end);
@@ -479,18 +491,24 @@ void FruitVeggiView::moveTrolleyBy(float dx) {
 // Every piece under the finger is tried, in the order of kinds and pieces; the last one hit
 // decides which kind is lifted.
 void FruitVeggiView::pickPiece() {
+  bool picked = false;
   for (int kind = 1; kind <= kKindCount; ++kind) {
     for (int piece = 1; piece <= kPieceCount; ++piece) {
       const acre::Sprite* left = shelf1Items[kind][piece];
       const acre::Sprite* right = shelf2Items[kind][piece];
       if (left->getBoundingBox().containsPoint(touchPoint) && left->getOpacity() == kOnShelf) {
         pickUp(kLeftWall, kind);
+        picked = true;
       } else if (right->getBoundingBox().containsPoint(touchPoint) &&
                  right->getOpacity() == kOnShelf) {
         pickUp(kRightWall, kind);
+        picked = true;
       }
     }
   }
+  // The piece in the hand, grabbed again on its way home (let go, or a wrong one back from the
+  // trolley), stops there: it follows the finger, not its flight.
+  if (picked) draggedSprite()->stopAllActions();
 }
 
 // Whichever piece of the kind was touched, the same one of the four moves.

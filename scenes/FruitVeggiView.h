@@ -84,6 +84,7 @@ class FruitVeggiView : public ActivityFrame {
   acre::Vec2 touchInShop(const acre::Touches& touches) const;
 
   // The arrow buttons.
+  bool isOpening() const;
   void scrollForward();
   void scrollBack();
   void moveTrolleyBy(float dx);

@@ -187,7 +187,8 @@ constexpr int kWatered = 248;
 constexpr int kPieceShown = 255;  // a piece in its final place
 constexpr int kPieceGuide = 150;
 constexpr int kPieceWaiting = 0;
-constexpr int kThumbSnapped = 254;
+constexpr int kThumbInTray = 255;
+constexpr int kThumbSnapped = 254;  // flying into its place; it is not taken again
 
 // --- Scales (raw, not times the scale factors) -------------------------------------------------
 constexpr float kToolPulseScale = 1.1f;
@@ -507,7 +508,10 @@ void ScareCrowView::tapTool(acre::Vec2 point) {
       }
       break;
     case kSeedBag:
-      if (onTool && !isDragging) takeSeeds();
+      // Once the six plots are sown the bag stays on offer until the step ends; taken again
+      // it would still be in the hand when the watering begins, and water the plots without
+      // the jug.
+      if (onTool && !isDragging && plotsSeeded < kPlotCount) takeSeeds();
       break;
     case kWaterJug:
       if (onTool && !isDragging && tool->getOpacity() == kOnOffer) takeJug(point);
@@ -690,6 +694,7 @@ void ScareCrowView::shuffleJigSawParts() {
     part->setOpacity(kPieceShown);
     part->setScale(scaleX, scaleY);
     part->setPosition(partPositions[n]);
+    thumb->setOpacity(kThumbInTray);
     thumb->setScale(scaleX, scaleY);
     thumb->setPosition(thumbPositions[n]);
     thumb->setVisible(false);
@@ -705,14 +710,20 @@ void ScareCrowView::shuffleJigSawParts() {
 }
 
 // The first thumb under the finger is taken; its piece shows faintly where it belongs. A thumb
-// is taken by its box, also while it is still hidden.
+// is taken by its box, also while it is still hidden, but not once it has snapped: on its way
+// into its place (0.3 s, then it shrinks away) it would be placed, and counted, a second time.
 void ScareCrowView::pickJigsawPiece(acre::Vec2 point) {
   for (int n = 1; n <= kPieceCount; ++n) {
-    if (isDragging || !isUnder(puzzleThumbs[n], point)) continue;
+    if (isDragging || puzzleThumbs[n]->getOpacity() == kThumbSnapped ||
+        !isUnder(puzzleThumbs[n], point))
+      continue;
     playEffect(kPickUpSound);
     puzzleParts[n]->setOpacity(kPieceGuide);
     isDragging = true;
     selectedPart = n;
+    // Grabbed again on its way back to the tray, it stops there and follows the finger. (A
+    // hidden thumb keeps its actions: one of them shows it when the pieces reach the tray.)
+    if (puzzleThumbs[n]->isVisible()) puzzleThumbs[n]->stopAllActions();
   }
 }
 

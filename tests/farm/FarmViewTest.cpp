@@ -35,7 +35,6 @@ constexpr acre::Vec2 kCrops[] = {
     {255, 259}, {348, 259}, {442, 259}, {546, 259}, {641, 259}, {737, 255},
 };
 constexpr acre::Vec2 kClouds[] = {{}, {237, 617}, {446, 693}, {610, 608}, {811, 689}};
-constexpr acre::Vec2 kFarm{508, 197};
 constexpr acre::Vec2 kBroomWaiting{-101, 293};
 constexpr acre::Vec2 kBroomReady{101, 293};
 constexpr acre::Vec2 kBagWaiting{-77, 278};

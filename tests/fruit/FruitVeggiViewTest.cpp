@@ -604,6 +604,34 @@ TEST_F(FruitViewTest, TheArrowsScrollInStepsOf50AndSnapAtTheEndsWithATwoUnitDrif
   }
 }
 
+// The arrows grow from 0.5 s and the arrow bobs over the front one, so a child presses it while
+// the walls still slide (to 2.5 s) and the trolley still rolls in (to 3.5 s). The opening's moves
+// take the shop and the trolley to their places whatever is pressed meanwhile: the trolley stands
+// at 282 on the screen with its pictures beside it, and the walls scroll under it from then on.
+TEST_F(FruitViewTest, ArrowsPressedDuringTheOpeningLeaveTheTrolleyWithItsPicturesOnTheScreen) {
+  advanceTo(1.0);
+  for (int i = 0; i < 3; ++i) press(kFrontButton);  // the walls are sliding
+  advanceTo(2.7);
+  for (int i = 0; i < 20; ++i) press(kFrontButton);  // the trolley is rolling in
+  press(kBackButton);
+  ASSERT_LT(game->time(), 3.5);
+  openShop();
+  EXPECT_EQ(countPlayed(kClick), 24) << "every press clicks";
+  EXPECT_FALSE(shop().arrowSprite->isVisible());
+  EXPECT_EQ(shop().shopLayer->getPositionX(), 0);
+  EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
+  EXPECT_EQ(shop().shopLayer->getPositionX() + shop().trolleyBack->getPositionX(), kTrolley.x);
+  for (int i = 1; i <= 5; ++i)
+    expectAt(shop().trolleyItems[i], kTrolleyItemsAt, "picture " + std::to_string(i));
+  // From now on the arrows scroll the walls under the trolley.
+  showWall(kRight);
+  EXPECT_EQ(shop().shopLayer->getPositionX(), -1050);
+  EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
+  showWall(kLeft);
+  EXPECT_EQ(shop().shopLayer->getPositionX(), 0);
+  EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
+}
+
 // --- The list ----------------------------------------------------------------------------------
 
 class ListTagsTest : public FruitViewTest, public ::testing::WithParamInterface<ListCase> {
@@ -747,6 +775,48 @@ INSTANTIATE_TEST_SUITE_P(Walls, ReleaseTest,
                          ::testing::Values(ReleaseCase{"LeftApples", kLeft, 1},
                                            ReleaseCase{"RightEggplants", kRight, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A child lets go and grabs again at once: the piece on its way home (0.4 s), or the wrong one
+// waiting in the trolley and flying home (1.4 s), is in the hand from the touch on and hangs 100
+// above the finger; it does not go on to its home underneath.
+TEST_F(FruitViewTest, APieceGrabbedAgainOnItsWayHomeStaysInTheHand) {
+  openShop();
+  acre::Sprite* apple = moving(kLeft, 1);
+  touchPiece(kLeft, 1, 1);
+  moveFingerTo({512, 400}, 4);
+  release();
+  game->step(6);
+  finger = onScreen(apple->getPosition());
+  game->touchDown(finger);
+  ASSERT_TRUE(shop().isDragging);
+  ASSERT_EQ(shop().selectedKind, 1);
+  moveFingerTo({600, 300}, 3);
+  expectAt(apple, {600, 400}, "at once");
+  game->advance(0.5);
+  expectAt(apple, {600, 400}, "after the flight home would have ended");
+  EXPECT_EQ(apple->getLocalZOrder(), 10) << "over the other pieces";
+  release();
+  game->advance(0.4);
+  expectAt(apple, kLeftWall[1][3], "home");
+
+  // The grapes are on no list: in the trolley for 0.8 s, then home.
+  acre::Sprite* grapes = moving(kLeft, kGrapes);
+  carryToTrolley(kLeft, kGrapes);
+  release();
+  game->advance(0.5);
+  touchPiece(kLeft, kGrapes, 1);
+  ASSERT_TRUE(shop().isDragging);
+  moveFingerTo({700, 250}, 3);
+  expectAt(grapes, {700, 350}, "out of the trolley");
+  game->advance(1.2);
+  expectAt(grapes, {700, 350}, "after the flight home would have ended");
+  moveFingerTo(kOverTrolley);
+  EXPECT_FALSE(shop().isDragging) << "judged again";
+  release();
+  game->advance(1.4);
+  expectAt(grapes, kLeftWall[kGrapes][3], "home");
+  EXPECT_TRUE(allPiecesAt(1));
+}
 
 // reorderRottenFood lowers the piece the fields name when it runs: a piece picked while another
 // goes home is lowered in its place, and the one that went home stays high until reorderFoods.

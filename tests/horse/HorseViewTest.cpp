@@ -16,6 +16,7 @@
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
 #include "scenes/HorseView.h"
+#include "tests/support/ActivityBoot.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -120,27 +121,10 @@ constexpr int frames(double seconds) {
   return static_cast<int>(seconds * 60 + 0.5);
 }
 
-// Starts the run on the horse scene at once, without the loading screen's routing.
-class HorseApp : public acre::Application {
- public:
-  bool applicationDidFinishLaunching() override {
-    auto& director = acre::Engine::get().director();
-    director.setAnimationInterval(1.0 / 60);
-    director.setDesignResolutionSize({1024, 768});
-    registerScenes();  // the settings panel and the back key leave through the loading screen
-    director.runWithScene(HorseView::createScene());
-    return true;
-  }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
-};
-
 class HorseViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetGameState();
-    isGameLoaded = true;  // an activity is reached after the first pass of the loading screen
-    game = std::make_unique<Harness>(std::make_unique<HorseApp>());
+    game = startActivity<HorseView>();
     game->step();
     ASSERT_NE(game->layer<HorseView>(), nullptr);
   }

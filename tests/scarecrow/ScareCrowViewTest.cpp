@@ -628,6 +628,29 @@ TEST_F(ScareCrowViewTest, AReleasedThumbFliesBackAndItsGuideVanishes) {
   EXPECT_EQ(v.partsPlaced, 1);
 }
 
+// Let go and grabbed again on its way back to the tray (0.3 s), the thumb follows the finger
+// from the touch on and does not fly on into the tray underneath.
+TEST_F(ScareCrowViewTest, AThumbGrabbedAgainOnItsWayBackStaysInTheHand) {
+  openJigsaw();
+  ScareCrowView& v = view();
+  pickThumb(2);
+  move({240, 180});
+  move({300, 200});
+  up();
+  game->step(3);
+  const Vec2 flying = v.puzzleThumbs[2]->getPosition();
+  ASSERT_NE(flying, kThumbs[2]) << "on its way back";
+  down(flying);
+  ASSERT_EQ(v.selectedPart, 2);
+  move({250, 170});  // more than 250 left of (619, 600)
+  EXPECT_EQ(v.puzzleThumbs[2]->getPosition(), (Vec2{250, 170}));
+  game->advance(0.4);
+  EXPECT_EQ(v.puzzleThumbs[2]->getPosition(), (Vec2{250, 170})) << "still in the hand";
+  EXPECT_EQ(v.puzzleParts[2]->getOpacity(), 150);
+  move({400, 400});
+  EXPECT_EQ(v.partsPlaced, 1);
+}
+
 TEST_F(ScareCrowViewTest, TheFirstThumbUnderTheFingerIsTaken) {
   // Thumbs 4 and 5 overlap in the tray, between y = 518.5 and 531.5.
   openJigsaw();
@@ -654,6 +677,36 @@ TEST_F(ScareCrowViewTest, APlacedPieceCannotBeTakenAgain) {
   EXPECT_TRUE(game->soundsPlayed().empty());
   EXPECT_EQ(v.puzzleParts[1]->getOpacity(), 255);
   EXPECT_EQ(v.partsPlaced, 1);
+}
+
+// A snapped thumb flies into its place for 0.3 s before it shrinks away. A child who touches it
+// again on its way must not place the piece a second time: counted twice, the jigsaw would close
+// with the last piece still in the tray.
+TEST_F(ScareCrowViewTest, AThumbFlyingIntoItsPlaceCannotBeTakenAgain) {
+  openJigsaw();
+  ScareCrowView& v = view();
+  pickThumb(1);
+  move({160, 360});  // within 250 of (389, 599)
+  up();
+  ASSERT_EQ(v.partsPlaced, 1);
+  game->step();
+  const Vec2 flying = v.puzzleThumbs[1]->getPosition();
+  ASSERT_GT(v.puzzleThumbs[1]->getScaleX(), 0) << "still on its way";
+  game->mark();
+  down(flying);
+  EXPECT_FALSE(v.isDragging);
+  move(flying + Vec2{10, 10});
+  up();
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_EQ(v.partsPlaced, 1);
+  game->advance(0.5);
+  EXPECT_EQ(v.puzzleParts[1]->getOpacity(), 255);
+  // The four others go in, and only then does the jigsaw close.
+  for (int n = 2; n <= 4; ++n) placePiece(n);
+  game->advance(1);
+  EXPECT_TRUE(isOpen(v.puzzleLayer));
+  placePiece(5);
+  EXPECT_TRUE(waitFor([&] { return v.seqNo == 2; }, 1.2));
 }
 
 TEST_F(ScareCrowViewTest, AHiddenThumbCanBeTakenByItsBox) {
@@ -864,6 +917,35 @@ TEST_F(ScareCrowViewTest, ReleasingDuringSowingKeepsThePlotsSown) {
   move(kPlots[6]);
   EXPECT_EQ(v.plotsSeeded, 6);
   EXPECT_TRUE(waitFor([&] { return v.seqNo == kWaterJug; }, 1));
+}
+
+// The seed bag stays on offer for 0.8 s after the sixth plot, the panel back after 0.5 s. Taken
+// again then, it would still be in the hand when the watering begins: the panel out of the way
+// and the plots watered by a jug that was never taken nor shown.
+TEST_F(ScareCrowViewTest, TheSeedBagIsNotTakenAgainOnceTheSixPlotsAreSown) {
+  playUpTo(kSeedBag);
+  ScareCrowView& v = view();
+  sowPlots();
+  up();
+  const double sown = touchedAt;
+  game->advance(0.6 - (game->time() - sown));
+  ASSERT_EQ(v.seqNo, kSeedBag);
+  ASSERT_EQ(panelX(), 0);
+  game->mark();
+  down(kTools[kSeedBag]);
+  EXPECT_FALSE(v.isDragging);
+  EXPECT_TRUE(game->soundsPlayed().empty());
+  EXPECT_FALSE(v.seedParticles->isVisible());
+  ASSERT_TRUE(waitFor([&] { return v.seqNo == kWaterJug; }, 0.3));
+  move(kPlots[1] - kSpout);
+  up();
+  game->advance(0.5);
+  EXPECT_EQ(panelX(), 0);
+  EXPECT_EQ(v.plotsWatered, 0);
+  EXPECT_EQ(v.plots[1]->getOpacity(), 250);
+  // The jug, taken from the panel, waters as ever.
+  waterPlots();
+  EXPECT_EQ(v.plotsWatered, 6);
 }
 
 TEST_F(ScareCrowViewTest, ReleasingDuringWateringKeepsThePlotsWatered) {
