@@ -1067,6 +1067,9 @@ void PigView::pickBone(acre::Vec2 point) {
   for (int n = 1; n <= kBoneCount; ++n) {
     acre::Sprite* piece = bonePieces[n];
     if (piece->getOpacity() != kWaiting || !pointIn(*piece, point)) continue;
+    // Taken again on its way back to its start, it stays in the hand. (A bone still hidden in
+    // the scatter keeps its wait to show.)
+    if (piece->isVisible()) piece->stopAllActions();
     playOnce(kPickUpSound);
     boneTargets[n]->setOpacity(kGuide);
     draggedBone = n;

@@ -1125,6 +1125,31 @@ TEST_F(PigViewTest, TheLooseBonesAnswerWhileStillHidden) {
   }
 }
 
+// A bone let go and taken again on its way back to its start stays in the hand.
+TEST_F(PigViewTest, ABoneTakenAgainOnItsWayBackStaysInTheHand) {
+  findFracture();
+  waitForPuzzle();
+  game->touchDown(kBoneStarts[1]);
+  game->touchMove({500, 300});
+  game->touchUp({500, 300});
+  game->step(5);
+  const Vec2 flying = pig().bonePieces[1]->getPosition();  // where the child sees it
+  ASSERT_NE(flying, kBoneStarts[1]);
+  game->touchDown(flying);
+  ASSERT_EQ(pig().draggedBone, 1);
+  game->touchMove({600, 200});
+  game->advance(0.5);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), (Vec2{600, 200}));
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 150) << "its place shows as a guide";
+  // And into its place.
+  game->touchMove(kBoneTargets[1]);
+  EXPECT_EQ(pig().bonesPlaced, 1);
+  game->touchUp(kBoneTargets[1]);
+  game->advance(0.5);
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 255);
+  EXPECT_FLOAT_EQ(pig().bonePieces[1]->getScaleX(), 0);
+}
+
 // Taken while the skeleton still flies apart, a bone meets its place on the way and goes in; it
 // then shows in its place like any other, though the scatter of its place was still running.
 TEST_F(PigViewTest, ABonePlacedWhileTheBonesFlyApartShowsInItsPlace) {
