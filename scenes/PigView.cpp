@@ -659,8 +659,8 @@ void PigView::turnPage(acre::Sprite* pressed, acre::Sprite* other, int firstTool
 void PigView::pickUp(int tool, acre::Vec2 point, acre::Vec2 view) {
   isDragging = true;
   selectedTool = tool;
-  // Taken again within 0.3 s of a put-back: the hints that put-back was to hide are those of
-  // the tool in hand, or go now.
+  // Taken within 0.3 s of a put-back: the hints that put-back was about to hide go now, and
+  // those of the tool in hand show and stay.
   if (isScheduled(&PigView::hideHint)) {
     unschedule(&PigView::hideHint);
     hideHint();
