@@ -161,8 +161,9 @@ void Director::step(float dt) {
     engine->scheduler().beginFrame();
   }
 
-  // 1. Input queued since the last frame.
-  if (engine) {
+  // 1. Input queued since the last frame (taking the queue makes a new one: only when there is
+  // input, so a frame without any allocates nothing).
+  if (engine && !impl_->input.empty()) {
     std::deque<Impl::QueuedInput> input = std::move(impl_->input);
     impl_->input.clear();
     for (const auto& in : input) {
