@@ -659,18 +659,31 @@ void PigView::turnPage(acre::Sprite* pressed, acre::Sprite* other, int firstTool
 void PigView::pickUp(int tool, acre::Vec2 point, acre::Vec2 view) {
   isDragging = true;
   selectedTool = tool;
+  // Taken within 0.3 s of a put-back: the hints that put-back was about to hide go now, and
+  // those of the tool in hand show and stay.
+  if (isScheduled(&PigView::hideHint)) {
+    unschedule(&PigView::hideHint);
+    hideHint();
+  }
   showHint();
   playOnce(kPickUpSound);
   acre::Sprite* picture = useTools[tool];
-  // Taken again while it still flies home (or is being swallowed), it stays in the hand.
+  // Taken again while it still flies home (or is being swallowed), it stays in the hand, and its
+  // icon, due back on the panel, waits for it; an icon caught in its page's pop takes its size.
   picture->stopAllActions();
+  acre::Sprite* icon = panelTools[tool];
+  if (icon->getNumberOfRunningActions() > 0) {
+    icon->stopAllActions();
+    icon->setScale(1);
+  }
   picture->setScale(1);
   picture->setOpacity(kOpaque);
   toolProbe->setScale(kProbePickUpScale);
 
   switch (tool) {
     case kSoap:
-      // The soap leaves its dish empty on the panel.
+      // The soap leaves its dish empty on the panel, also when the dish was about to refill.
+      unschedule(&PigView::changeDishTexture);
       panelTools[kSoap]->setTexture(kSoapDishEmpty);
       picture->setVisible(true);
       break;
@@ -917,8 +930,9 @@ void PigView::giveInjection() {
   taskDone[kInjection] = true;
 }
 
-// Tool 7: the soap lathers the bubbles right under the finger; 75 full bubbles wash the dirt
-// off. The count is shared with the shower, so it may start below 0 and take longer.
+// Tool 7: the soap lathers every bubble right under the finger, the move that finishes included;
+// 75 full bubbles wash the dirt off. The count is shared with the shower, so it may start below 0
+// and take longer.
 void PigView::latherPig(acre::Vec2 point) {
   const acre::Rect underFinger(point, {0, 0});
   for (int n = 1; n <= kBubbleCount; ++n) {
@@ -941,7 +955,7 @@ void PigView::latherPig(acre::Vec2 point) {
     selectedTool = 0;
     celebrateAtPig();
     taskDone[kSoap] = true;
-    return;
+    // The other bubbles under the finger still take this move's lather.
   }
 }
 
@@ -1012,6 +1026,10 @@ void PigView::setXray() {
   scanner->stopAllActions();
   scanner->setScale(1);
   xrayLayer->runAction(act::easeBackOut(act::scaleTo(kXrayOpenTime, 1)));
+  // A wound touched while the scanner waited opens its pop-up as well.
+  if (bandAidLayer->getScaleX() > 0 || isScheduled(&PigView::openBandAidPopUp)) {
+    keepBandAidPopUpOnTop();
+  }
   selectedTool = 0;
   scheduleOnce(&PigView::shuffleBoneParts, kShuffleDelay);
 }
@@ -1049,6 +1067,9 @@ void PigView::pickBone(acre::Vec2 point) {
   for (int n = 1; n <= kBoneCount; ++n) {
     acre::Sprite* piece = bonePieces[n];
     if (piece->getOpacity() != kWaiting || !pointIn(*piece, point)) continue;
+    // Taken again on its way back to its start, it stays in the hand. (A bone still hidden in
+    // the scatter keeps its wait to show.)
+    if (piece->isVisible()) piece->stopAllActions();
     playOnce(kPickUpSound);
     boneTargets[n]->setOpacity(kGuide);
     draggedBone = n;
@@ -1090,6 +1111,13 @@ void PigView::dragBone(acre::Vec2 point) {
   piece->setOpacity(kBonePlaced);
   piece->runAction(
       act::sequence(act::moveTo(kBoneFlyTime, boneTargetPositions[n]), act::scaleTo(0, 0)));
+  // Taken while the skeleton still flew apart, the bone met its place on the way: the scatter
+  // stops there (its end would hide the bone just put in) and the place is back where it belongs.
+  if (target->getNumberOfRunningActions() > 0) {
+    target->stopAllActions();
+    target->setScale(scaleX, scaleY);
+    target->setPosition(boneTargetPositions[n]);
+  }
   target->runAction(act::sequence(act::delay(kBoneFlyTime), act::scaleTo(0, 0), act::fadeIn(0),
                                   act::scaleTo(0, scaleX, scaleY)));
   particleLayer->showParticle(target->getPosition(), false, kBoneBurstDelay);
@@ -1156,7 +1184,15 @@ void PigView::changeDishTexture() {
 }
 
 void PigView::openBandAidPopUp() {
+  // A wound touched while the bone puzzle opened.
+  if (xrayLayer->getScaleX() > 0) keepBandAidPopUpOnTop();
   bandAidLayer->runAction(act::easeBackOut(act::scaleTo(kPopUpTime, 1)));
+}
+
+// With both pop-ups up the band-aid choice takes the touches first, so it is drawn over the
+// bone puzzle's board too (same z-order, placed after it): the child sees what a touch reaches.
+void PigView::keepBandAidPopUpOnTop() {
+  bandAidLayer->setLocalZOrder(kPopUpZ);
 }
 
 void PigView::closeBandAidPopUp() {

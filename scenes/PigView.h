@@ -145,4 +145,5 @@ class PigView : public ActivityFrame {
   void dragBone(acre::Vec2 point);
   void dropBone();
   void removeXrayView();
+  void keepBandAidPopUpOnTop();
 };

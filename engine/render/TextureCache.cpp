@@ -34,7 +34,7 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   if (png.ok()) {
     std::string why;
     if (auto image = decodePng(png.data(), png.size(), &why)) {
-      texture = std::make_shared<Texture>(name, std::move(*image));
+      texture = Texture::fromPicture(name, std::move(*image));
     } else {
       logError("unreadable picture: " + name + ": " + why);
     }
@@ -49,6 +49,16 @@ TexturePtr TextureCache::addImage(const std::string& name) {
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.use_count() == 1) {
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextureCache::releaseUnusedPictures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.use_count() == 1 && !it->second->isPlaceholder()) {
       it = textures_.erase(it);
     } else {
       ++it;

@@ -198,7 +198,7 @@ bool pngEnd(png_structp png) {
 
 }  // namespace
 
-bool ContactSheet::write(const std::filesystem::path& file) const {
+bool ContactSheet::save(const std::filesystem::path& file) const {
   if (thumbs_.empty()) return acre::savePng(file, compose());
   // A temporary file renamed over the target, so a sheet is never seen half-written.
   const std::filesystem::path temp = file.string() + ".part";

@@ -5,7 +5,7 @@
 //
 //   runner::ContactSheet sheet;
 //   sheet.add("title", frame);
-//   sheet.write(dir / "contact-sheet.png");
+//   sheet.save(dir / "contact-sheet.png");
 #pragma once
 
 #include <cstdio>
@@ -39,7 +39,7 @@ class ContactSheet {
   // The whole sheet in memory (for a few shots).
   acre::Image compose() const;
   // The sheet as a PNG file, written row by row; false when it cannot be written.
-  bool write(const std::filesystem::path& file) const;
+  bool save(const std::filesystem::path& file) const;
 
   // A box-filtered copy of `image`, `width` pixels wide, keeping the aspect ratio.
   static acre::Image scaleDown(const acre::Image& image, int width);

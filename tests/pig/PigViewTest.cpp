@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -74,6 +75,13 @@ constexpr Reach kReach[] = {
 constexpr Vec2 kThorns[] = {{}, {361, 415}, {374, 297}, {429, 380}, {476, 413}, {521, 289}};
 constexpr Vec2 kWounds[] = {{}, {374, 405}, {442, 370}, {383, 287}, {531, 280}, {487, 403}};
 constexpr Vec2 kInjuries[] = {{}, {366, 359}, {424, 429}, {452, 302}, {649, 523}, {579, 375}};
+constexpr Vec2 kDirt[] = {{}, {429, 335}, {574, 327}, {532, 421}};
+// The hint arrows over the thorns, the wounds and the injuries.
+constexpr Vec2 kArrows[][6] = {
+    {{}, {334, 447}, {346, 329}, {406, 413}, {449, 445}, {498, 320}},
+    {{}, {334, 449}, {406, 412}, {346, 329}, {495, 320}, {450, 446}},
+    {{}, {351, 390}, {410, 458}, {438, 330}, {632, 554}, {565, 403}},
+};
 constexpr Vec2 kDesigns[] = {
     {},         {279, 518}, {420, 518}, {555, 518}, {696, 518}, {427, 365},
     {568, 365}, {285, 220}, {430, 220}, {572, 220}, {706, 220},
@@ -82,6 +90,29 @@ constexpr Vec2 kBoneTargets[] = {{},         {653, 428}, {625, 376}, {554, 390},
                                  {479, 389}, {367, 436}, {377, 378}};
 constexpr Vec2 kBoneStarts[] = {{},         {249, 546}, {267, 223}, {255, 399},
                                 {756, 542}, {774, 384}, {744, 232}};
+// The lather: bubbles 1..82.
+constexpr Vec2 kBubbles[] = {
+    {},         {372, 221}, {367, 250}, {380, 259}, {394, 279}, {364, 293}, {357, 324},
+    {386, 329},                                                                          // 1..7
+    {413, 296}, {420, 271}, {417, 254}, {422, 224}, {354, 357}, {384, 363}, {359, 389},  // 8..14
+    {379, 413}, {421, 420}, {436, 426}, {475, 413}, {424, 388}, {433, 356}, {427, 329},  // 15..21
+    {444, 302}, {454, 276}, {483, 269}, {477, 302}, {469, 337}, {466, 374}, {498, 393},  // 22..28
+    {512, 374}, {502, 350}, {508, 319}, {518, 297}, {521, 273}, {532, 249}, {548, 223},  // 29..35
+    {559, 275}, {547, 301}, {539, 345}, {597, 310}, {584, 285}, {585, 247}, {576, 337},  // 36..42
+    {557, 389}, {588, 378}, {607, 353}, {623, 328}, {643, 312}, {636, 372}, {585, 388},  // 43..49
+    {548, 415}, {512, 434}, {482, 456}, {471, 489}, {456, 528}, {498, 516}, {511, 501},  // 50..56
+    {526, 487}, {537, 461}, {560, 442}, {575, 475}, {575, 498}, {597, 512}, {617, 516},  // 57..63
+    {648, 522}, {679, 528}, {705, 535}, {725, 557}, {748, 585}, {752, 556}, {739, 520},  // 64..70
+    {673, 488}, {688, 457}, {755, 350}, {737, 332}, {765, 438}, {784, 409}, {779, 378},  // 71..77
+    {729, 312}, {711, 292}, {686, 291}, {664, 370}, {321, 395},                          // 78..82
+};
+// The lather's boxes are its pictures, 100 x 100. These spots lie in one box alone: the soap's
+// point in bubble 1 or 82, the shower's 42 x 35 probe centred beside bubble 1 or 82.
+constexpr Vec2 kSoapOn1Alone{330, 175};
+constexpr Vec2 kSoapOn82Alone{280, 440};
+constexpr Vec2 kSoapOn1And11Alone{400, 180};
+constexpr Vec2 kWaterOn1Alone{310, 160};
+constexpr Vec2 kWaterOn82Alone{255, 450};
 constexpr Vec2 kPig{529, 366};
 constexpr Vec2 kFracture{373, 255};
 constexpr Vec2 kMouth{705, 303};          // the middle of (680, 278, 50, 50)
@@ -101,8 +132,10 @@ constexpr const char* kSoapSound = "tool7_soap.mp3";
 constexpr const char* kEventBurst = "sparkle_2.mp3";
 constexpr const char* kLevelBurst = "sparkle_1.mp3";
 
-// One frame either side of a delay: the scheduler counts from the frame after the call.
-constexpr double kSlack = 1.5 * Harness::kFrame;
+// Whole frames of 1/60 s in `seconds`. A delay started in a frame ends that many frames later.
+constexpr int frames(double seconds) {
+  return static_cast<int>(seconds * 60 + 0.5);
+}
 
 class PigViewTest : public ::testing::Test {
  protected:
@@ -131,8 +164,12 @@ class PigViewTest : public ::testing::Test {
   void moveFinger(Vec2 p) {
     finger = p;
     game->touchMove(p);
+    lastMove = frame();
   }
-  void release() { game->touchUp(finger); }
+  void release() {
+    game->touchUp(finger);
+    released = frame();
+  }
   // Moves the finger so that the tool's probe is centred on `target`.
   void aim(int tool, Vec2 target) { moveFinger(target - kReach[tool].offset); }
 
@@ -155,6 +192,7 @@ class PigViewTest : public ::testing::Test {
     if (via) game->touchMove(*via);
     game->touchMove((kBoneStarts[n] + kBoneTargets[n]) * 0.5f);
     game->touchMove(kBoneTargets[n]);
+    lastMove = frame();
     game->touchUp(kBoneTargets[n]);
   }
   void mendBones(std::vector<int> order = {1, 2, 3, 4, 5, 6}) {
@@ -206,7 +244,7 @@ class PigViewTest : public ::testing::Test {
     pickUp(kSoap);
     for (int n = 1; n <= 82 && pig().isDragging && more(); ++n) {
       if (std::find(leave.begin(), leave.end(), n) != leave.end()) continue;
-      const Vec2 at = pig().soapBubbles[n]->getPosition();
+      const Vec2 at = kBubbles[n];
       for (int i = 0; pig().isDragging && more() && pig().soapBubbles[n]->getOpacity() < 255; ++i)
         moveFinger(at + Vec2{i % 2 ? 3.f : -3.f, 0});
     }
@@ -216,7 +254,7 @@ class PigViewTest : public ::testing::Test {
   void showerPig() {
     pickUp(kShower);
     for (int n = 1; n <= 82 && pig().isDragging; ++n) {
-      const Vec2 at = pig().soapBubbles[n]->getPosition();
+      const Vec2 at = kBubbles[n];
       for (int i = 0; pig().isDragging && pig().soapBubbles[n]->getOpacity() >= 31; ++i)
         aim(kShower, at + Vec2{i % 2 ? 3.f : -3.f, 0});
     }
@@ -224,6 +262,13 @@ class PigViewTest : public ::testing::Test {
   }
 
   // --- What the child sees and hears -----------------------------------------------------
+  uint64_t frame() const { return game->engine().director().frameCount(); }
+  // Frames from `since` (the frame of the event that started a delay) until `done`, stepping on
+  // from now; `limit` frames at most.
+  int framesFrom(uint64_t since, const std::function<bool()>& done, int limit = 600) {
+    for (int n = 0; !done() && n < limit; ++n) game->step();
+    return static_cast<int>(frame() - since);
+  }
   double secondsUntil(const std::function<bool()>& done, double limit = 5) {
     const double start = game->time();
     while (!done()) {
@@ -253,6 +298,11 @@ class PigViewTest : public ::testing::Test {
     }
     return shown;
   }
+  int fullBubbles() const {
+    int full = 0;
+    for (int n = 1; n <= 82; ++n) full += pig().soapBubbles[n]->getOpacity() == 255;
+    return full;
+  }
   std::vector<bool> tasksDone() const {
     return std::vector<bool>(pig().taskDone + 1, pig().taskDone + 9);
   }
@@ -271,20 +321,29 @@ class PigViewTest : public ::testing::Test {
     }
     return count;
   }
+  // True when the scene draws `top` after (over) `below`.
+  bool drawnOver(const acre::Node* top, const acre::Node* below) const {
+    const auto children = pig().getChildren();
+    return std::find(children.begin(), children.end(), top) >
+           std::find(children.begin(), children.end(), below);
+  }
   bool onScreen(const acre::Node* node) const {
     const Vec2 p = node->getPosition();
     return node->isVisible() && node->getScaleX() > 0 && p.x >= 0 && p.x <= 1024 && p.y >= 0 &&
            p.y <= 768;
   }
-  // The event-complete burst fires `delay` after now, at `where`.
+  // The event-complete burst fires `delay` after the last move, at `where`.
   void expectBurstAt(Vec2 where, double delay) {
     const int before = countPlayed(kEventBurst);
-    EXPECT_NEAR(secondsUntil([&] { return countPlayed(kEventBurst) > before; }), delay, kSlack);
+    EXPECT_EQ(framesFrom(lastMove, [&] { return countPlayed(kEventBurst) > before; }),
+              frames(delay));
     EXPECT_EQ(pig().particleLayer->burstPosition, where);
   }
 
   std::unique_ptr<Harness> game;
   Vec2 finger;
+  uint64_t lastMove = 0;  // the frame of the last move, and of the last release
+  uint64_t released = 0;
 };
 
 // --- The whole level ---------------------------------------------------------------------------
@@ -297,13 +356,12 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
 
   // 7. The soap lathers the pig, 22 moves a bubble, until 75 are full: the dirt goes with it.
   soapPig();
-  EXPECT_EQ(pig().soapCount, 82);
-  int full = 0;
-  for (int n = 1; n <= 82; ++n) full += pig().soapBubbles[n]->getOpacity() == 255;
-  EXPECT_EQ(full, 75);
+  EXPECT_GE(fullBubbles(), 75);
+  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - 75) << "82, and one for each bubble the "
+                                                         "finishing move filled after the 75th";
   for (int d = 1; d <= 3; ++d) EXPECT_EQ(pig().dirtSprites[d]->getOpacity(), 0);
   EXPECT_EQ(tasksDone(), doneOnly({kSoap}));
-  expectBurstAt(kPig, 0.2 - Harness::kFrame);
+  expectBurstAt(kPig, 0.2);
 
   // 8. The shower rinses it off: 21 moves for a full bubble, until fewer than 21 are left.
   game->mark();
@@ -365,8 +423,9 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
   EXPECT_EQ(pig().bonesPlaced, 5);
   game->touchDown(kBoneStarts[6]);
   game->touchMove(kBoneTargets[6]);
+  const uint64_t mended = frame();
   EXPECT_TRUE(pig().taskDone[kScanner]);
-  EXPECT_NEAR(secondsUntil([&] { return countPlayed(kLevelBurst) == 1; }), 1, kSlack);
+  EXPECT_EQ(framesFrom(mended, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
   EXPECT_EQ(pig().particleLayer->burstPosition, kPig);
   game->touchUp(kBoneTargets[6]);
   game->advance(1);
@@ -397,15 +456,17 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   giveMedicine();
   game->advance(0.5);
 
-  // Ten full bubbles, then the shower: the first bubble it washes off ends the shower task.
+  // Ten full bubbles (or a few more, filled by the same move), then the shower: the first bubble
+  // it washes off ends the shower task.
   soapPig([&] { return pig().soapCount < 10; });
-  ASSERT_EQ(pig().soapCount, 10);
+  const int lathered = pig().soapCount;
+  ASSERT_GE(lathered, 10);
+  ASSERT_LE(lathered, 21);
   game->advance(0.5);
   pickUp(kShower);
-  for (int i = 0; pig().isDragging && i < 30; ++i)
-    aim(kShower, pig().soapBubbles[1]->getPosition());
+  for (int i = 0; pig().isDragging && i < 30; ++i) aim(kShower, kBubbles[1]);
   release();
-  EXPECT_EQ(pig().soapCount, 9);
+  EXPECT_EQ(pig().soapCount, lathered - 1);
   EXPECT_EQ(tasksDone(), doneOnly({kScanner, kBandAid, kMedicine, kInjection, kShower}));
 
   cleanInjuries();
@@ -413,13 +474,12 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   pluckThorns();
   game->advance(0.5);
   EXPECT_EQ(countPlayed(kLevelBurst), 0);
-  // The soap now starts from 9: 66 more full bubbles.
+  // The soap now starts from there: 76 - lathered more full bubbles.
   game->mark();
   soapPig();
-  EXPECT_EQ(pig().soapCount, 82);
+  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - (75 - (lathered - 1)));
   EXPECT_EQ(tasksDone(), std::vector<bool>(8, true));
-  EXPECT_NEAR(secondsUntil([&] { return countPlayed(kLevelBurst) == 1; }), 1 - Harness::kFrame,
-              kSlack);
+  EXPECT_EQ(framesFrom(lastMove, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
   game->advance(2);
   EXPECT_EQ(countPlayed(kLevelBurst), 1);
   EXPECT_TRUE(pig().settingsPanel->isOpen);
@@ -443,10 +503,14 @@ TEST_F(PigViewTest, TheYardAtTheStart) {
     EXPECT_EQ(pig().injuries[n]->getPosition(), kInjuries[n]);
     EXPECT_FALSE(pig().bandAids[n]->isVisible());
   }
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(pig().dirtSprites[n]->getPosition(), kDirt[n]) << n;
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(pig().boneTargets[n]->getPosition(), kBoneTargets[n]);
-  EXPECT_EQ(pig().soapBubbles[1]->getPosition(), (Vec2{372, 221}));
-  EXPECT_EQ(pig().soapBubbles[82]->getPosition(), (Vec2{321, 395}));
-  for (int n = 1; n <= 82; ++n) EXPECT_EQ(pig().soapBubbles[n]->getOpacity(), 0);
+  EXPECT_EQ(pig().injectionMark->getPosition(), (Vec2{365, 400}));
+  EXPECT_EQ(pig().injectionMark->getColor(), (acre::Color3B{255, 0, 0}));
+  for (int n = 1; n <= 82; ++n) {
+    EXPECT_EQ(pig().soapBubbles[n]->getPosition(), kBubbles[n]) << n;
+    EXPECT_EQ(pig().soapBubbles[n]->getOpacity(), 0) << n;
+  }
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 0);
   EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
   EXPECT_FALSE(pig().fractureMark->isVisible());
@@ -454,15 +518,49 @@ TEST_F(PigViewTest, TheYardAtTheStart) {
   EXPECT_TRUE(pig().showerParticles->isActive()) << "the water runs, unseen with its head";
   EXPECT_FALSE(pig().useTools[kShower]->isVisible());
 
-  // The clouds drift on, whatever happens: cloud 3 crosses to x = -300 in 30 s and comes back
-  // at 1500.
-  EXPECT_NEAR(pig().clouds[3]->getPositionX(), 127, 0.5);
+  // The hidden arrows bob from the set-up (time 0): up and left by 10 in 0.5 s, back in 0.5 s.
+  const auto arrows = [&](int kind) {
+    return kind == 0 ? pig().thornArrows : kind == 1 ? pig().woundArrows : pig().injuryArrows;
+  };
+  game->advance(0.5 - game->time());
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int n = 1; n <= 5; ++n) {
+      const acre::Sprite* arrow = arrows(kind)[n];
+      EXPECT_FALSE(arrow->isVisible());
+      EXPECT_FLOAT_EQ(arrow->getScaleX(), 0.5f);
+      EXPECT_FLOAT_EQ(arrow->getRotation(), -30);
+      EXPECT_NEAR(arrow->getPositionX(), kArrows[kind][n].x - 10, 0.01) << kind << " " << n;
+      EXPECT_NEAR(arrow->getPositionY(), kArrows[kind][n].y + 10, 0.01) << kind << " " << n;
+    }
+  }
+  game->advance(0.5);
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int n = 1; n <= 5; ++n) {
+      EXPECT_NEAR(arrows(kind)[n]->getPositionX(), kArrows[kind][n].x, 0.01) << kind << " " << n;
+      EXPECT_NEAR(arrows(kind)[n]->getPositionY(), kArrows[kind][n].y, 0.01) << kind << " " << n;
+    }
+  }
+
+  // The clouds drift on from the set-up (time 0), whatever happens, each at its own pace: cloud 3
+  // from 127 to -300 in 30 s, then back at 1500; cloud 2 from 505 to -600 in 45 s; cloud 1 from
+  // 904 to -500 in 60 s.
+  const auto x = [&](int cloud) { return pig().clouds[cloud]->getPositionX(); };
   EXPECT_EQ(pig().clouds[3]->getPositionY(), 625);
+  EXPECT_EQ(pig().clouds[2]->getPositionY(), 703);
+  EXPECT_EQ(pig().clouds[1]->getPositionY(), 618);
   giveMedicine();
   game->advance(15 - game->time());
-  EXPECT_NEAR(pig().clouds[3]->getPositionX(), 127 - 427 * 0.5f, 1);
-  game->advance(15.05);
-  EXPECT_NEAR(pig().clouds[3]->getPositionX(), 1500, 10);
+  ASSERT_NEAR(game->time(), 15, 1e-4);
+  EXPECT_NEAR(x(3), 127 - 427 * (15 / 30.0), 0.01);
+  EXPECT_NEAR(x(2), 505 - 1105 * (15 / 45.0), 0.01);
+  EXPECT_NEAR(x(1), 904 - 1404 * (15 / 60.0), 0.01);
+  game->advance(15 - Harness::kFrame);
+  EXPECT_NEAR(x(3), 127 - 427 * ((30 - Harness::kFrame) / 30.0), 0.01);
+  game->step();  // 30 s: at -300 it hides, comes back at 1500 and shows, all in one frame
+  EXPECT_NEAR(x(3), 1500, 0.01);
+  EXPECT_TRUE(pig().clouds[3]->isVisible());
+  game->step();
+  EXPECT_NEAR(x(3), 1500 - 1800 * (Harness::kFrame / 30.0), 0.01) << "and drifts on";
 }
 
 TEST_F(PigViewTest, ThePageButtonsTurnBetweenToolsOneToFourAndFiveToEight) {
@@ -508,7 +606,8 @@ TEST_F(PigViewTest, OneToolAtATimeAndItsHintsWhileItIsHeld) {
   aim(kPlucker, kThorns[1]);
   release();
   // The plucker flies home in 0.3 s, then its icon is back and the arrows hide.
-  EXPECT_NEAR(secondsUntil([&] { return pig().panelTools[kPlucker]->isVisible(); }), 0.3, kSlack);
+  EXPECT_EQ(framesFrom(released, [&] { return pig().panelTools[kPlucker]->isVisible(); }),
+            frames(0.3));
   EXPECT_FALSE(pig().thornArrows[2]->isVisible());
   EXPECT_FALSE(pig().useTools[kPlucker]->isVisible());
   EXPECT_EQ(pig().useTools[kPlucker]->getPosition(), kToolAt[kPlucker]);
@@ -533,6 +632,61 @@ TEST_F(PigViewTest, OneToolAtATimeAndItsHintsWhileItIsHeld) {
   EXPECT_EQ(pig().injectionMark->getColor(), (acre::Color3B{255, 0, 0}));
   release();
 }
+
+// A tool let go (or used up) and taken again before its icon is back on the panel: while it is in
+// the hand its icon stays off the panel, its hints stay on and the soap's dish stays empty.
+struct TakenAgainCase {
+  const char* name;
+  int tool;
+  int framesAfter;  // from the end of its first use until it is taken again
+};
+
+class TakenAgainTest : public PigViewTest, public ::testing::WithParamInterface<TakenAgainCase> {};
+
+TEST_P(TakenAgainTest, IsHeldAloneWithItsHints) {
+  const TakenAgainCase& c = GetParam();
+  // The first use: the medicine and the syringe are given, the others let go beside the pig.
+  if (c.tool == kMedicine) {
+    giveMedicine();
+  } else if (c.tool == kInjection) {
+    giveInjection();
+  } else {
+    pickUp(c.tool);
+    moveFinger({820, 150});
+    release();
+  }
+  game->step(c.framesAfter);
+  pickUp(c.tool);
+  ASSERT_TRUE(pig().isDragging);
+  moveFinger({820, 150});  // beside the pig, where nothing is
+  game->advance(1.2);      // every delay of the first use is over
+  EXPECT_TRUE(onScreen(pig().useTools[c.tool]));
+  const Vec2 held = c.tool == kScanner ? finger - Vec2{0, 10} : finger;  // the scanner 10 below
+  EXPECT_EQ(pig().useTools[c.tool]->getPosition(), held);
+  if (c.tool == kSoap) {
+    EXPECT_EQ(pig().panelTools[kSoap]->getTexture()->name(), "PigView_Panel_Tool_7_1.png")
+        << "the dish stays empty while the soap is in the hand";
+  } else {
+    EXPECT_FALSE(pig().panelTools[c.tool]->isVisible()) << "the icon waits for the tool";
+  }
+  if (c.tool == kPlucker) {
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(pig().thornArrows[n]->isVisible()) << n;
+  }
+  release();
+  game->advance(0.35);
+  EXPECT_TRUE(pig().panelTools[c.tool]->isVisible());
+  EXPECT_FLOAT_EQ(pig().panelTools[c.tool]->getScaleX(), 1);
+  EXPECT_FALSE(pig().thornArrows[1]->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, TakenAgainTest,
+                         ::testing::Values(TakenAgainCase{"ThePluckerFlyingHome", kPlucker, 5},
+                                           TakenAgainCase{"TheScannerFlyingHome", kScanner, 5},
+                                           TakenAgainCase{"TheSoapWhileItsDishRefills", kSoap, 5},
+                                           TakenAgainCase{"TheMedicineJustSwallowed", kMedicine, 5},
+                                           TakenAgainCase{"TheSyringeOnItsWayHome", kInjection,
+                                                          30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Tools 2 to 8 ------------------------------------------------------------------------------
 
@@ -569,7 +723,9 @@ TEST_F(PigViewTest, TwoWoundsUnderTheBandAidInOneMoveGoTogether) {
   EXPECT_TRUE(pig().panelTools[kBandAid]->isVisible());
   release();
   // The pop-up opens 0.3 s after the wounds, over 0.5 s.
-  EXPECT_NEAR(secondsUntil([&] { return pig().bandAidLayer->getScaleX() > 0; }), 0.3, kSlack);
+  EXPECT_EQ(
+      framesFrom(lastMove, [&] { return pig().bandAidLayer->getNumberOfRunningActions() > 0; }),
+      frames(0.3));
   game->advance(0.5);
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
 
@@ -637,17 +793,17 @@ TEST_F(PigViewTest, TheFifthWoundAsTheLastTaskEndsTheLevelAndThePopUpStillOpens)
   game->mark();
   pickUp(kBandAid);
   aim(kBandAid, kWounds[5]);
-  const double touched = game->time();
   EXPECT_TRUE(pig().taskDone[kBandAid]);
   EXPECT_EQ(pig().selectedTool, 0);
   release();
-  secondsUntil([&] { return pig().bandAidLayer->getScaleX() > 0; });
-  EXPECT_NEAR(game->time() - touched, 0.3 + Harness::kFrame, kSlack);
+  const uint64_t touched = lastMove;
+  EXPECT_EQ(
+      framesFrom(touched, [&] { return pig().bandAidLayer->getNumberOfRunningActions() > 0; }),
+      frames(0.3));
   game->advance(0.5);
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
   EXPECT_EQ(countPlayed(kEventBurst), 1) << "the band-aid task's burst";
-  secondsUntil([&] { return countPlayed(kLevelBurst) == 1; });
-  EXPECT_NEAR(game->time() - touched, 1, kSlack);
+  EXPECT_EQ(framesFrom(touched, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
   // The pop-up is open under the panel's effect, and still takes a design.
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
   EXPECT_TRUE(pig().settingsPanel->isOpen);
@@ -683,7 +839,7 @@ TEST_F(PigViewTest, TheInjectionIsGivenOnceAndTheSyringeGoesHomeByItself) {
   pickUp(kInjection);
   moveFinger(kOverThePig);
   aim(kInjection, kInjectionSpot);
-  const double given = game->time();
+  const uint64_t given = lastMove;
   EXPECT_EQ(countPlayed(kInjectionSound), 1);
   EXPECT_EQ(pig().injectionMark->getOpacity(), 0);
   EXPECT_TRUE(pig().taskDone[kInjection]);
@@ -691,8 +847,8 @@ TEST_F(PigViewTest, TheInjectionIsGivenOnceAndTheSyringeGoesHomeByItself) {
   release();
   game->advance(0.2);
   EXPECT_EQ(pig().useTools[kInjection]->getPosition(), (Vec2{297, 439}));
-  secondsUntil([&] { return pig().panelTools[kInjection]->isVisible(); });
-  EXPECT_NEAR(game->time() - given, 1, kSlack);
+  EXPECT_EQ(framesFrom(given, [&] { return pig().panelTools[kInjection]->isVisible(); }),
+            frames(1));
   game->advance(0.2);
   EXPECT_FALSE(pig().useTools[kInjection]->isVisible());
   EXPECT_EQ(pig().useTools[kInjection]->getPosition(), kToolAt[kInjection]);
@@ -705,7 +861,7 @@ TEST_F(PigViewTest, TheInjectionIsGivenOnceAndTheSyringeGoesHomeByItself) {
 TEST_F(PigViewTest, RinsingBeforeAnyLatherChangesNothing) {
   game->mark();
   pickUp(kShower);
-  for (int i = 0; i < 60; ++i) aim(kShower, pig().soapBubbles[1 + i]->getPosition());
+  for (int i = 0; i < 60; ++i) aim(kShower, kBubbles[1 + i]);
   EXPECT_TRUE(pig().isDragging);
   EXPECT_EQ(pig().soapCount, 0);
   EXPECT_FALSE(pig().taskDone[kShower]);
@@ -720,54 +876,78 @@ TEST_F(PigViewTest, RinsingBeforeAnyLatherChangesNothing) {
 }
 
 TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZero) {
-  const Vec2 at = pig().soapBubbles[1]->getPosition();
   pickUp(kSoap);
   EXPECT_EQ(pig().panelTools[kSoap]->getTexture()->name(), "PigView_Panel_Tool_7_1.png");
   EXPECT_TRUE(pig().panelTools[kSoap]->isVisible()) << "the empty dish stays on the panel";
-  for (int i = 0; i < 21; ++i) moveFinger(at);
+  for (int i = 0; i < 21; ++i) moveFinger(kSoapOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 210);
   EXPECT_EQ(pig().soapCount, 0);
-  moveFinger(at);
+  moveFinger(kSoapOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 255);
   EXPECT_EQ(pig().soapCount, 1);
-  // Three moves on bubble 11 alone, at its lower edge: 30, too little for the water.
-  const Vec2 bubble11 = pig().soapBubbles[11]->getPosition();
-  for (int i = 0; i < 3; ++i) moveFinger(bubble11 + Vec2{0, -14});
-  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 30);
+  // Three moves on bubble 82 alone: 30, too little for the water.
+  for (int i = 0; i < 3; ++i) moveFinger(kSoapOn82Alone);
+  EXPECT_EQ(pig().soapBubbles[82]->getOpacity(), 30);
+  int lathered = 0;
+  for (int n = 1; n <= 82; ++n) lathered += pig().soapBubbles[n]->getOpacity() > 0;
+  EXPECT_EQ(lathered, 2);
   // Lifting the finger stops the soap sound; the dish fills again 0.3 s later.
   game->mark();
   release();
   EXPECT_EQ(soundOps(), std::vector<std::string>{"stopAll"});
-  EXPECT_NEAR(secondsUntil([&] {
-                return pig().panelTools[kSoap]->getTexture()->name() == "PigView_Panel_Tool_7.png";
-              }),
-              0.3, kSlack);
+  EXPECT_EQ(framesFrom(released,
+                       [&] {
+                         return pig().panelTools[kSoap]->getTexture()->name() ==
+                                "PigView_Panel_Tool_7.png";
+                       }),
+            frames(0.3));
 
   // The shower: the bubble at 30 has too little lather for the water; 20 moves take the full
   // bubble to 55, the 21st washes it off, and with the count at 0 the task is done.
   pickUp(kShower);
-  aim(kShower, bubble11);
-  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 30);
+  aim(kShower, kWaterOn82Alone);
+  EXPECT_EQ(pig().soapBubbles[82]->getOpacity(), 30);
   EXPECT_TRUE(pig().isDragging);
-  for (int i = 0; i < 20; ++i) aim(kShower, at);
+  for (int i = 0; i < 20; ++i) aim(kShower, kWaterOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 55);
   EXPECT_EQ(pig().soapCount, 1);
-  aim(kShower, at);
+  aim(kShower, kWaterOn1Alone);
   EXPECT_EQ(pig().soapCount, 0);
   EXPECT_TRUE(pig().taskDone[kShower]);
-  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 0) << "every bubble is cleared";
+  EXPECT_EQ(pig().soapBubbles[82]->getOpacity(), 0) << "every bubble is cleared";
   release();
   game->advance(0.5);
 
   // A rinse of half-lathered bubbles counts each as it goes below 50: the count goes below 0.
   pickUp(kSoap);
-  for (int i = 0; i < 5; ++i) moveFinger(at);
+  for (int i = 0; i < 5; ++i) moveFinger(kSoapOn1Alone);
   release();
   game->advance(0.5);
   pickUp(kShower);
-  aim(kShower, at);
+  aim(kShower, kWaterOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 0);
   EXPECT_EQ(pig().soapCount, -1);
+  release();
+}
+
+// The move that fills the 75th bubble goes on over the other bubbles under the finger: bubble 11,
+// which overlaps bubble 1, takes its lather too and counts.
+TEST_F(PigViewTest, TheMoveThatFinishesTheSoapLathersEveryBubbleUnderIt) {
+  pickUp(kSoap);
+  moveFinger({820, 150});
+  // Bubbles 1 and 11 one move from full, 74 others full and counted, the rest bare.
+  int counted = 0;
+  for (int n = 1; n <= 82; ++n) {
+    const bool full = n != 1 && n != 11 && counted < 74;
+    counted += full;
+    pig().soapBubbles[n]->setOpacity(n == 1 || n == 11 ? 210 : full ? 255 : 0);
+  }
+  pig().soapCount = 74;
+  moveFinger(kSoapOn1And11Alone);
+  EXPECT_TRUE(pig().taskDone[kSoap]);
+  EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 255);
+  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 255) << "lathered by the finishing move too";
+  EXPECT_EQ(pig().soapCount, 83) << "82 from the finish, and bubble 11 full after it";
   release();
 }
 
@@ -779,25 +959,89 @@ TEST_F(PigViewTest, LatheringAgainAfterARinseEndsTheSoapTaskASecondTime) {
   ASSERT_EQ(pig().soapCount, 20);
   game->mark();
   soapPig();
-  EXPECT_EQ(pig().soapCount, 82);
+  // Every bubble filled was counted from 20: to 75, then 82 and one for each bubble the
+  // finishing move filled after the 75th.
+  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - (75 - 20));
   EXPECT_EQ(tasksDone(), doneOnly({kSoap, kShower}));
-  expectBurstAt(kPig, 0.2 - Harness::kFrame);
+  expectBurstAt(kPig, 0.2);
 }
+
+// A child's ordinary scrubbing: strokes to and fro across the pig, row by row from its back down
+// to its belly and back up, rows 60 apart, `speed` units a frame. The soap works under the
+// finger; the shower's water falls 150 left of and 15 below the finger, so the finger follows
+// the same rows shifted by that much. The lather's pictures are its boxes, sized so that this
+// finishes each task well within a child's patience.
+struct ScrubCase {
+  const char* name;
+  float speed;
+};
+
+class ScrubTest : public PigViewTest, public ::testing::WithParamInterface<ScrubCase> {
+ protected:
+  std::vector<Vec2> scrubPath(Vec2 shift) const {
+    std::vector<float> rows;
+    for (float y = 600; y >= 200; y -= 60) rows.push_back(y);
+    for (size_t i = rows.size(); i-- > 0;) rows.push_back(rows[i]);
+    std::vector<Vec2> path;
+    Vec2 at{310, rows.front()};
+    bool right = true;
+    auto go = [&](Vec2 to) {
+      const int moves = std::max(1, static_cast<int>(at.distance(to) / GetParam().speed));
+      for (int i = 1; i <= moves; ++i)
+        path.push_back(at + (to - at) * (static_cast<float>(i) / moves) + shift);
+      at = to;
+    };
+    for (float y : rows) {
+      go({at.x, y});
+      go({right ? 800.f : 310.f, y});
+      right = !right;
+    }
+    return path;
+  }
+  // Scrubs along the path, again and again, until the tool lets go; its seconds (2 minutes at
+  // most).
+  double scrubUntilDone(const std::vector<Vec2>& path) {
+    const uint64_t start = frame();
+    for (size_t i = 0; pig().isDragging && frame() - start < uint64_t(frames(120)); ++i)
+      moveFinger(path[i % path.size()]);
+    return static_cast<double>(frame() - start) / 60;
+  }
+};
+
+TEST_P(ScrubTest, OrdinaryScrubbingFinishesTheSoapAndTheShowerEachWellUnderAMinute) {
+  pickUp(kSoap);
+  const double soap = scrubUntilDone(scrubPath({0, 0}));
+  EXPECT_TRUE(pig().taskDone[kSoap]);
+  EXPECT_LT(soap, 20) << "the soap took " << soap << " s";
+  release();
+  game->advance(0.5);
+  pickUp(kShower);
+  const double shower = scrubUntilDone(scrubPath(Vec2{0, 0} - kReach[kShower].offset));
+  EXPECT_TRUE(pig().taskDone[kShower]);
+  EXPECT_LT(shower, 20) << "the shower took " << shower << " s";
+  release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ScrubTest,
+                         ::testing::Values(ScrubCase{"Slow", 4}, ScrubCase{"Steady", 8},
+                                           ScrubCase{"Fast", 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PigViewTest, TheSoapSoundPlaysAtMostOnceEvery124Seconds) {
   game->mark();
   pickUp(kSoap);
-  const Vec2 at = pig().soapBubbles[40]->getPosition();
+  const Vec2 at = kBubbles[40];
   moveFinger(at);
   EXPECT_EQ(countPlayed(kSoapSound), 1);
   EXPECT_TRUE(pig().isSoapSoundOn);
   const double start = game->time();
-  for (int i = 0; i < 40; ++i) moveFinger(pig().soapBubbles[41 + i % 30]->getPosition());
+  for (int i = 0; i < 40; ++i) moveFinger(kBubbles[41 + i % 30]);
   EXPECT_EQ(countPlayed(kSoapSound), 1);
   secondsUntil([&] { return !pig().isSoapSoundOn; });
-  EXPECT_NEAR(game->time() - start, 1.24, 2 * Harness::kFrame);
+  // 1.24 s after the move that played it, on the first frame that reaches it (the 75th).
+  EXPECT_NEAR(game->time() - start, std::ceil(1.24 / Harness::kFrame) * Harness::kFrame, 1e-4);
   EXPECT_EQ(soundOps().back(), "stopAll");
-  moveFinger(pig().soapBubbles[2]->getPosition());
+  moveFinger(kBubbles[2]);
   EXPECT_EQ(countPlayed(kSoapSound), 2);
 }
 
@@ -822,7 +1066,8 @@ TEST_F(PigViewTest, TheXrayWindowFollowsTheFingerAndGoesWithTheScanner) {
   release();
   EXPECT_EQ(pig().xrayView, nullptr);
   EXPECT_EQ(windows(), 0);
-  EXPECT_NEAR(secondsUntil([&] { return pig().panelTools[kScanner]->isVisible(); }), 0.3, kSlack);
+  EXPECT_EQ(framesFrom(released, [&] { return pig().panelTools[kScanner]->isVisible(); }),
+            frames(0.3));
 }
 
 TEST_F(PigViewTest, TheFractureStopsTheScannerAndOpensThePuzzleTwoSecondsLater) {
@@ -830,7 +1075,7 @@ TEST_F(PigViewTest, TheFractureStopsTheScannerAndOpensThePuzzleTwoSecondsLater) 
   moveFinger({600, 420});
   EXPECT_FALSE(pig().fractureMark->isVisible());
   moveFinger(kFracture + Vec2{24, -22});  // the probe's box just meets the mark's square
-  const double found = game->time();
+  const uint64_t found = lastMove;
   EXPECT_FALSE(pig().isDragging);
   EXPECT_TRUE(pig().fractureMark->isVisible());
   EXPECT_EQ(pig().useTools[kScanner]->getPosition(), finger);
@@ -840,8 +1085,7 @@ TEST_F(PigViewTest, TheFractureStopsTheScannerAndOpensThePuzzleTwoSecondsLater) 
   EXPECT_EQ(windows(), 1);
   EXPECT_FALSE(pig().panelTools[kScanner]->isVisible());
 
-  secondsUntil([&] { return !pig().fractureMark->isVisible(); });
-  EXPECT_NEAR(game->time() - found, 2, kSlack);
+  EXPECT_EQ(framesFrom(found, [&] { return !pig().fractureMark->isVisible(); }), frames(2));
   EXPECT_EQ(windows(), 0);
   EXPECT_FALSE(pig().fractureMark->isVisible());
   EXPECT_EQ(pig().useTools[kScanner]->getPositionX(), kParked);
@@ -881,6 +1125,52 @@ TEST_F(PigViewTest, TheLooseBonesAnswerWhileStillHidden) {
   }
 }
 
+// A bone let go and taken again on its way back to its start stays in the hand.
+TEST_F(PigViewTest, ABoneTakenAgainOnItsWayBackStaysInTheHand) {
+  findFracture();
+  waitForPuzzle();
+  game->touchDown(kBoneStarts[1]);
+  game->touchMove({500, 300});
+  game->touchUp({500, 300});
+  game->step(5);
+  const Vec2 flying = pig().bonePieces[1]->getPosition();  // where the child sees it
+  ASSERT_NE(flying, kBoneStarts[1]);
+  game->touchDown(flying);
+  ASSERT_EQ(pig().draggedBone, 1);
+  game->touchMove({600, 200});
+  game->advance(0.5);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), (Vec2{600, 200}));
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 150) << "its place shows as a guide";
+  // And into its place.
+  game->touchMove(kBoneTargets[1]);
+  EXPECT_EQ(pig().bonesPlaced, 1);
+  game->touchUp(kBoneTargets[1]);
+  game->advance(0.5);
+  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 255);
+  EXPECT_FLOAT_EQ(pig().bonePieces[1]->getScaleX(), 0);
+}
+
+// Taken while the skeleton still flies apart, a bone meets its place on the way and goes in; it
+// then shows in its place like any other, though the scatter of its place was still running.
+TEST_F(PigViewTest, ABonePlacedWhileTheBonesFlyApartShowsInItsPlace) {
+  findFracture();
+  secondsUntil([&] { return pig().isScheduled(&PigView::shuffleBoneParts); });
+  secondsUntil([&] { return !pig().isScheduled(&PigView::shuffleBoneParts); });
+  const double scattered = game->time();
+  game->touchDown(kBoneStarts[4]);
+  for (int i = 1; i <= 10 && pig().bonesPlaced == 0; ++i)
+    game->touchMove(kBoneStarts[4] + (kBoneTargets[4] - kBoneStarts[4]) * (i / 10.f));
+  ASSERT_EQ(pig().bonesPlaced, 1);
+  ASSERT_LT(game->time() - scattered, 0.2) << "placed in the scatter's first 0.2 s";
+  game->touchUp(kBoneTargets[4]);
+  game->advance(1);
+  EXPECT_EQ(pig().boneTargets[4]->getOpacity(), 255) << "the ribs show in their place";
+  EXPECT_EQ(pig().boneTargets[4]->getPosition(), kBoneTargets[4]);
+  EXPECT_FLOAT_EQ(pig().boneTargets[4]->getScaleX(), 1);
+  EXPECT_FLOAT_EQ(pig().bonePieces[4]->getScaleX(), 0);
+  for (int n : {1, 2, 3, 5, 6}) EXPECT_EQ(pig().boneTargets[n]->getOpacity(), 0) << n;
+}
+
 TEST_F(PigViewTest, ABoneFitsOnlyItsOwnPlaceAndGoesBackWhenLetGoElsewhere) {
   findFracture();
   waitForPuzzle();
@@ -900,7 +1190,7 @@ TEST_F(PigViewTest, ABoneFitsOnlyItsOwnPlaceAndGoesBackWhenLetGoElsewhere) {
   placeBone(1);
   EXPECT_EQ(pig().bonesPlaced, 1);
   EXPECT_EQ(pig().bonePieces[1]->getOpacity(), 254);
-  expectBurstAt(kBoneTargets[1], 0.3 - Harness::kFrame);
+  expectBurstAt(kBoneTargets[1], 0.3);
   game->step();
   EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 255);
   EXPECT_FLOAT_EQ(pig().boneTargets[1]->getScaleX(), 1);
@@ -1045,6 +1335,51 @@ INSTANTIATE_TEST_SUITE_P(
                       LateToolCase{"TheCleanerWhileThePuzzleOpens", kCleaner, 2.1},
                       LateToolCase{"TheScannerWhileThePuzzleOpens", kScanner, 2.1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A wound touched while the scanner waits at the fracture opens the band-aid pop-up, and the
+// puzzle opens as well. The pop-up takes the touches first, so it is drawn over the board: the
+// child chooses a design where it shows, the pop-up closes and the bones answer.
+TEST_F(PigViewTest, ABandAidPopUpOpenWithThePuzzleIsDrawnOverTheBoard) {
+  findFracture();
+  game->advance(0.5);
+  pickUp(kBandAid);
+  aim(kBandAid, kWounds[2]);
+  release();
+  // The bones are loose, the band-aid pop-up open: both at scale 1.
+  game->advance(2);
+  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
+  ASSERT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
+  EXPECT_TRUE(drawnOver(pig().bandAidLayer, pig().xrayLayer)) << "the pop-up over the board";
+  EXPECT_EQ(pig().bandAidLayer->getLocalZOrder(), 10);
+  EXPECT_EQ(pig().xrayLayer->getLocalZOrder(), 10);
+
+  game->mark();
+  game->tap(kDesigns[6]);
+  EXPECT_EQ(game->soundsPlayed(), std::vector<std::string>{kPut});
+  EXPECT_EQ(pig().bandAids[2]->getTexture()->name(), "PigView_Use_BandAid_6.png");
+  game->advance(1.05);
+  EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 0);
+  game->mark();
+  placeBone(1);
+  EXPECT_EQ(countPlayed(kPickUp), 1);
+  EXPECT_EQ(pig().bonesPlaced, 1);
+}
+
+// The other road to both: the wound touched while the board opens.
+TEST_F(PigViewTest, ABandAidPopUpOpeningOverTheOpeningBoardIsDrawnOverIt) {
+  findFracture();
+  secondsUntil([&] { return !pig().fractureMark->isVisible(); });  // setXray: 0.3 s of opening
+  pickUp(kBandAid);
+  aim(kBandAid, kWounds[2]);
+  ASSERT_GT(pig().xrayLayer->getScaleX(), 0);
+  ASSERT_LT(pig().xrayLayer->getScaleX(), 1);
+  ASSERT_EQ(pig().woundsCovered, 1);
+  release();
+  game->advance(1);
+  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
+  ASSERT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
+  EXPECT_TRUE(drawnOver(pig().bandAidLayer, pig().xrayLayer));
+}
 
 TEST_F(PigViewTest, TheBackKeyDuringTheScanLeavesForTheLevelMapAndNoPuzzleOpens) {
   findFracture();

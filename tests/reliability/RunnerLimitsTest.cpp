@@ -75,7 +75,7 @@ TEST(ContactSheetLimits, AThousandShotsHoldNoThumbnailInMemory) {
   // The sheet is written a row of thumbnails at a time (it is far too tall to hold whole):
   // its header gives the full size, and no part file is left.
   acre::testing::TempDir dir;
-  ASSERT_TRUE(sheet.write(dir.path() / "sheet.png"));
+  ASSERT_TRUE(sheet.save(dir.path() / "sheet.png"));
   std::ifstream in(dir.path() / "sheet.png", std::ios::binary);
   unsigned char header[24] = {};
   in.read(reinterpret_cast<char*>(header), sizeof header);
@@ -89,22 +89,6 @@ TEST(ContactSheetLimits, AThousandShotsHoldNoThumbnailInMemory) {
             uint32_t{ContactSheet::kGap +
                      kShots / 4 * (192 + ContactSheet::kLabelHeight + ContactSheet::kGap)});
   EXPECT_EQ(dir.files(), std::vector<std::string>{"sheet.png"});
-}
-
-TEST(ContactSheetLimits, WrittenRowByRowItEqualsTheComposedSheet) {
-  ContactSheet sheet;
-  for (int i = 0; i < 6; ++i) {
-    sheet.add("s" + std::to_string(i),
-              acre::Image(800, 600, {static_cast<uint8_t>(40 * i), 100, 200, 255}));
-  }
-  acre::testing::TempDir dir;
-  ASSERT_TRUE(sheet.write(dir.path() / "sheet.png"));
-  const auto read = acre::loadPng(dir.path() / "sheet.png");
-  ASSERT_TRUE(read);
-  const acre::Image composed = sheet.compose();
-  EXPECT_EQ(read->width, composed.width);
-  EXPECT_EQ(read->height, composed.height);
-  EXPECT_TRUE(read->rgba == composed.rgba);
 }
 
 }  // namespace

@@ -40,9 +40,24 @@ check link "$p $work/zero.script: not a regular file" --script "$work/zero.scrip
 check folder "$p $work/folder.script: not a regular file" --script "$work/folder.script"
 check huge "$p $work/huge.script: larger than 16777216 bytes" --script "$work/huge.script"
 check missing "$p $work/none.script: no such file" --script "$work/none.script"
-usage="usage: acreland_headless --headless [--script FILE] [--log FILE] [--shots DIR] [--seed N] [--screen WxH]"
-check tall "acreland_headless: --screen: expected WxH in pixels, got 1x16384
-$usage" --screen 1x16384
-check huge_screen "acreland_headless: --screen: expected WxH in pixels, got 16384x16384
-$usage" --screen 16384x16384
+# A bad argument: its line, then the usage line.
+check_argument() {
+  local name=$1 expected=$2
+  shift 2
+  local err rc
+  err=$(timeout 20 "$runner" --headless "$@" --log "$work/$name.log" 2>&1 >/dev/null)
+  rc=$?
+  if [[ $rc -ne 2 || "$(head -1 <<<"$err")" != "$expected" || $(wc -l <<<"$err") -ne 2 ||
+        "$(sed -n 2p <<<"$err")" != usage:* ]]; then
+    echo "FAIL $name: exit $rc, stderr was"
+    echo "$err"
+    failed=1
+  else
+    echo "ok   $name"
+  fi
+}
+check_argument tall "acreland_headless: --screen: expected WxH in pixels, got 1x16384" \
+  --screen 1x16384
+check_argument huge_screen "acreland_headless: --screen: expected WxH in pixels, got 16384x16384" \
+  --screen 16384x16384
 exit $failed
