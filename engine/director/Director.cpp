@@ -245,6 +245,8 @@ void Director::step(float dt) {
   }
   if (impl_->sceneLeft && engine) {
     impl_->sceneLeft = false;
+    // Particle files first: their pictures are then unused too, and go with the others.
+    engine->particles().removeUnused();
     engine->textures().releaseUnusedPictures();
   }
 

@@ -14,7 +14,8 @@ std::shared_ptr<const ParticleConfig> ParticleCache::config(const std::string& n
 
 void ParticleCache::removeUnused() {
   for (auto it = configs_.begin(); it != configs_.end();) {
-    if (it->second.use_count() == 1) {
+    // A file that could not be read stays, so that its error line is still written once.
+    if (it->second.use_count() == 1 && it->second->valid) {
       it = configs_.erase(it);
     } else {
       ++it;

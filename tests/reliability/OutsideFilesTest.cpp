@@ -177,6 +177,7 @@ TEST_F(ParticleFiles, AMissingOrCorruptFileGivesItsErrorOnce) {
   for (int burst = 0; burst < 5; ++burst) {
     EXPECT_FALSE(cache.config("absent.plist")->valid);
     EXPECT_FALSE(cache.config("broken.plist")->valid);
+    cache.removeUnused();  // as when a scene goes: the bad files stay known
   }
   EXPECT_EQ(errors.lines(),
             (std::vector<std::string>{"missing particle file: absent.plist",
