@@ -495,6 +495,27 @@ TEST_P(LetGoTest, LiftingTheFingerSendsTheToolHomeAndKeepsTheStep) {
   EXPECT_TRUE(tool->isVisible());
 }
 
+// A tap on the icon takes the tool and lets it go at once, before it ever left the panel; taken
+// again at once, it stays at the finger and its icon stays away, frame after frame.
+TEST_P(LetGoTest, ATapOnTheIconLeavesNothingThatPullsTheToolAwayWhenItIsTakenAgain) {
+  const int step = GetParam().step;
+  playUpTo(step);
+  acre::Sprite* tool = tractor().*GetParam().tool;
+  acre::Sprite* icon = tractor().panelTools[step];
+  tap(kIcons[step]);
+  EXPECT_FALSE(tractor().isDragging);
+  game->advance(0.1);
+  touchIcon(step);
+  ASSERT_TRUE(tractor().isDragging);
+  for (int frame = 0; frame < 30; ++frame) {
+    const acre::Vec2 p{600.f + frame % 2, 650};
+    moveFinger(p);
+    EXPECT_EQ(tool->getPosition(), p) << "frame " << frame;
+    EXPECT_TRUE(tool->isVisible()) << "frame " << frame;
+    EXPECT_FALSE(icon->isVisible()) << "frame " << frame;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tools, LetGoTest,
                          ::testing::Values(DraggedTool{"OilSucker", kOil, &TractorView::oilSucker},
                                            DraggedTool{"AirPump", kAir, &TractorView::airPump},
@@ -607,6 +628,28 @@ TEST_F(TractorViewTest, EveryCrackCanBeWeldedOnItsOwn) {
     for (int m = 1; m <= 9; ++m)
       EXPECT_EQ(tractor().cracks[m]->getOpacity(), m <= n ? 250 : 255) << n << " " << m;
   }
+}
+
+// A quick child taps the oil icon, then swipes the sucker onto the oil at once: the sucker does
+// its whole work in sight, and its icon comes back only when the sucker is home at 2.5 s.
+TEST_F(TractorViewTest, TheSuckerTakenRightAfterATapOnItsIconSucksInSight) {
+  tap(kIcons[kOil]);
+  game->advance(0.05);
+  touchIcon(kOil);
+  moveFinger({700, 350});
+  moveFinger({491, 200});
+  ASSERT_FALSE(tractor().isDragging) << "the sucker is on the oil";
+  const double start = game->time();
+  release();
+  game->step();
+  while (game->time() - start < 2.5 - kExact) {
+    ASSERT_TRUE(tractor().oilSucker->isVisible()) << game->time() - start << " s";
+    ASSERT_FALSE(tractor().panelTools[kOil]->isVisible()) << game->time() - start << " s";
+    game->step();
+  }
+  EXPECT_EQ(tractor().oilSucker->getPosition(), kIcons[kOil]);
+  EXPECT_FALSE(tractor().oilSucker->isVisible());
+  EXPECT_TRUE(tractor().panelTools[kOil]->isVisible());
 }
 
 // Between a finished step and the next one, the icon of the finished tool may be back on the
