@@ -630,6 +630,48 @@ TEST_F(TractorViewTest, EveryCrackCanBeWeldedOnItsOwn) {
   }
 }
 
+// A child's ordinary welding: from the panel the flame goes to a crack and is rubbed to and fro
+// across it (40 either side, a little up and down) until the crack is gone, then on to the
+// next, `speed` units a frame. The child sees the flame, 35 right of and 85 above the finger.
+struct RubCase {
+  const char* name;
+  float speed;
+};
+
+class RubTest : public TractorViewTest, public ::testing::WithParamInterface<RubCase> {
+ protected:
+  void slide(acre::Vec2 to) {
+    const int moves = std::max(1, static_cast<int>(finger.distance(to) / GetParam().speed));
+    const acre::Vec2 from = finger;
+    for (int i = 1; i <= moves && tractor().isDragging; ++i)
+      moveFinger(from + (to - from) * (static_cast<float>(i) / moves));
+  }
+};
+
+TEST_P(RubTest, OrdinaryRubbingWeldsTheNineCracksWellUnderAMinute) {
+  playUpTo(kCracks);
+  touchIcon(kCracks);
+  const double start = game->time();
+  for (int n = 1; n <= 9 && tractor().isDragging; ++n) {
+    const acre::Vec2 flameOnCrack = kCrackAt[n] - kFlameOffset;
+    slide(flameOnCrack);
+    for (int stroke = 0; tractor().cracks[n]->getOpacity() > 0 && stroke < 200; ++stroke)
+      slide(flameOnCrack + acre::Vec2{stroke % 2 ? 40.f : -40.f, stroke % 4 < 2 ? 10.f : -10.f});
+    EXPECT_EQ(tractor().cracks[n]->getOpacity(), 0) << "crack " << n;
+  }
+  const double seconds = game->time() - start;
+  EXPECT_FALSE(tractor().isDragging);
+  EXPECT_EQ(tractor().cracksFixed, 9);
+  EXPECT_LT(seconds, 20) << "the welding took " << seconds << " s";
+  release();
+  EXPECT_NEAR(at([&] { return tractor().seqNo == kPaint; }, start), seconds + 0.5, kExact);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, RubTest,
+                         ::testing::Values(RubCase{"Steady", 8}, RubCase{"Fast", 16},
+                                           RubCase{"Slow", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A quick child taps the oil icon, then swipes the sucker onto the oil at once: the sucker does
 // its whole work in sight, and its icon comes back only when the sucker is home at 2.5 s.
 TEST_F(TractorViewTest, TheSuckerTakenRightAfterATapOnItsIconSucksInSight) {
