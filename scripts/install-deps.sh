@@ -9,6 +9,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev zlib1g-dev libminizip-dev libpugixml-dev libstb-dev fonts-dejavu-core
   libsdl2-dev libsdl2-mixer-dev libx11-dev xvfb xdotool x11-utils imagemagick
+  libsfml-dev
   espeak-ng lame sox
   default-jdk-headless aapt zipalign android-framework-res
   emscripten chromium dpkg-dev python3

@@ -41,7 +41,9 @@ struct Director::Impl {
   std::deque<QueuedInput> input;
   std::vector<Save> saves;
   std::vector<Node*> walk;   // reused every frame
-  size_t lastQuadCount = 0;  // frames look alike: the next list starts with room for as many
+  DrawList frame;            // the screen's list, reused every frame
+  bool sceneLeft = false;    // a scene was let go this frame: its pictures go after it
+  size_t lastQuadCount = 0;  // frames look alike: a new list starts with room for as many
 };
 
 namespace {
@@ -67,7 +69,10 @@ Director::Director() : impl_(std::make_unique<Impl>()) {}
 // A fade still under way ends at once: its old scene goes and input comes back on.
 void Director::finishFade() {
   if (!impl_->fade) return;
-  if (impl_->fade->outgoing) deferRelease(std::move(impl_->fade->outgoing));
+  if (impl_->fade->outgoing) {
+    deferRelease(std::move(impl_->fade->outgoing));
+    impl_->sceneLeft = true;
+  }
   impl_->fade.reset();
   setInput(true);
 }
@@ -93,6 +98,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene) {
   if (impl_->running) {
     if (impl_->running->isRunning()) impl_->running->onExit();
     deferRelease(std::move(impl_->running));
+    impl_->sceneLeft = true;
   }
   impl_->running = std::move(scene);
   journalScene(*impl_->running);
@@ -155,8 +161,9 @@ void Director::step(float dt) {
     engine->scheduler().beginFrame();
   }
 
-  // 1. Input queued since the last frame.
-  if (engine) {
+  // 1. Input queued since the last frame (taking the queue makes a new one: only when there is
+  // input, so a frame without any allocates nothing).
+  if (engine && !impl_->input.empty()) {
     std::deque<Impl::QueuedInput> input = std::move(impl_->input);
     impl_->input.clear();
     for (const auto& in : input) {
@@ -172,13 +179,17 @@ void Director::step(float dt) {
   // 2. Timers, then per-frame updates.
   if (engine && !ended_) engine->scheduler().tick(dt);
 
-  // 3. Actions of every running node, over a snapshot of the tree taken now.
-  if (impl_->running && !ended_) {
+  // 3. Actions of every running node, over a snapshot of the tree taken now, breadth first.
+  // Subtrees without a node that holds actions are left out: an action started during the walk
+  // waits for the next frame anyway.
+  if (impl_->running && !ended_ && impl_->running->actionNodesBelow_ > 0) {
     std::vector<Node*>& walk = impl_->walk;
     walk.clear();
     walk.push_back(impl_->running.get());
     for (size_t i = 0; i < walk.size(); ++i) {
-      for (const auto& child : walk[i]->children_) walk.push_back(child.get());
+      for (const auto& child : walk[i]->children_) {
+        if (child->actionNodesBelow_ > 0) walk.push_back(child.get());
+      }
     }
     for (Node* node : walk) {
       if (node->isRunning()) node->stepActions(dt);
@@ -200,9 +211,16 @@ void Director::step(float dt) {
     impl_->released.clear();
     batch.clear();
   }
+  if (impl_->sceneLeft && engine) {
+    impl_->sceneLeft = false;
+    engine->textures().releaseUnusedPictures();
+  }
 
   // 6. Drawing and the files of render targets.
-  if (renderer_ && drawEveryFrame_ && !ended_) renderer_->drawScreen(buildFrame());
+  if (renderer_ && drawEveryFrame_ && !ended_) {
+    buildFrame(impl_->frame);
+    renderer_->drawScreen(impl_->frame);
+  }
   writeQueuedSaves();
   inStep_ = false;
 }
@@ -274,15 +292,22 @@ void Director::setRenderer(Renderer* renderer) {
 
 DrawList Director::buildFrame() const {
   DrawList list;
-  list.viewport = getWinSize();
   list.quads.reserve(impl_->lastQuadCount);
+  buildFrame(list);
+  return list;
+}
+
+void Director::buildFrame(DrawList& list) const {
+  list.viewport = getWinSize();
+  list.clear = DrawList().clear;
+  list.quads.clear();
   DrawContext ctx{list};
   const AffineTransform identity = AffineTransform::identity();
   const auto& fade = impl_->fade;
   if (!fade) {
     if (impl_->running) impl_->running->visit(ctx, identity);
     impl_->lastQuadCount = list.quads.size();
-    return list;
+    return;
   }
 
   // First half: the old scene under a rising colour; second half: the new one under a falling
@@ -308,12 +333,12 @@ DrawList Director::buildFrame() const {
   quad.v[2] = Vertex{0, s.height, 0, 0, c};
   quad.v[3] = Vertex{s.width, s.height, 1, 0, c};
   list.quads.push_back(quad);
-  return list;
 }
 
 std::optional<Image> Director::captureFrame() {
   if (!renderer_) return std::nullopt;
-  renderer_->drawScreen(buildFrame());
+  buildFrame(impl_->frame);
+  renderer_->drawScreen(impl_->frame);
   return renderer_->readScreen();
 }
 

@@ -83,6 +83,9 @@ class Director {
   void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
   // Builds the draw list of the current frame (the running scene and the fade).
   DrawList buildFrame() const;
+  // The same into `list`, emptied first; its storage is reused (no allocation once frames
+  // look alike).
+  void buildFrame(DrawList& list) const;
   // Draws the current frame at once and returns it as RGBA (1024 x 768 headless).
   std::optional<Image> captureFrame();
   // Render targets waiting for their file to be written on the next render.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/base/CpuClock.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
@@ -59,6 +60,18 @@ constexpr size_t kShortIndexQuads = 65536 / 4;
 constexpr size_t kWideIndexQuads = size_t{1} << 24;
 // Released render-target storages kept for reuse.
 constexpr size_t kMaxSpareTargets = 4;
+
+// Times the GL calls of a pass (the driver's share of drawing) into `seconds` when it ends: the
+// CPU time of this thread, as the engine's own share is measured.
+class SubmitClock {
+ public:
+  explicit SubmitClock(double& seconds) : seconds_(seconds) {}
+  ~SubmitClock() { seconds_ = threadCpuSeconds() - start_; }
+
+ private:
+  double& seconds_;
+  double start_ = threadCpuSeconds();
+};
 
 std::string glString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -388,8 +401,7 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
   // Runs of quads with the same texture and blend function; textures are made resident before
   // the destination is bound, as a render target's texture may need its framebuffer cleared.
   batches_.clear();
-  vertices_.clear();
-  vertices_.reserve(list.quads.size() * 4);
+  vertices_.resize(list.quads.size() * 4);  // the storage stays from frame to frame
   size_t largest = 0;
   for (size_t i = 0; i < list.quads.size(); ++i) {
     const Quad& quad = list.quads[i];
@@ -404,9 +416,10 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
     }
     ++batches_.back().quads;
     largest = std::max(largest, batches_.back().quads);
-    vertices_.insert(vertices_.end(), quad.v.begin(), quad.v.end());
+    std::memcpy(&vertices_[i * 4], quad.v.data(), sizeof(quad.v));
   }
 
+  const SubmitClock clock(submitSeconds_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -465,6 +478,7 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
 void GLRenderer::drawScreen(const DrawList& list) {
   drawCallsLastFrame_ =
       drawList(list, screenFramebuffer_, surfaceWidth_, surfaceHeight_, list.clear);
+  submitSecondsLastFrame_ = submitSeconds_;
 }
 
 std::optional<Image> GLRenderer::readScreen() {

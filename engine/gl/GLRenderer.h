@@ -41,6 +41,7 @@ class GLRenderer final : public Renderer {
   void drawToTexture(const Texture& target, const DrawList& list, bool clearFirst) override;
   std::optional<Image> readTexture(const Texture& target) override;
   int drawCallsLastFrame() const override { return drawCallsLastFrame_; }
+  double submitSecondsLastFrame() const override { return submitSecondsLastFrame_; }
 
   // The context this renderer was made in is gone, and with it every GL name: they are
   // forgotten, not deleted (in another context the same numbers name other things). The
@@ -105,6 +106,8 @@ class GLRenderer final : public Renderer {
   int surfaceWidth_ = 1024;
   int surfaceHeight_ = 768;
   int drawCallsLastFrame_ = 0;
+  double submitSeconds_ = 0;  // of the last drawList
+  double submitSecondsLastFrame_ = 0;
   std::string description_;
 
   std::shared_ptr<Garbage> garbage_;

@@ -147,6 +147,7 @@ class HeadlessRenderer final : public Renderer {
     return gl_->readTexture(target);
   }
   int drawCallsLastFrame() const override { return gl_->drawCallsLastFrame(); }
+  double submitSecondsLastFrame() const override { return gl_->submitSecondsLastFrame(); }
 
  private:
   void makeCurrent() {

@@ -98,16 +98,15 @@ std::vector<uint8_t> encodePng(const Image& image) {
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  // First the size, then the bytes.
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
-    return {};
-  }
+  // One pass into room for the largest PNG these pixels can make (compressing twice, once to
+  // learn the size, doubled the time a photo takes).
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::vector<uint8_t> out(size);
   if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
     return {};
   }
   out.resize(size);
+  out.shrink_to_fit();
   return out;
 }
 

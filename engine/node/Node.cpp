@@ -48,6 +48,7 @@ void Node::addChildNode(std::unique_ptr<Node> child, int localZOrder) {
   raw->arrival_ = nextArrival();
   children_.push_back(std::move(child));
   childrenSorted_ = false;
+  addActionNodes(static_cast<ptrdiff_t>(raw->actionNodesBelow_));
   if (running_) raw->onEnter();
 }
 
@@ -61,6 +62,7 @@ void Node::removeChild(Node* child) {
   if (it == children_.end()) return;
   std::unique_ptr<Node> owned = std::move(*it);
   children_.erase(it);
+  addActionNodes(-static_cast<ptrdiff_t>(owned->actionNodesBelow_));
   if (owned->running_) owned->onExit();
   owned->parent_ = nullptr;
   if (Engine::exists()) {
@@ -72,6 +74,7 @@ void Node::removeAllChildren() {
   std::vector<std::unique_ptr<Node>> leaving = std::move(children_);
   children_.clear();
   childrenSorted_ = true;
+  for (auto& child : leaving) addActionNodes(-static_cast<ptrdiff_t>(child->actionNodesBelow_));
   for (auto& child : leaving) {
     if (child->running_) child->onExit();
     child->parent_ = nullptr;
@@ -175,6 +178,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
   Action* raw = action.get();
   raw->start(this);
   actions_.push_back(RunningAction{std::move(action), currentStepFrame(), false});
+  noteActionsChanged();
   return raw;
 }
 
@@ -186,6 +190,7 @@ void Node::stopAllActions() {
     return;
   }
   actions_.clear();
+  noteActionsChanged();
 }
 
 void Node::stopAction(Action* action) {
@@ -215,6 +220,22 @@ void Node::eraseStoppedActions() {
   if (!actionsStopped_) return;
   std::erase_if(actions_, [](const RunningAction& entry) { return entry.stopped; });
   actionsStopped_ = false;
+  noteActionsChanged();
+}
+
+void Node::noteActionsChanged() {
+  const bool has = !actions_.empty();
+  if (has == countedForActions_) return;
+  countedForActions_ = has;
+  addActionNodes(has ? 1 : -1);
+}
+
+void Node::addActionNodes(ptrdiff_t delta) {
+  if (delta == 0) return;
+  for (Node* node = this; node; node = node->parent_) {
+    node->actionNodesBelow_ =
+        static_cast<size_t>(static_cast<ptrdiff_t>(node->actionNodesBelow_) + delta);
+  }
 }
 
 void Node::stepActions(float dt) {
@@ -302,7 +323,11 @@ void Node::onExit() {
 void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
   if (!visible_) return;
   const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
-  sortChildren();
+  if (children_.empty()) {  // most nodes: a sprite on its own
+    draw(ctx, toWorld);
+    return;
+  }
+  if (!childrenSorted_) sortChildren();
   size_t i = 0;
   for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, toWorld);
   draw(ctx, toWorld);

@@ -12,6 +12,7 @@
 // be replaced) from inside its own callback.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -233,6 +234,13 @@ class Node {
   std::vector<RunningAction> actions_;
   bool steppingActions_ = false;
   bool actionsStopped_ = false;  // some were stopped while they were being stepped
+  // Nodes of this subtree (this one included) that hold actions: the director's action walk
+  // passes over subtrees where it is 0, so a node without actions costs it nothing.
+  size_t actionNodesBelow_ = 0;
+  bool countedForActions_ = false;  // this node is one of them
+  // Recounts this node after its list of actions changed.
+  void noteActionsChanged();
+  void addActionNodes(ptrdiff_t delta);
 
   friend class Director;  // walks the tree every frame without copying child lists
 };

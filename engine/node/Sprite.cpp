@@ -65,36 +65,48 @@ void Sprite::setTexture(TexturePtr texture) {
 void Sprite::setTextureRect(const Rect& rectInPicture) {
   rect_ = rectInPicture;
   setContentSize(rect_.size);
+  updateTextureCoordinates();
+}
+
+void Sprite::setFlippedX(bool flipped) {
+  flippedX_ = flipped;
+  updateTextureCoordinates();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+  flippedY_ = flipped;
+  updateTextureCoordinates();
+}
+
+void Sprite::updateTextureCoordinates() {
+  if (!texture_) return;
+  // Picture coordinates run from the top-left corner, y down.
+  uLeft_ = texture_->u(rect_.minX());
+  uRight_ = texture_->u(rect_.maxX());
+  vTop_ = texture_->v(rect_.minY());
+  vBottom_ = texture_->v(rect_.maxY());
+  if (flippedX_) std::swap(uLeft_, uRight_);
+  if (flippedY_) std::swap(vTop_, vBottom_);
 }
 
 void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) {
   if (!texture_) return;
   const Size size = getContentSize();
-  const float texW = texture_->width() > 0 ? static_cast<float>(texture_->width()) : 1.0f;
-  const float texH = texture_->height() > 0 ? static_cast<float>(texture_->height()) : 1.0f;
-
-  // Picture coordinates run from the top-left corner, y down.
-  float uLeft = rect_.minX() / texW;
-  float uRight = rect_.maxX() / texW;
-  float vTop = rect_.minY() / texH;
-  float vBottom = rect_.maxY() / texH;
-  if (flippedX_) std::swap(uLeft, uRight);
-  if (flippedY_) std::swap(vTop, vBottom);
-
   const Color3B tint = getColor();
   const Color4B color{tint.r, tint.g, tint.b, static_cast<uint8_t>(getOpacity())};
 
-  Quad quad;
+  // The content rectangle's corners through the transform: the sums AffineTransform::apply
+  // makes, in the same order (so the same floats), without the terms that are zero.
+  const AffineTransform& m = nodeToWorld;
+  const float aw = m.a * size.width, bw = m.b * size.width;
+  const float ch = m.c * size.height, dh = m.d * size.height;
+  Quad& quad = ctx.list.quads.emplace_back();
   quad.texture = texture_.get();
   quad.blend = blend_;
-  const Vec2 corners[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
-  const float us[4] = {uLeft, uRight, uLeft, uRight};
-  const float vs[4] = {vBottom, vBottom, vTop, vTop};
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 p = nodeToWorld.apply(corners[i]);
-    quad.v[i] = Vertex{p.x, p.y, us[i], vs[i], color};
-  }
-  ctx.list.quads.push_back(quad);
+  quad.v[0] = Vertex{m.tx, m.ty, uLeft_, vBottom_, color};
+  quad.v[1] = Vertex{aw + m.tx, bw + m.ty, uRight_, vBottom_, color};
+  quad.v[2] = Vertex{ch + m.tx, dh + m.ty, uLeft_, vTop_, color};
+  quad.v[3] = Vertex{aw + ch + m.tx, bw + dh + m.ty, uRight_, vTop_, color};
 }
 
 }  // namespace acre

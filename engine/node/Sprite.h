@@ -34,9 +34,9 @@ class Sprite : public Node {
   void setTextureRect(const Rect& rectInPicture);
   Rect getTextureRect() const { return rect_; }
 
-  void setFlippedY(bool flipped) { flippedY_ = flipped; }
+  void setFlippedY(bool flipped);
   bool isFlippedY() const { return flippedY_; }
-  void setFlippedX(bool flipped) { flippedX_ = flipped; }
+  void setFlippedX(bool flipped);
   bool isFlippedX() const { return flippedX_; }
 
   void setBlendFunc(BlendFunc f) { blend_ = f; }
@@ -47,11 +47,16 @@ class Sprite : public Node {
   Sprite();
 
  private:
+  // The texture coordinates of the quad's edges, worked out when the picture, its part or a
+  // flip changes, so that drawing does no division.
+  void updateTextureCoordinates();
+
   TexturePtr texture_;
   Rect rect_;
   bool flippedX_ = false;
   bool flippedY_ = false;
   BlendFunc blend_ = kBlendDefault;
+  float uLeft_ = 0, uRight_ = 0, vTop_ = 0, vBottom_ = 0;
 };
 
 }  // namespace acre

@@ -230,6 +230,11 @@ void ParticleSystem::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) 
   const State& s = *state_;
   const Texture* texture = s.config->texture.get();
   const float opacity = static_cast<float>(getOpacity()) / 255.0f;
+  // The whole picture, wherever its kept pixels lie.
+  const float uLeft = texture ? texture->u(0) : 0.0f;
+  const float uRight = texture ? texture->u(static_cast<float>(texture->width())) : 1.0f;
+  const float vTop = texture ? texture->v(0) : 0.0f;
+  const float vBottom = texture ? texture->v(static_cast<float>(texture->height())) : 1.0f;
   for (const Particle& p : s.particles) {
     const float half = p.size / 2;
     // Positive rotation turns clockwise on screen (y points up).
@@ -245,10 +250,10 @@ void ParticleSystem::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) 
     q.blend = s.config->blend;
     const Vec2 bl = corner(-half, -half), br = corner(half, -half);
     const Vec2 tl = corner(-half, half), tr = corner(half, half);
-    q.v[0] = {bl.x, bl.y, 0, 1, color};
-    q.v[1] = {br.x, br.y, 1, 1, color};
-    q.v[2] = {tl.x, tl.y, 0, 0, color};
-    q.v[3] = {tr.x, tr.y, 1, 0, color};
+    q.v[0] = {bl.x, bl.y, uLeft, vBottom, color};
+    q.v[1] = {br.x, br.y, uRight, vBottom, color};
+    q.v[2] = {tl.x, tl.y, uLeft, vTop, color};
+    q.v[3] = {tr.x, tr.y, uRight, vTop, color};
   }
 }
 

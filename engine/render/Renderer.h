@@ -30,6 +30,10 @@ class Renderer {
 
   // Draw calls issued by the last drawScreen (batching is measured by this).
   virtual int drawCallsLastFrame() const = 0;
+  // CPU seconds (of the calling thread) the last drawScreen spent in the GL calls that hand
+  // the frame to the driver: the engine's own part of drawing (batching, copying vertices) is
+  // the rest of it.
+  virtual double submitSecondsLastFrame() const { return 0; }
 };
 
 class NullRenderer final : public Renderer {

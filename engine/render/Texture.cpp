@@ -6,15 +6,81 @@
 
 namespace acre {
 
+namespace {
+
+// Pictures are worth cutting down only when that saves much: at least half the pixels and a
+// quarter of a megabyte.
+constexpr size_t kMinSavedBytes = 256 * 1024;
+
+float side(int pixels) {
+  return pixels > 0 ? static_cast<float>(pixels) : 1.0f;
+}
+
+}  // namespace
+
 Texture::Texture(std::string name, Image image, bool placeholder)
     : name_(std::move(name)),
       width_(image.width),
       height_(image.height),
       placeholder_(placeholder),
+      keptWidth_(side(image.width)),
+      keptHeight_(side(image.height)),
       image_(std::move(image)) {}
 
 Texture::Texture(std::string name, int width, int height)
-    : name_(std::move(name)), width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height) {}
+    : name_(std::move(name)),
+      width_(width < 0 ? 0 : width),
+      height_(height < 0 ? 0 : height),
+      keptWidth_(side(width)),
+      keptHeight_(side(height)) {}
+
+std::shared_ptr<Texture> Texture::fromPicture(std::string name, Image picture) {
+  const int w = picture.width, h = picture.height;
+  if (w <= 0 || h <= 0 || picture.rgba.size() != static_cast<size_t>(w) * h * 4) {
+    return std::make_shared<Texture>(std::move(name), std::move(picture));
+  }
+  // The box of the pixels that are not wholly empty.
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = picture.rgba.data() + static_cast<size_t>(y) * w * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = row + x * 4;
+      if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first < 0) continue;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (right < 0) left = right = top = bottom = 0;  // all empty: one empty pixel stands for it
+  // One empty pixel around, where the picture has room for it.
+  left = std::max(left - 1, 0);
+  top = std::max(top - 1, 0);
+  right = std::min(right + 1, w - 1);
+  bottom = std::min(bottom + 1, h - 1);
+  const int keptW = right - left + 1, keptH = bottom - top + 1;
+  const size_t keptPixels = static_cast<size_t>(keptW) * keptH;
+  const size_t allPixels = static_cast<size_t>(w) * h;
+  if (keptPixels * 2 > allPixels || (allPixels - keptPixels) * 4 < kMinSavedBytes) {
+    return std::make_shared<Texture>(std::move(name), std::move(picture));
+  }
+  Image kept(keptW, keptH);
+  for (int y = 0; y < keptH; ++y) {
+    const uint8_t* from = picture.rgba.data() + (static_cast<size_t>(top + y) * w + left) * 4;
+    std::copy(from, from + static_cast<size_t>(keptW) * 4,
+              kept.rgba.data() + static_cast<size_t>(y) * keptW * 4);
+  }
+  auto texture = std::make_shared<Texture>(std::move(name), std::move(kept));
+  texture->width_ = w;
+  texture->height_ = h;
+  texture->keptX_ = static_cast<float>(left);
+  texture->keptY_ = static_cast<float>(top);
+  return texture;
+}
 
 void Texture::keepDrawing(const DrawList& list, bool cleared) {
   if (cleared || !drawing_) {

@@ -36,14 +36,26 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Texture(std::string name, Image image, bool placeholder = false);
   // A texture whose pixels live only on the renderer's side (a render target's).
   Texture(std::string name, int width, int height);
+  // A picture read from a file. A large picture whose margins are wholly empty (every channel
+  // 0, as a map-sized shade around one spot) keeps only the part inside them with an empty rim
+  // of one pixel, on this side and on the GPU's; it draws exactly as the whole picture, since
+  // sampling clamps to that empty rim. Other pictures keep every pixel.
+  static std::shared_ptr<Texture> fromPicture(std::string name, Image picture);
 
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
   bool isPlaceholder() const { return placeholder_; }
 
-  // The pixels, while the texture still has them on this side.
+  // The pixels, while the texture still has them on this side: those of keptPart().
   const Image* image() const { return image_ ? &*image_ : nullptr; }
+  // Where the kept pixels lie in the picture, in pixels from its top-left corner: the whole
+  // picture unless its empty margins were left out.
+  Rect keptPart() const { return Rect(keptX_, keptY_, keptWidth_, keptHeight_); }
+  // Texture coordinates on the kept pixels of a point of the picture (pixels from the top-left);
+  // beyond the kept part they run past 0 and 1.
+  float u(float pictureX) const { return (pictureX - keptX_) / keptWidth_; }
+  float v(float pictureY) const { return (pictureY - keptY_) / keptHeight_; }
   void dropImage() const { image_.reset(); }
 
   // The drawing of a render target's texture; null for a picture, or a target not drawn yet.
@@ -61,6 +73,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int width_ = 0;
   int height_ = 0;
   bool placeholder_ = false;
+  float keptX_ = 0, keptY_ = 0;
+  float keptWidth_ = 1, keptHeight_ = 1;  // never 0: texture coordinates divide by them
   mutable std::optional<Image> image_;
   std::shared_ptr<TextureDrawing> drawing_;
   mutable std::unique_ptr<GpuTexture> gpu_;

@@ -33,7 +33,7 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   const AssetBytes png = files_.read(name);
   if (png.ok()) {
     if (auto image = decodePng(png.data(), png.size())) {
-      texture = std::make_shared<Texture>(name, std::move(*image));
+      texture = Texture::fromPicture(name, std::move(*image));
     } else {
       logError("unreadable picture: " + name);
     }
@@ -48,6 +48,16 @@ TexturePtr TextureCache::addImage(const std::string& name) {
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.use_count() == 1) {
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextureCache::releaseUnusedPictures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.use_count() == 1 && !it->second->isPlaceholder()) {
       it = textures_.erase(it);
     } else {
       ++it;

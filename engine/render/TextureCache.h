@@ -26,6 +26,10 @@ class TextureCache {
   void removeAllTextures() { textures_.clear(); }
   // Forgets the textures that no sprite uses any more.
   void removeUnusedTextures();
+  // The same, but the placeholders stay, so that a bad picture's error line is still written
+  // once. The director calls it when a scene has been released: the pictures only the old
+  // scene showed go with it, from the CPU side and the GPU's.
+  void releaseUnusedPictures();
 
  private:
   const FileLocator& files_;

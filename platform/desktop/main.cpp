@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
     std::cerr << "acreland: " << *problem << "\n" << kUsage << "\n";
     return 2;
   }
+  if (args.profile) {
+    std::cerr
+        << "acreland: --profile is the headless runner's (./play --headless --profile FILE)\n";
+    return 2;
+  }
   if (!seedGiven && !args.script && !frames) args.seed = std::random_device{}();
 
   std::vector<runner::Command> script;

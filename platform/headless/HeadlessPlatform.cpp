@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 
 #ifdef ACRE_HAVE_GL
+#include <GLES2/gl2.h>
+
 #include "engine/gl/HeadlessGL.h"
 #endif
 
@@ -91,6 +93,13 @@ void HeadlessPlatform::step(float dt) {
   Director& director = engine_->director();
   if (!director.isAnimating() || director.hasEnded()) return;
   director.step(dt);
+}
+
+void HeadlessPlatform::finishDrawing() {
+#ifdef ACRE_HAVE_GL
+  // The headless renderer leaves its context current after each call.
+  if (gl_) glFinish();
+#endif
 }
 
 void HeadlessPlatform::enterBackground() {

@@ -39,6 +39,8 @@ class HeadlessPlatform {
   void step(float dt = 1.0f / 60);
   void enterBackground();
   void enterForeground();
+  // Waits until OpenGL ES has drawn everything asked of it so far.
+  void finishDrawing();
 
   // The folder with the generated assets of this build.
   static std::filesystem::path defaultAssetDir();

@@ -19,6 +19,7 @@ class HeadlessStage final : public runner::Stage {
   void enterForeground() override { platform_.enterForeground(); }
   void reportVideoWatched() override { platform_.host().reportVideoWatched(); }
   bool canShoot() const override { return platform_.hasGL(); }
+  void finishFrame() override { platform_.finishDrawing(); }
 
  private:
   HeadlessPlatform& platform_;

@@ -2,7 +2,12 @@
 // scripts and bug reports. Writes the event log as JSON lines and the shots as PNG files.
 //
 //   acreland_headless --headless [--script FILE] [--log FILE] [--shots DIR] [--seed N]
-//                     [--screen WxH]
+//                     [--screen WxH] [--profile FILE]
+//
+// With --profile every frame is drawn and finished, as on a device, and timed: the per-scene
+// table of bench/scenes/run.sh goes to FILE.
+#include <malloc.h>
+
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -19,6 +24,10 @@
 #include "platform/runner/Script.h"
 
 int main(int argc, char** argv) {
+  // Pictures are freed when their scene goes: blocks of a megabyte or more go back to the system
+  // then (glibc would otherwise raise this threshold after the first one and keep them).
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  const auto started = runner::FrameProfile::Clock::now();
   runner::Arguments args;
   if (auto problem =
           runner::parseArguments(std::vector<std::string>(argv + 1, argv + argc), args)) {
@@ -78,10 +87,25 @@ int main(int argc, char** argv) {
     std::cerr << "acreland_headless: OpenGL ES is not available here; shots are skipped\n";
   }
 
+  std::optional<runner::FrameProfile> profile;
+  if (args.profile) {
+    profile.emplace(started);
+    options.profile = &*profile;
+    platform.engine().director().setDrawEveryFrame(true);
+  }
+
   acre::HeadlessStage stage(platform);
   runner::Runner runner(stage, options);
   runner.play(parsed.commands);
   runner.finish();
   log.flush();
+  if (profile) {
+    std::ofstream out(*args.profile, std::ios::binary | std::ios::trunc);
+    out << profile->table();
+    if (!out) {
+      std::cerr << "acreland_headless: cannot write the profile " << *args.profile << "\n";
+      return 2;
+    }
+  }
   return 0;
 }

@@ -33,7 +33,7 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& words,
     const std::string& flag = words[i];
     if (flag == "--headless") continue;
     const bool known = flag == "--script" || flag == "--log" || flag == "--shots" ||
-                       flag == "--seed" || flag == "--screen";
+                       flag == "--seed" || flag == "--screen" || flag == "--profile";
     if (!known) return "unknown option " + flag;
     if (i + 1 >= words.size()) return flag + " needs a value";
     const std::string& value = words[++i];
@@ -43,6 +43,8 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& words,
       args.log = value;
     } else if (flag == "--shots") {
       args.shots = value;
+    } else if (flag == "--profile") {
+      args.profile = value;
     } else if (flag == "--seed") {
       if (!parseNumber(std::string_view(value), args.seed)) return "--seed: not a number: " + value;
     } else if (!parseScreen(value, args.screen)) {

@@ -1,7 +1,8 @@
 // The runner's command line:
 //   acreland_headless --headless [--script FILE] [--log FILE] [--shots DIR] [--seed N]
-//                     [--screen WxH]
-// Without --script the tour plays; without --log the event log goes to stdout.
+//                     [--screen WxH] [--profile FILE]
+// Without --script the tour plays; without --log the event log goes to stdout. With --profile
+// every frame is drawn and timed, and the per-scene table goes to FILE.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace runner {
 
 inline constexpr const char* kUsage =
     "usage: acreland_headless --headless [--script FILE] [--log FILE] [--shots DIR] [--seed N] "
-    "[--screen WxH]";
+    "[--screen WxH] [--profile FILE]";
 
 struct Arguments {
   std::optional<std::string> script;
@@ -23,6 +24,7 @@ struct Arguments {
   std::optional<std::string> shots;
   uint32_t seed = 1;
   acre::Size screen{1024, 768};  // the device screen in pixels
+  std::optional<std::string> profile;
 };
 
 // Nothing on success, otherwise what is wrong. `args` are the words after the program's name.

@@ -6,6 +6,7 @@
 //   acre::savePng(dir / "contact-sheet.png", sheet.compose());
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,15 @@ class ContactSheet {
   static constexpr int kLabelHeight = 20;
   static constexpr int kGap = 8;
 
-  // Keeps a scaled-down copy of the shot.
+  // Keeps a scaled-down copy of the shot (PNG-compressed: a tour takes a hundred shots).
   void add(const std::string& name, const acre::Image& shot);
   bool empty() const { return thumbs_.empty(); }
   size_t size() const { return thumbs_.size(); }
 
   acre::Image compose() const;
+  // Writes the composed sheet as a PNG file, one row of shots at a time (the whole sheet of a
+  // long tour would be tens of megabytes at once). False when the file cannot be written.
+  bool save(const std::filesystem::path& file) const;
 
   // A box-filtered copy of `image`, `width` pixels wide, keeping the aspect ratio.
   static acre::Image scaleDown(const acre::Image& image, int width);
@@ -34,9 +38,15 @@ class ContactSheet {
                        acre::Color4B color, int pixelSize);
 
  private:
+  // The height of a cell: the tallest thumbnail and its label.
+  int cellHeight() const;
+  // Draws shot `index` and its name into `target`, its top at `top`.
+  void drawCell(acre::Image& target, int index, int top) const;
+
   struct Thumb {
     std::string name;
-    acre::Image image;
+    int height = 0;
+    std::vector<uint8_t> png;
   };
   std::vector<Thumb> thumbs_;
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/base/CpuClock.h"
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
 #include "engine/node/Scene.h"
@@ -33,7 +34,17 @@ void Runner::play(const std::vector<Command>& commands) {
 }
 
 void Runner::frames(int count) {
-  for (int i = 0; i < count && !ended(); ++i) stage_.step(kFrame);
+  for (int i = 0; i < count && !ended(); ++i) {
+    if (!options_.profile) {
+      stage_.step(kFrame);
+      continue;
+    }
+    const double start = acre::threadCpuSeconds();
+    stage_.step(kFrame);
+    const double step = acre::threadCpuSeconds() - start;
+    stage_.finishFrame();
+    options_.profile->frame(stage_.engine(), step);
+  }
 }
 
 void Runner::touch(acre::TouchPhase phase, acre::Vec2 at) {
@@ -150,7 +161,7 @@ void Runner::photo(const std::string& name) {
 void Runner::finish() {
   if (!options_.shotsDir || sheet_.empty()) return;
   const auto file = *options_.shotsDir / "contact-sheet.png";
-  if (!acre::savePng(file, sheet_.compose())) {
+  if (!sheet_.save(file)) {
     acre::logError("contact sheet: cannot write " + file.string());
   }
 }

@@ -16,6 +16,7 @@
 
 #include "engine/app/Engine.h"
 #include "platform/runner/ContactSheet.h"
+#include "platform/runner/FrameProfile.h"
 #include "platform/runner/Script.h"
 
 namespace runner {
@@ -34,11 +35,15 @@ class Stage {
   virtual void reportVideoWatched() = 0;
   // Whether frames can be read back as pictures (shots).
   virtual bool canShoot() const = 0;
+  // Waits until the last frame's drawing is done (profiling counts whole frames).
+  virtual void finishFrame() {}
 };
 
 struct RunnerOptions {
   // Where shots and the contact sheet go; none: shot lines take no picture.
   std::optional<std::filesystem::path> shotsDir;
+  // When given, every frame is timed into it (the stage should draw every frame).
+  FrameProfile* profile = nullptr;
 };
 
 class Runner {

@@ -2,8 +2,11 @@
 // picture, and emptying it without pulling textures from under the sprites that use them.
 #include <gtest/gtest.h>
 
+#include "engine/app/Engine.h"
 #include "engine/files/FileLocator.h"
 #include "engine/image/Image.h"
+#include "engine/node/Scene.h"
+#include "engine/node/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine-services/ServiceTestSupport.h"
@@ -107,6 +110,52 @@ TEST(NullRenderer, ReadsBackATransparentPictureOfTheTargetSize) {
   EXPECT_EQ(image->height, 7);
   EXPECT_EQ(image->at(11, 6), (Color4B{0, 0, 0, 0}));
   EXPECT_EQ(target.image(), nullptr);  // a target's pixels live on the renderer's side
+}
+
+// A replaced scene's pictures leave the cache once the scene itself has gone, at the end of the
+// frame; pictures the new scene shows stay the very same textures, and a placeholder stays so
+// that its error line is not written again.
+TEST(TextureCacheAcrossScenes, APictureGoesWithTheLastSceneThatShowsIt) {
+  TempDir dir;
+  for (const char* name : {"old.png", "both.png", "new.png", "faded.png"}) {
+    ASSERT_TRUE(savePng(dir.path() / name, Image(8, 8, {1, 2, 3, 255})));
+  }
+  ErrorLines errors;
+  Engine engine({.assetPaths = {dir.path()}, .writablePath = dir.path()});
+  Director& director = engine.director();
+  TextureCache& cache = engine.textures();
+  constexpr float kFrame = 1.0f / 60;
+
+  auto first = Scene::create();
+  first->addChild(Sprite::create("old.png"));
+  first->addChild(Sprite::create("both.png"));
+  first->addChild(Sprite::create("absent.png"));
+  director.runWithScene(std::move(first));
+  director.step(kFrame);
+  const TexturePtr shared = cache.addImage("both.png");
+
+  auto second = Scene::create();
+  second->addChild(Sprite::create("both.png"));
+  second->addChild(Sprite::create("new.png"));
+  director.replaceScene(std::move(second));
+  EXPECT_TRUE(cache.contains("old.png"));  // until the old scene goes at the end of the frame
+  director.step(kFrame);
+  EXPECT_FALSE(cache.contains("old.png"));
+  EXPECT_TRUE(cache.contains("new.png"));
+  EXPECT_EQ(cache.addImage("both.png"), shared);
+  EXPECT_TRUE(cache.contains("absent.png"));
+  cache.addImage("absent.png");
+  EXPECT_EQ(errors.lines(), std::vector<std::string>{"missing picture: absent.png"});
+
+  // Through a fade the old scene is drawn until the fade ends, and its pictures stay as long.
+  auto third = Scene::create();
+  third->addChild(Sprite::create("faded.png"));
+  director.replaceSceneWithFade(std::move(third), 0.5f, {0, 0, 0});
+  for (int frame = 0; frame < 20; ++frame) director.step(kFrame);
+  EXPECT_TRUE(cache.contains("new.png"));
+  for (int frame = 0; frame < 20; ++frame) director.step(kFrame);
+  EXPECT_FALSE(cache.contains("new.png"));
+  EXPECT_TRUE(cache.contains("faded.png"));
 }
 
 }  // namespace

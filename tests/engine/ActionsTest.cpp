@@ -312,5 +312,56 @@ TEST(StoppingActions, ActionsOfANodeOutsideTheSceneWait) {
   EXPECT_EQ(node->getPosition(), Vec2(30, 0));
 }
 
+// --- The director's walk ------------------------------------------------------------------
+
+TEST(ActionWalk, NodesStepBreadthFirstAndOnlyWhereActionsAre) {
+  World world;
+  std::vector<std::string> order;
+  auto note = [&order](const char* name) {
+    return act::call([&order, name] { order.push_back(name); });
+  };
+  Node* a = world.layer->addChild(Node::create());
+  Node* b = world.layer->addChild(Node::create());  // holds none itself
+  Node* c = world.layer->addChild(Node::create());
+  Node* deep = b->addChild(Node::create());
+  deep->runAction(note("deep"));
+  c->runAction(note("c"));
+  a->runAction(note("a"));
+  world.frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "c", "deep"}));
+
+  // Once the calls are done nothing is left to step; a new action far down runs again.
+  world.frames(5);
+  EXPECT_EQ(order.size(), 3u);
+  deep->runAction(note("deep again"));
+  world.frames(1);
+  EXPECT_EQ(order.back(), "deep again");
+}
+
+TEST(ActionWalk, ASubtreeBuiltOutsideTheSceneBringsItsActionsAlong) {
+  World world;
+  auto branch = Node::create();
+  Node* twig = branch->addChild(Node::create());
+  Node* leaf = twig->addChild(Node::create());
+  leaf->runAction(act::moveBy(0.5f, {30, 0}));
+  world.layer->addChild(std::move(branch));
+  world.frames(30);
+  EXPECT_EQ(leaf->getPosition(), Vec2(30, 0));
+
+  // Children removed take their actions out of the walk; the parent's new ones still run.
+  Node* parent = world.layer->addChild(Node::create());
+  parent->addChild(Node::create())->runAction(act::repeatForever(act::moveBy(1, {1, 0})));
+  parent->removeAllChildren();
+  Node* next = parent->addChild(Node::create());
+  next->runAction(act::moveBy(0.5f, {0, 20}));
+  world.frames(30);
+  EXPECT_EQ(next->getPosition(), Vec2(0, 20));
+  twig->removeFromParent();
+  world.frames(1);
+  next->runAction(act::moveBy(0.5f, {10, 0}));
+  world.frames(30);
+  EXPECT_EQ(next->getPosition(), Vec2(10, 20));
+}
+
 }  // namespace
 }  // namespace acre::testing

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -306,6 +307,72 @@ TEST_F(SceneDrawing, PictureFileIsDrawnAsItIsSeen) {
   scene_->addChild(std::move(sprite));
   EXPECT_TRUE(showsPicture(frame(), {150, 150}, {20, 20}, kUpright));
   EXPECT_TRUE(engine_->journal().eventsOf("error").empty());
+}
+
+// A large picture that is empty around one spot keeps only the spot on both sides, and draws
+// as the whole picture would: turned, scaled, flipped, in part, and with a blend that writes
+// even empty pixels. Placed upright the pixels are the same; turned, the texture coordinates
+// are interpolated from other numbers, and a few channels may round to the next value.
+TEST_F(SceneDrawing, APictureKeptWithoutItsEmptyMarginsDrawsAsTheWholePicture) {
+  acre::Image whole(600, 400);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      const auto fade = static_cast<uint8_t>(255 - 4 * (x + y) / 2);
+      whole.set(330 + x, 150 + y, Color4B{uint8_t(4 * x), uint8_t(6 * y), 200, fade});
+    }
+  }
+  ASSERT_TRUE(acre::savePng(dir_ / "Shade.png", whole));
+  const acre::TexturePtr kept = engine_->textures().addImage("Shade.png");
+  EXPECT_EQ(kept->width(), 600);
+  EXPECT_EQ(kept->height(), 400);
+  EXPECT_EQ(kept->keptPart(), acre::Rect(329, 149, 62, 42));
+  ASSERT_NE(kept->image(), nullptr);
+  EXPECT_EQ(kept->image()->width, 62);
+  const acre::TexturePtr full = std::make_shared<acre::Texture>("Shade", whole);
+  ASSERT_EQ(full->keptPart(), acre::Rect(0, 0, 600, 400));
+
+  struct Case {
+    const char* name;
+    std::function<void(acre::Sprite&)> setUp;
+    bool rounding = false;
+  };
+  const Case cases[] = {
+      {"placed", [](acre::Sprite&) {}},
+      {"turned and scaled",
+       [](acre::Sprite& s) {
+         s.setRotation(33);
+         s.setScale(1.7f, 0.8f);
+       },
+       true},
+      {"flipped", [](acre::Sprite& s) { s.setFlippedX(true), s.setFlippedY(true); }},
+      {"in part", [](acre::Sprite& s) { s.setTextureRect(acre::Rect(340, 100, 200, 80)); }},
+      {"writing empty pixels",
+       [](acre::Sprite& s) {
+         s.setBlendFunc({acre::blend::kOne, acre::blend::kZero});
+         s.setScale(0.6f);
+       }},
+  };
+  for (const Case& c : cases) {
+    auto draw = [&](const acre::TexturePtr& texture) {
+      scene_->removeAllChildren();
+      addSolid(acre::Rect(0, 0, 1024, 768), Color4B{40, 90, 60, 255});
+      auto sprite = acre::Sprite::createWithTexture(texture);
+      sprite->setPosition(480, 360);
+      c.setUp(*sprite);
+      scene_->addChild(std::move(sprite));
+      return frame();
+    };
+    const acre::Image a = draw(kept), b = draw(full);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    int most = 0, differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) {
+      const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+      most = std::max(most, d);
+      differing += d != 0;
+    }
+    EXPECT_LE(most, c.rounding ? 1 : 0) << c.name;
+    EXPECT_LE(differing, c.rounding ? 16 : 0) << c.name;
+  }
 }
 
 // --- Batching -------------------------------------------------------------------------------

@@ -10,16 +10,17 @@ using runner::parseArguments;
 
 TEST(Arguments, ReadsEveryOption) {
   Arguments args;
-  const auto problem =
-      parseArguments({"--headless", "--script", "a.script", "--log", "out/a.log", "--shots",
-                      "out/shots", "--seed", "42", "--screen", "1920x320"},
-                     args);
+  const auto problem = parseArguments(
+      {"--headless", "--script", "a.script", "--log", "out/a.log", "--shots", "out/shots", "--seed",
+       "42", "--screen", "1920x320", "--profile", "out/profile.md"},
+      args);
   ASSERT_FALSE(problem) << *problem;
   EXPECT_EQ(args.script, "a.script");
   EXPECT_EQ(args.log, "out/a.log");
   EXPECT_EQ(args.shots, "out/shots");
   EXPECT_EQ(args.seed, 42u);
   EXPECT_EQ(args.screen, acre::Size(1920, 320));
+  EXPECT_EQ(args.profile, "out/profile.md");
 }
 
 TEST(Arguments, WithoutOptionsTheTourPlaysOnA1024By768ScreenWithSeed1) {
@@ -30,6 +31,7 @@ TEST(Arguments, WithoutOptionsTheTourPlaysOnA1024By768ScreenWithSeed1) {
   EXPECT_FALSE(args.shots);
   EXPECT_EQ(args.seed, 1u);
   EXPECT_EQ(args.screen, acre::Size(1024, 768));
+  EXPECT_FALSE(args.profile);
 }
 
 TEST(Arguments, RefusesWhatItDoesNotKnow) {
@@ -41,6 +43,7 @@ TEST(Arguments, RefusesWhatItDoesNotKnow) {
       {{"--fast"}, "unknown option --fast"},
       {{"tour.script"}, "unknown option tour.script"},
       {{"--script"}, "--script needs a value"},
+      {{"--profile"}, "--profile needs a value"},
       {{"--seed", "-1"}, "--seed: not a number: -1"},
       {{"--seed", "7x"}, "--seed: not a number: 7x"},
       {{"--screen", "960"}, "--screen: expected WxH in pixels, got 960"},

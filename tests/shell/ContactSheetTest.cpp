@@ -1,6 +1,8 @@
 // The contact sheet: shots scaled down into rows of four with their names under them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/runner/ContactSheet.h"
 
 namespace {
@@ -45,6 +47,25 @@ TEST(ContactSheet, LaysOutRowsOfFourWithEachShotAndItsName) {
     }
     EXPECT_GT(lit, 20) << "label of shot " << i;
   }
+}
+
+// Written a row of shots at a time, the file holds the very picture compose() gives, names whose
+// letters reach into the gap below included.
+TEST(ContactSheet, TheFileIsTheComposedSheet) {
+  ContactSheet sheet;
+  for (int i = 0; i < 6; ++i) {
+    sheet.add("gypsy-jig-" + std::to_string(i),
+              Image(1024, 768, Color4B{uint8_t(40 * i), 90, 200, 255}));
+  }
+  const auto file = std::filesystem::temp_directory_path() / "acre-contact-sheet-test.png";
+  ASSERT_TRUE(sheet.save(file));
+  const auto saved = acre::loadPng(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(saved.has_value());
+  const Image composed = sheet.compose();
+  EXPECT_EQ(saved->width, composed.width);
+  EXPECT_EQ(saved->height, composed.height);
+  EXPECT_TRUE(saved->rgba == composed.rgba);
 }
 
 }  // namespace

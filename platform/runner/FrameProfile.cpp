@@ -1,0 +1,143 @@
+// Per-scene frame costs: each frame's engine CPU, draw calls, quads and textures, grouped by the
+// visit of the running scene, then summed up by scene class into one table.
+#include "platform/runner/FrameProfile.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "engine/node/Scene.h"
+#include "engine/render/Renderer.h"
+
+namespace runner {
+
+namespace {
+
+// The resident memory of the process now, in megabytes.
+double residentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double peakResidentMb() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;  // Linux gives kilobytes
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t index =
+      std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+  return values[index];
+}
+
+std::string fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+}  // namespace
+
+void FrameProfile::frame(acre::Engine& engine, double stepSeconds) {
+  acre::Director& director = engine.director();
+  const acre::Scene* scene = director.getRunningScene();
+  if (!scene) return;
+  acre::Renderer* renderer = director.renderer();
+  const double submitSeconds = renderer ? renderer->submitSecondsLastFrame() : 0;
+  const double cpuMs = (stepSeconds - submitSeconds) * 1000;
+
+  if (coldStartMs_ == 0) {
+    coldStartMs_ = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+  }
+
+  if (visits_.empty() || visits_.back().root != scene) {
+    Visit visit;
+    visit.scene = std::string(scene->layerName());
+    visit.root = scene;
+    visit.buildMs = cpuMs;
+    visits_.push_back(std::move(visit));
+  } else {
+    // What this frame drew (built again, outside the timed step).
+    const acre::DrawList list = director.buildFrame();
+    std::set<const acre::Texture*> textures;
+    for (const acre::Quad& quad : list.quads) textures.insert(quad.texture);
+    visits_.back().frames.push_back(Frame{cpuMs, renderer ? renderer->drawCallsLastFrame() : 0,
+                                          static_cast<int>(list.quads.size()),
+                                          static_cast<int>(textures.size())});
+  }
+  Visit& visit = visits_.back();
+  visit.peakRssMb = std::max(visit.peakRssMb, residentMb());
+}
+
+std::string FrameProfile::table() const {
+  struct Row {
+    std::string scene;
+    int visits = 0;
+    size_t frames = 0;
+    double buildMs = 0;
+    Frame busiest{0, 0, 0, 0};
+    double busyCpuMs = 0, p99CpuMs = 0, maxCpuMs = 0;
+    double peakRssMb = 0;
+  };
+  std::vector<Row> rows;
+  for (const Visit& visit : visits_) {
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const Row& r) { return r.scene == visit.scene; });
+    if (it == rows.end()) {
+      rows.push_back(Row{.scene = visit.scene});
+      it = rows.end() - 1;
+    }
+    Row& row = *it;
+    ++row.visits;
+    row.frames += visit.frames.size();
+    row.buildMs = std::max(row.buildMs, visit.buildMs);
+    row.peakRssMb = std::max(row.peakRssMb, visit.peakRssMb);
+    if (visit.frames.empty()) continue;
+
+    // The busiest moment: the frame with the most quads; its CPU is the median of the frames
+    // that draw nearly as many, so that one frame's hiccup does not stand for the scene.
+    const Frame& busiest =
+        *std::max_element(visit.frames.begin(), visit.frames.end(),
+                          [](const Frame& a, const Frame& b) { return a.quads < b.quads; });
+    std::vector<double> busy, all;
+    for (const Frame& f : visit.frames) {
+      all.push_back(f.cpuMs);
+      if (f.quads * 10 >= busiest.quads * 9) busy.push_back(f.cpuMs);
+    }
+    const double busyCpu = percentile(busy, 0.5);
+    if (busiest.quads > row.busiest.quads ||
+        (busiest.quads == row.busiest.quads && busyCpu > row.busyCpuMs)) {
+      row.busiest = busiest;
+      row.busyCpuMs = busyCpu;
+    }
+    row.p99CpuMs = std::max(row.p99CpuMs, percentile(all, 0.99));
+    row.maxCpuMs = std::max(row.maxCpuMs, percentile(all, 1.0));
+  }
+
+  std::string out;
+  out +=
+      "| scene | visits | frames | build ms | quads at busiest | textures | draw calls | engine "
+      "CPU ms at busiest | p99 | max | peak RSS MB |\n";
+  out += "|---|---|---|---|---|---|---|---|---|---|---|\n";
+  for (const Row& r : rows) {
+    out += "| " + r.scene + " | " + std::to_string(r.visits) + " | " + std::to_string(r.frames) +
+           " | " + fixed(r.buildMs, 1) + " | " + std::to_string(r.busiest.quads) + " | " +
+           std::to_string(r.busiest.textures) + " | " + std::to_string(r.busiest.drawCalls) +
+           " | " + fixed(r.busyCpuMs, 3) + " | " + fixed(r.p99CpuMs, 3) + " | " +
+           fixed(r.maxCpuMs, 3) + " | " + fixed(r.peakRssMb, 0) + " |\n";
+  }
+  out += "\ncold start to the first drawn frame: " + fixed(coldStartMs_, 1) + " ms\n";
+  out += "peak memory of the run (maximum resident set): " + fixed(peakResidentMb(), 0) + " MB\n";
+  return out;
+}
+
+}  // namespace runner
