@@ -53,7 +53,8 @@ void Particle::burst(const char* file, const char* sound) {
   auto system = acre::ParticleSystem::create(file);
   system->setPosition(burstPosition);
   system->setDuration(kEmissionTime);
-  // A finished burst stays until the scene goes.
+  // A finished burst goes at once, so that a long play does not pile them up.
+  system->setAutoRemoveOnFinish(true);
   addChild(std::move(system));
   acre::Engine::get().audio().playEffect(sound);
 }

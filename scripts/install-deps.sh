@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang pkg-config clang-format
+  cmake ninja-build g++ clang libclang-rt-dev pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev zlib1g-dev libminizip-dev libpugixml-dev libstb-dev fonts-dejavu-core

@@ -41,11 +41,14 @@ Engine::Engine(EngineConfig config)
       store_(journal_, config.writablePath / KeyValueStore::kFileName),
       host_(journal_, hostOf(config, ownHost_)),
       random_(config.seed),
-      textures_(files_) {
+      textures_(files_),
+      particles_(files_, textures_) {
   files_.setSearchPath(config.assetPaths);
   files_.setWritablePath(config.writablePath);
   previous_ = current;
   current = this;
+  // Read now that the engine is current, so that a bad store's error line is in the journal.
+  store_.refresh();
 }
 
 Engine::~Engine() {

@@ -1,4 +1,5 @@
-// The engine context: the director, scheduler, input dispatcher, texture cache, audio, store,
+// The engine context: the director, scheduler, input dispatcher, texture and particle file
+// caches, audio, store,
 // host, files, random sources and journal of one running game. A platform (desktop, headless,
 // android, a test) creates one with its backends; the game reaches it through Engine::get().
 //
@@ -18,6 +19,7 @@
 #include "engine/host/Host.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/journal/Journal.h"
+#include "engine/particles/ParticleCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/store/KeyValueStore.h"
@@ -47,6 +49,7 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   EventDispatcher& events() { return events_; }
   TextureCache& textures() { return textures_; }
+  ParticleCache& particles() { return particles_; }
   Audio& audio() { return audio_; }
   KeyValueStore& store() { return store_; }
   Host& host() { return host_; }
@@ -64,6 +67,7 @@ class Engine {
   Host host_;
   Random random_;
   TextureCache textures_;
+  ParticleCache particles_;
   EventDispatcher events_;
   Scheduler scheduler_;
   Director director_;

@@ -9,14 +9,27 @@
 
 namespace acre {
 
+std::optional<AssetLocation> Audio::playable(const std::string& file) {
+  AssetPlace sound = files_.locate(file);
+  if (sound.ok()) {
+    // Refused by its size before any backend decodes it.
+    if (sound.where.length == 0) {
+      sound.status = AssetStatus::Unreadable;
+      sound.why = "empty";
+    } else if (sound.where.length > kMaxSoundBytes) {
+      sound.status = AssetStatus::Unreadable;
+      sound.why = "larger than " + std::to_string(kMaxSoundBytes >> 20) + " MB";
+    } else {
+      return sound.where;
+    }
+  }
+  if (reported_.insert(file).second) logAssetProblem("sound", file, sound.status, sound.why);
+  return std::nullopt;
+}
+
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
   journal_.record("music", {{"op", std::string("play")}, {"file", file}, {"loop", loop}});
-  const AssetPlace sound = files_.locate(file);
-  if (sound.ok()) {
-    backend_->playMusic(sound.where, loop);
-  } else {
-    logAssetProblem("sound", file, sound.status, sound.why);
-  }
+  if (auto where = playable(file)) backend_->playMusic(*where, loop);
 }
 
 void Audio::pauseBackgroundMusic() {
@@ -38,12 +51,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
                             {"pan", static_cast<double>(pan)},
                             {"gain", static_cast<double>(gain)},
                             {"id", static_cast<int64_t>(id)}});
-  const AssetPlace sound = files_.locate(file);
-  if (sound.ok()) {
-    backend_->playEffect(id, sound.where, loop, pitch, pan, gain);
-  } else {
-    logAssetProblem("sound", file, sound.status, sound.why);
-  }
+  if (auto where = playable(file)) backend_->playEffect(id, *where, loop, pitch, pan, gain);
   return id;
 }
 

@@ -3,8 +3,11 @@
 // nothing headless). Ids are given here, from 1 up, so logs are the same on every backend.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "engine/files/AssetSource.h"
@@ -49,8 +52,12 @@ class Audio {
 
   void setBackend(AudioBackend& backend) { backend_ = &backend; }
 
-  // A missing sound file gives one error line ("missing sound: X.mp3") and still an id; so does
-  // one stored compressed in the app's archive, which cannot be streamed.
+  // The largest sound file handed to the backend: minutes of music, far beyond any effect.
+  static constexpr uint64_t kMaxSoundBytes = uint64_t{16} << 20;
+
+  // A missing, empty or oversized sound file gives one error line the first time it is asked
+  // for ("missing sound: X.mp3") and still an id; so does one stored compressed in the app's
+  // archive, which cannot be streamed.
   void playBackgroundMusic(const std::string& file, bool loop = true);
   void pauseBackgroundMusic();
   void resumeBackgroundMusic();
@@ -67,6 +74,10 @@ class Audio {
   const FileLocator& files_;
   AudioBackend* backend_;
   unsigned nextId_ = 1;
+  std::set<std::string> reported_;  // sound files whose error line has been written
+
+  // Where the sound lies, or nothing (with its error line, once).
+  std::optional<AssetLocation> playable(const std::string& file);
 };
 
 }  // namespace acre

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
@@ -39,6 +40,7 @@ struct Director::Impl {
   std::optional<Fade> fade;
   std::vector<std::unique_ptr<Node>> released;
   std::deque<QueuedInput> input;
+  std::map<int, Vec2> down;  // touches delivered as began and not yet ended, by id
   std::vector<Save> saves;
   std::vector<Node*> walk;   // reused every frame
   DrawList frame;            // the screen's list, reused every frame
@@ -136,7 +138,35 @@ bool Director::isInTransition() const {
 
 // --- Frames -------------------------------------------------------------------------------
 
+void Director::stopAnimation() {
+  if (!animating_) return;
+  animating_ = false;
+  impl_->input.clear();
+  // A finger still down when the app leaves never comes up for the game: it is cancelled.
+  if (impl_->down.empty() || ended_) return;
+  Touches cancelled;
+  for (const auto& [id, location] : impl_->down) cancelled.push_back(Touch{id, location});
+  impl_->down.clear();
+  if (Engine* engine = engineOrNull()) {
+    engine->events().dispatchTouches(TouchPhase::Cancelled, cancelled);
+  }
+}
+
+void Director::deliver(TouchPhase phase, const Touches& touches) {
+  for (const Touch& t : touches) {
+    if (phase == TouchPhase::Began) {
+      impl_->down[t.id] = t.location;
+    } else if (phase == TouchPhase::Moved) {
+      if (auto it = impl_->down.find(t.id); it != impl_->down.end()) it->second = t.location;
+    } else {
+      impl_->down.erase(t.id);
+    }
+  }
+  if (Engine* engine = engineOrNull()) engine->events().dispatchTouches(phase, touches);
+}
+
 void Director::queueTouches(TouchPhase phase, Touches touches) {
+  if (!animating_ || ended_) return;  // an activity in the background is given nothing
   Impl::QueuedInput in;
   in.phase = phase;
   in.touches = std::move(touches);
@@ -144,6 +174,7 @@ void Director::queueTouches(TouchPhase phase, Touches touches) {
 }
 
 void Director::queueKeyReleased(int keyCode) {
+  if (!animating_ || ended_) return;
   Impl::QueuedInput in;
   in.isKey = true;
   in.keyCode = keyCode;
@@ -168,10 +199,11 @@ void Director::step(float dt) {
     impl_->input.clear();
     for (const auto& in : input) {
       if (ended_) break;
+      if (!animating_) break;  // a handler sent the app away: the rest is dropped
       if (in.isKey) {
         engine->events().dispatchKeyReleased(in.keyCode);
       } else {
-        engine->events().dispatchTouches(in.phase, in.touches);
+        deliver(in.phase, in.touches);
       }
     }
   }
@@ -362,6 +394,7 @@ void Director::releaseAll() {
   impl_->released.clear();
   impl_->saves.clear();
   impl_->input.clear();
+  impl_->down.clear();
 }
 
 void Director::end() {

@@ -44,8 +44,10 @@ class Director {
   // --- Frames -----------------------------------------------------------------------------
   void setAnimationInterval(double seconds) { interval_ = seconds; }
   double getAnimationInterval() const { return interval_; }
-  // The frame loop: while stopped, the platform does not call step().
-  void stopAnimation() { animating_ = false; }
+  // The frame loop: while stopped (the app is in the background), the platform does not call
+  // step(). Stopping drops the input not yet delivered and cancels the touches still down, as
+  // a phone does for an activity that leaves; input queued while stopped is dropped.
+  void stopAnimation();
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
 
@@ -58,7 +60,7 @@ class Director {
   // Simulated seconds since launch (frames x their deltas).
   double time() const { return time_; }
 
-  // Input to be delivered at the start of the next step.
+  // Input to be delivered at the start of the next step (dropped while the loop is stopped).
   void queueTouches(TouchPhase phase, Touches touches);
   void queueKeyReleased(int keyCode);
 
@@ -105,6 +107,7 @@ class Director {
  private:
   struct Impl;
   void finishFade();
+  void deliver(TouchPhase phase, const Touches& touches);
   void writeQueuedSaves();
 
   std::unique_ptr<Impl> impl_;

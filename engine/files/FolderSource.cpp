@@ -2,11 +2,9 @@
 // come here), read whole.
 #include "engine/files/FolderSource.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "engine/files/ReadFile.h"
 
 namespace acre {
 
@@ -21,21 +19,17 @@ AssetBytes FolderSource::read(const std::string& name) const {
   AssetBytes out;
   const auto path = file(name);
   if (!path) return out;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(*path, ec);
-  if (!ec && size > kMaxAssetBytes) {
+  // Checked for its kind and size on the open file before a byte is read.
+  std::string why;
+  const ReadResult read = readRegularFile(*path, kMaxAssetBytes, out.bytes, &why);
+  if (read == ReadResult::Ok) {
+    out.status = AssetStatus::Ok;
+  } else if (read != ReadResult::Missing) {
     out.status = AssetStatus::Unreadable;
-    out.why = "larger than " + std::to_string(kMaxAssetBytes >> 20) + " MB";
-    return out;
+    out.why = read == ReadResult::TooLarge
+                  ? "larger than " + std::to_string(kMaxAssetBytes >> 20) + " MB"
+                  : why;
   }
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) {
-    out.status = AssetStatus::Unreadable;
-    out.why = std::strerror(errno ? errno : EIO);
-    return out;
-  }
-  out.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  out.status = AssetStatus::Ok;
   return out;
 }
 

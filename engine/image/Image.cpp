@@ -5,16 +5,17 @@
 #include <png.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/files/AtomicFile.h"
+#include "engine/files/ReadFile.h"
 
 namespace acre {
 
 namespace {
 
-// Pictures beyond this edge length are refused rather than allocated.
+// Pictures beyond this edge length, or whose pixels would take more than a phone can spare for
+// one picture, are refused rather than allocated. A PNG file is never larger than its pixels
+// by much, so the file itself is refused beyond the same size before it is read.
 constexpr png_uint_32 kMaxEdge = 16384;
 
 }  // namespace
@@ -57,15 +58,20 @@ Image Image::flippedVertically() const {
   return out;
 }
 
-std::optional<Image> decodePng(const uint8_t* data, size_t size) {
-  if (data == nullptr || size == 0) return std::nullopt;
+std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* error) {
+  auto fail = [error](const char* why) -> std::optional<Image> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (data == nullptr || size == 0) return fail("empty");
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&png, data, size)) return std::nullopt;
-  if (png.width == 0 || png.height == 0 || png.width > kMaxEdge || png.height > kMaxEdge) {
+  if (!png_image_begin_read_from_memory(&png, data, size)) return fail("not a PNG picture");
+  if (png.width == 0 || png.height == 0 || png.width > kMaxEdge || png.height > kMaxEdge ||
+      static_cast<uint64_t>(png.width) * png.height * 4 > kMaxPictureBytes) {
     png_image_free(&png);
-    return std::nullopt;
+    return fail("too large once decoded");
   }
   png.format = PNG_FORMAT_RGBA;
   Image image;
@@ -74,18 +80,15 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size) {
   image.rgba.resize(PNG_IMAGE_SIZE(png));
   if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
     png_image_free(&png);
-    return std::nullopt;
+    return fail("truncated or corrupt");
   }
   return image;
 }
 
-std::optional<Image> loadPng(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return decodePng(bytes.data(), bytes.size());
+std::optional<Image> loadPng(const std::filesystem::path& file, std::string* error) {
+  std::string bytes;
+  if (!isOk(readRegularFile(file, kMaxPictureBytes, bytes, error))) return std::nullopt;
+  return decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
 std::vector<uint8_t> encodePng(const Image& image) {

@@ -26,10 +26,14 @@ struct Image {
   Image flippedVertically() const;
 };
 
+// The most bytes one decoded picture may take (width x height x 4), and the largest PNG file
+// that is read at all: 64 MB, a 4096 x 4096 picture.
+inline constexpr uint64_t kMaxPictureBytes = 64u << 20;
+
 // Decodes a PNG file or buffer into RGBA (palette, grey and 16-bit inputs are converted).
-// Nothing for a missing or corrupt file.
-std::optional<Image> loadPng(const std::filesystem::path& file);
-std::optional<Image> decodePng(const uint8_t* data, size_t size);
+// Nothing for a missing, corrupt or too large file, with the reason in `error` when given.
+std::optional<Image> loadPng(const std::filesystem::path& file, std::string* error = nullptr);
+std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
 // Encodes RGBA as PNG (with alpha); empty on failure.
 std::vector<uint8_t> encodePng(const Image& image);
 // Writes atomically (a temporary file renamed over the target); false on any failure.

@@ -5,11 +5,13 @@
 #include <zlib.h>
 
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileLocator.h"
+#include "engine/files/ReadFile.h"
 #include "engine/image/Image.h"
 #include "engine/particles/PlistParser.h"
 #include "engine/render/TextureCache.h"
@@ -18,9 +20,92 @@ namespace acre {
 
 namespace {
 
-// Particle files are small; anything far larger is not one.
+// Particle files are small; anything far larger is not one. The PNG inside one may unpack to
+// no more than a picture file may hold.
 constexpr size_t kMaxFileBytes = 8u << 20;
-constexpr size_t kMaxPictureBytes = 32u << 20;
+constexpr size_t kMaxPngBytes = kMaxPictureBytes;
+
+// More particles a second than this is not a burst a phone can draw: a full set of the most
+// particles over a lifespan of half a second.
+constexpr double kMaxEmissionRate = 20000;
+
+// The values a particle file may give, key by key; a value outside its range is refused with
+// the key's name, so that a typo (1e-30, 1e300) never runs as an endless flood or infinity.
+struct KeyRange {
+  const char* key;
+  double min, max;
+  bool minusOneToo = false;  // -1 also allowed: "forever" or "the start size throughout"
+};
+constexpr double kMaxLength = 100000;  // design pixels, and pixels a second (squared too)
+constexpr double kMaxDegrees = 36000;  // degrees, and degrees a second
+constexpr double kMaxSeconds = 3600;
+constexpr double kMaxSize = 4096;  // a particle's edge in pixels
+constexpr KeyRange kKeyRanges[] = {
+    {"duration", 0, kMaxSeconds, true},
+    {"particleLifespan", 0, kMaxSeconds},
+    {"particleLifespanVariance", 0, kMaxSeconds},
+    {"angle", -kMaxDegrees, kMaxDegrees},
+    {"angleVariance", -kMaxDegrees, kMaxDegrees},
+    {"sourcePositionVariancex", -kMaxLength, kMaxLength},
+    {"sourcePositionVariancey", -kMaxLength, kMaxLength},
+    {"speed", -kMaxLength, kMaxLength},
+    {"speedVariance", -kMaxLength, kMaxLength},
+    {"gravityx", -kMaxLength, kMaxLength},
+    {"gravityy", -kMaxLength, kMaxLength},
+    {"radialAcceleration", -kMaxLength, kMaxLength},
+    {"radialAccelVariance", -kMaxLength, kMaxLength},
+    {"radialAccelerationVariance", -kMaxLength, kMaxLength},
+    {"tangentialAcceleration", -kMaxLength, kMaxLength},
+    {"tangentialAccelVariance", -kMaxLength, kMaxLength},
+    {"tangentialAccelerationVariance", -kMaxLength, kMaxLength},
+    {"maxRadius", -kMaxLength, kMaxLength},
+    {"maxRadiusVariance", -kMaxLength, kMaxLength},
+    {"minRadius", -kMaxLength, kMaxLength},
+    {"minRadiusVariance", -kMaxLength, kMaxLength},
+    {"rotatePerSecond", -kMaxDegrees, kMaxDegrees},
+    {"rotatePerSecondVariance", -kMaxDegrees, kMaxDegrees},
+    {"startParticleSize", 0, kMaxSize},
+    {"startParticleSizeVariance", -kMaxSize, kMaxSize},
+    {"finishParticleSize", 0, kMaxSize, true},
+    {"finishParticleSizeVariance", -kMaxSize, kMaxSize},
+    {"FinishParticleSizeVariance", -kMaxSize, kMaxSize},
+    {"rotationStart", -kMaxDegrees, kMaxDegrees},
+    {"rotationStartVariance", -kMaxDegrees, kMaxDegrees},
+    {"rotationEnd", -kMaxDegrees, kMaxDegrees},
+    {"rotationEndVariance", -kMaxDegrees, kMaxDegrees},
+};
+// Colours and their variances are fractions of full intensity.
+constexpr const char* kColourKeys[] = {"startColor", "startColorVariance", "finishColor",
+                                       "finishColorVariance"};
+constexpr const char* kChannels[] = {"Red", "Green", "Blue", "Alpha"};
+
+std::string numberText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+bool inRange(const PlistDict& d, const std::string& key, double min, double max, bool minusOne,
+             std::string& error) {
+  if (!d.has(key)) return true;
+  const double v = d.number(key, 0);
+  if ((v >= min && v <= max) || (minusOne && v == -1)) return true;
+  error = key + " " + numberText(v) + " is out of range (" + numberText(min) + " to " +
+          numberText(max) + (minusOne ? ", or -1)" : ")");
+  return false;
+}
+
+bool valuesInRange(const PlistDict& d, std::string& error) {
+  for (const KeyRange& r : kKeyRanges) {
+    if (!inRange(d, r.key, r.min, r.max, r.minusOneToo, error)) return false;
+  }
+  for (const char* colour : kColourKeys) {
+    for (const char* channel : kChannels) {
+      if (!inRange(d, std::string(colour) + channel, 0, 1, false, error)) return false;
+    }
+  }
+  return true;
+}
 
 std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text) {
   std::array<int, 256> table;
@@ -74,7 +159,7 @@ std::optional<std::vector<uint8_t>> inflateData(const std::vector<uint8_t>& pack
     rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - zs.avail_out));
-    if (out.size() > kMaxPictureBytes) break;
+    if (out.size() > kMaxPngBytes) break;
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break;  // truncated
   }
   inflateEnd(&zs);
@@ -99,8 +184,9 @@ std::optional<Image> pictureFromData(const std::string& base64, std::string& err
     }
     bytes = std::move(unpacked);
   }
-  auto image = decodePng(bytes->data(), bytes->size());
-  if (!image) error = "textureImageData is not a PNG picture";
+  std::string why;
+  auto image = decodePng(bytes->data(), bytes->size(), &why);
+  if (!image) error = "textureImageData is " + why;
   return image;
 }
 
@@ -140,6 +226,7 @@ bool particleConfigFromPlist(const PlistDict& d, ParticleConfig& c, std::string&
     return false;
   }
   c.maxParticles = static_cast<int>(maxParticles);
+  if (!valuesInRange(d, error)) return false;
 
   const double type = d.number("emitterType", 0);
   if (type != 0 && type != 1) {
@@ -161,6 +248,12 @@ bool particleConfigFromPlist(const PlistDict& d, ParticleConfig& c, std::string&
   c.lifespanVariance = numberOf(d, {"particleLifespanVariance"}, 0);
   if (c.lifespan < 0) {
     error = "particleLifespan is negative";
+    return false;
+  }
+  if (c.lifespan > 0 && c.maxParticles / static_cast<double>(c.lifespan) > kMaxEmissionRate) {
+    error = "particleLifespan " + numberText(c.lifespan) + " with maxParticles " +
+            std::to_string(c.maxParticles) + " emits more than " + numberText(kMaxEmissionRate) +
+            " particles a second";
     return false;
   }
   c.angle = numberOf(d, {"angle"}, 0);
@@ -219,12 +312,20 @@ std::shared_ptr<const ParticleConfig> loadParticleConfig(const std::string& name
     return config;
   }
   if (file.size() > kMaxFileBytes) {
-    logError("corrupt particle file: " + name + ": too large");
+    logError("corrupt particle file: " + name + ": larger than 8 MB");
     return config;
   }
-  const std::string text = std::move(file.bytes);
-  PlistDict dict;
+  return particleConfigFromText(name, file.bytes, files, textures);
+}
+
+std::shared_ptr<const ParticleConfig> particleConfigFromText(const std::string& name,
+                                                             std::string_view text,
+                                                             const FileLocator& files,
+                                                             TextureCache& textures) {
+  auto config = std::make_shared<ParticleConfig>();
+  config->fileName = name;
   std::string why;
+  PlistDict dict;
   if (!parsePlist(text, dict, why) || !particleConfigFromPlist(dict, *config, why)) {
     logError("corrupt particle file: " + name + ": " + why);
     *config = ParticleConfig{};

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/BlendFunc.h"
@@ -73,5 +74,10 @@ bool particleConfigFromPlist(const PlistDict& dict, ParticleConfig& out, std::st
 std::shared_ptr<const ParticleConfig> loadParticleConfig(const std::string& name,
                                                          const FileLocator& files,
                                                          TextureCache& textures);
+// The same for a file's text already read (`name` names it in the error lines).
+std::shared_ptr<const ParticleConfig> particleConfigFromText(const std::string& name,
+                                                             std::string_view text,
+                                                             const FileLocator& files,
+                                                             TextureCache& textures);
 
 }  // namespace acre

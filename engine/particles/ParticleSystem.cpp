@@ -52,6 +52,7 @@ struct ParticleSystem::State {
   float elapsed = 0;
   float emitCounter = 0;
   bool active = false;
+  bool autoRemove = false;
 
   // A uniform number in [-1, 1], computed here so every standard library gives the same one.
   float spread() { return static_cast<float>(rng()) / 4294967295.0f * 2.0f - 1.0f; }
@@ -129,9 +130,7 @@ struct ParticleSystem::State {
 };
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
-  Engine& engine = Engine::get();
-  return std::make_unique<ParticleSystem>(
-      loadParticleConfig(plistName, engine.files(), engine.textures()));
+  return std::make_unique<ParticleSystem>(Engine::get().particles().config(plistName));
 }
 
 ParticleSystem::ParticleSystem(std::shared_ptr<const ParticleConfig> config)
@@ -224,6 +223,12 @@ void ParticleSystem::update(float dt) {
       s.particles.pop_back();
     }
   }
+  // Done: it goes at the end of the frame, with its room for particles.
+  if (s.autoRemove && !s.active && s.particles.empty()) removeFromParent();
+}
+
+void ParticleSystem::setAutoRemoveOnFinish(bool on) {
+  state_->autoRemove = on;
 }
 
 void ParticleSystem::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) {

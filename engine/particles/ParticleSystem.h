@@ -33,6 +33,8 @@ class ParticleSystem : public Node {
   // The emission time in seconds (-1: forever), counted from now.
   void setDuration(float seconds);
   float getDuration() const;
+  // A system that has stopped emitting and whose particles have all died leaves its parent.
+  void setAutoRemoveOnFinish(bool on);
   bool isActive() const;         // still emitting
   int getParticleCount() const;  // living particles
   const std::string& fileName() const;

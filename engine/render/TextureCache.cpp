@@ -32,10 +32,11 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   TexturePtr texture;
   const AssetBytes png = files_.read(name);
   if (png.ok()) {
-    if (auto image = decodePng(png.data(), png.size())) {
+    std::string why;
+    if (auto image = decodePng(png.data(), png.size(), &why)) {
       texture = Texture::fromPicture(name, std::move(*image));
     } else {
-      logError("unreadable picture: " + name);
+      logError("unreadable picture: " + name + ": " + why);
     }
   } else {
     logAssetProblem("picture", name, png.status, png.why);

@@ -1,13 +1,17 @@
-// The key-value store's file: "key=true" / "key=false" lines. It is read again on every
-// lookup, because the host writes it too, and every write merges with what is on disk.
+// The key-value store's file: "key=true" / "key=false" lines. It is looked at again on every
+// lookup, because the host writes it too, and every write merges with what is on disk. Only a
+// regular file of a few keys is read; an unchanged file is not parsed again.
 #include "engine/store/KeyValueStore.h"
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <sstream>
 #include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/ReadFile.h"
 #include "engine/journal/Journal.h"
 
 namespace acre {
@@ -32,35 +36,75 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(Journal& journal, std::filesystem::path file)
-    : journal_(journal), file_(std::move(file)) {
-  load();
+// What stat() says about the file: when none of it has changed, neither has the file. A file
+// written in the last two seconds may change again within the same tick of the file system's
+// clock without a new time, so it is read again until it has been still for longer.
+KeyValueStore::FileStamp KeyValueStore::stampOf(const std::filesystem::path& file) {
+  FileStamp stamp;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return stamp;  // missing: the empty stamp
+  stamp.exists = true;
+  stamp.device = static_cast<uint64_t>(st.st_dev);
+  stamp.inode = static_cast<uint64_t>(st.st_ino);
+  stamp.mode = static_cast<uint64_t>(st.st_mode);
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  constexpr int64_t kSettleSeconds = 2;
+  stamp.settled = st.st_mtim.tv_sec + kSettleSeconds < now.tv_sec;
+  return stamp;
 }
 
-void KeyValueStore::load() {
+// The file is first read when it is first needed (the engine reads it as it starts, so that a
+// bad store's error line is in its journal).
+KeyValueStore::KeyValueStore(Journal& journal, std::filesystem::path file)
+    : journal_(journal), file_(std::move(file)) {}
+
+void KeyValueStore::refresh() {
+  const FileStamp stamp = stampOf(file_);
+  if (loaded_ && stamp.settled && stamp == stamp_) return;
+  stamp_ = stamp;
+  loaded_ = true;
+  ++parses_;
+  load(stamp.exists);
+}
+
+void KeyValueStore::load(bool exists) {
   values_.clear();
   corrupt_ = false;
-  std::error_code ec;
   FileState state;
-  state.exists = std::filesystem::exists(file_, ec);
-  if (!state.exists) {
+  std::string why;
+  // Only a regular file of a store's size is read: a FIFO, a device or a huge file never is.
+  const ReadResult read =
+      exists ? readRegularFile(file_, kMaxFileBytes, state.text, &why) : ReadResult::Missing;
+  if (read == ReadResult::Missing) {
     problemReported_ = false;
     seen_ = state;
     if (failedOver_) failedOver_ = state;  // removed: nothing on disk is newer than the values
     return;
   }
-  std::ifstream in(file_, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file_, ec)) {
-    if (!problemReported_) logError("unreadable store file: " + file_.string());
+  state.exists = true;
+  if (read == ReadResult::TooLarge) {
+    // A store holds a few keys; a file this large is not one.
+    corrupt_ = true;
+    if (!problemReported_) {
+      logError("corrupt store file: " + file_.string() + ": " + why +
+               "; it reads as empty and is kept aside before the next write");
+    }
     problemReported_ = true;
     return;
   }
+  if (!isOk(read)) {
+    if (!problemReported_) logError("unreadable store file: " + file_.string() + ": " + why);
+    problemReported_ = true;
+    return;
+  }
+  std::error_code ec;
   state.written = std::filesystem::last_write_time(file_, ec);
-  std::ostringstream whole;
-  whole << in.rdbuf();
-  state.text = whole.str();
   std::istringstream lines(state.text);
-  std::map<std::string, bool> read;
+  std::map<std::string, bool> values;
   std::string line;
   int lineNo = 0;
   while (std::getline(lines, line)) {
@@ -80,14 +124,9 @@ void KeyValueStore::load() {
       problemReported_ = true;
       return;
     }
-    read[key] = value == "true";
+    values[key] = value == "true";
   }
-  if (in.bad()) {
-    if (!problemReported_) logError("unreadable store file: " + file_.string());
-    problemReported_ = true;
-    return;
-  }
-  values_ = std::move(read);
+  values_ = std::move(values);
   problemReported_ = false;
   seen_ = state;
   if (failedOver_ && *failedOver_ != state) {
@@ -99,7 +138,7 @@ void KeyValueStore::load() {
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
-  load();
+  refresh();
   if (auto it = pending_.find(key); it != pending_.end()) return it->second;
   if (auto it = values_.find(key); it != values_.end()) return it->second;
   return defaultValue;
@@ -111,7 +150,7 @@ void KeyValueStore::setBool(const std::string& key, bool value) {
     return;
   }
   journal_.record("store", {{"op", std::string("set")}, {"key", key}, {"value", value}});
-  load();  // whatever the host wrote before this moment is older than this value
+  refresh();  // whatever the host wrote before this moment is older than this value
   pending_[key] = value;
   write();
 }
@@ -122,7 +161,7 @@ bool KeyValueStore::flush() {
 }
 
 bool KeyValueStore::write() {
-  load();  // the host may have written keys of its own since the last look
+  refresh();  // the host may have written keys of its own since the last look
   if (corrupt_) {
     // Never write over a corrupt file: whatever it held stays readable beside it.
     const std::filesystem::path aside = asideName(file_);

@@ -94,7 +94,11 @@ void SdlAudioBackend::resumeMusic() {
 
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-  Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
+  // The file is opened and closed here: SDL_mixer left to close it itself keeps the handle of a
+  // file it cannot decode.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  Mix_Chunk* decoded = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+  if (file) SDL_RWclose(file);
   if (!decoded) logError("cannot decode the sound " + path + ": " + mixerError());
   chunks_[path] = decoded;  // a file that does not decode is reported once
   return decoded;

@@ -68,9 +68,10 @@ int main(int argc, char** argv) {
 
   std::vector<runner::Command> script;
   if (args.script) {
-    const auto text = runner::readScriptFile(*args.script);
+    std::string why;
+    const auto text = runner::readScriptFile(*args.script, &why);
     if (!text) {
-      std::cerr << "acreland: cannot read the script " << *args.script << "\n";
+      std::cerr << "acreland: cannot read the script " << *args.script << ": " << why << "\n";
       return 2;
     }
     runner::ParsedScript parsed = runner::parseScript(*text);

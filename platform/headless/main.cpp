@@ -36,9 +36,10 @@ int main(int argc, char** argv) {
   }
 
   const std::string script = args.script.value_or(ACRE_TOUR_SCRIPT);
-  const auto text = runner::readScriptFile(script);
+  std::string why;
+  const auto text = runner::readScriptFile(script, &why);
   if (!text) {
-    std::cerr << "acreland_headless: cannot read the script " << script << "\n";
+    std::cerr << "acreland_headless: cannot read the script " << script << ": " << why << "\n";
     return 2;
   }
   const runner::ParsedScript parsed = runner::parseScript(*text);

@@ -8,7 +8,9 @@ namespace runner {
 
 namespace {
 
-constexpr int kMaxScreenSide = 16384;
+// A screen beyond a large tablet's is not one to play on, and its frames would take
+// gigabytes to read back.
+constexpr int kMaxScreenSide = 4096;
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {

@@ -1,11 +1,9 @@
 // The entry hook shared by the desktop and headless builds.
 #include "platform/runner/EntryHook.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/files/ReadFile.h"
 
 namespace runner {
 
@@ -24,12 +22,10 @@ bool EntryHook::applicationDidFinishLaunching() {
   return game_.applicationDidFinishLaunching();
 }
 
-std::optional<std::string> readScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::optional<std::string> readScriptFile(const std::string& path, std::string* error) {
+  std::string text;
+  if (!acre::isOk(acre::readRegularFile(path, kMaxScriptBytes, text, error))) return std::nullopt;
+  return text;
 }
 
 }  // namespace runner

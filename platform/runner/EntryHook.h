@@ -27,7 +27,11 @@ class EntryHook : public acre::Application {
   std::ostream* log_;
 };
 
-// The whole text of a script file; nothing when it cannot be read.
-std::optional<std::string> readScriptFile(const std::string& path);
+// The largest script the runner reads: far more lines than any tour.
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
+
+// The whole text of a script file; nothing when it is not a regular file of at most
+// kMaxScriptBytes or cannot be read, with the reason in `error` when given.
+std::optional<std::string> readScriptFile(const std::string& path, std::string* error = nullptr);
 
 }  // namespace runner

@@ -76,6 +76,15 @@ std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
     if (s > kMaxSeconds) return std::string(verb) + ": at most 3600 seconds";
     return {};
   };
+  // Far off the screen is still a place a touch can be; beyond this a float is no longer one.
+  auto coordinates = [&](const double* at, size_t count) -> std::string {
+    for (size_t i = 0; i < count; ++i) {
+      if (std::abs(at[i]) > kMaxCoordinate) {
+        return std::string(verb) + ": coordinates lie within -100000 and 100000";
+      }
+    }
+    return {};
+  };
   auto noArgs = [&]() -> std::string {
     if (args != 0) return std::string(verb) + ": takes nothing after it";
     return {};
@@ -94,12 +103,14 @@ std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
                : verb == "move" ? CommandKind::Move
                                 : CommandKind::Up;
     if (auto e = numbers(2, "X Y", v); !e.empty()) return e;
+    if (auto e = coordinates(v, 2); !e.empty()) return e;
     cmd.at = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     return {};
   }
   if (verb == "drag") {
     cmd.kind = CommandKind::Drag;
     if (auto e = numbers(5, "X1 Y1 X2 Y2 S", v); !e.empty()) return e;
+    if (auto e = coordinates(v, 4); !e.empty()) return e;
     cmd.at = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     cmd.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
     cmd.seconds = v[4];

@@ -55,6 +55,8 @@ struct ParsedScript {
 
 // The longest wait or drag one line may ask for, so that a typo cannot hang the runner.
 inline constexpr double kMaxSeconds = 3600;
+// The farthest a touch may be from the origin, in design units, either way.
+inline constexpr double kMaxCoordinate = 100000;
 
 ParsedScript parseScript(std::string_view text);
 

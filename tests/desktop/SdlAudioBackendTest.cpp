@@ -32,7 +32,9 @@ class SdlAudioBackendTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() / ("acre-audio-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
-    file_ = dir_ / (std::string(info->name()) + ".raw");
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // a case of a table
+    file_ = dir_ / (name + ".raw");
     fs::remove(file_);
     acre::setLogSink([this](const std::string&, const std::string& msg, bool isError) {
       if (isError) errors_.push_back(msg);
@@ -262,3 +264,44 @@ TEST_F(SdlAudioBackendTest, WithoutAnAudioDeviceOneErrorLineAndSilence) {
 }
 
 }  // namespace
+
+// Bad sound files, really decoded: each is at most one error line, plays nothing or what of it
+// decodes, and the next good sound still plays. (Missing, empty and oversized files never reach
+// the backend: the engine's audio refuses them by their size.)
+struct BadSound {
+  const char* name;
+  std::string (*bytes)();
+};
+
+std::string firstBytesOfAnMp3() {
+  std::ifstream in(kAssets / "general_click.mp3", std::ios::binary);
+  std::string all{std::istreambuf_iterator<char>(in), {}};
+  return all.substr(0, all.size() / 3);
+}
+
+class BadSoundFile : public SdlAudioBackendTest, public ::testing::WithParamInterface<BadSound> {};
+
+TEST_P(BadSoundFile, IsAtMostOneErrorLineAndTheRestPlays) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  const fs::path bad = dir_ / "bad.mp3";
+  std::ofstream(bad, std::ios::binary) << GetParam().bytes();
+  const acre::AssetLocation where{bad, 0, fs::file_size(bad)};
+  for (unsigned id = 1; id <= 3; ++id) audio_->playEffect(id, where, false, 1, 0, 1);
+  audio_->playMusic(where, true);
+  EXPECT_LE(errors_.size(), 2u);  // the effect's once, the music's once
+  audio_->playEffect(9, asset("general_click.mp3"), true, 1, 0, 1);
+  EXPECT_GE(peakOver(0.3), kAudible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadSoundFile,
+    ::testing::Values(BadSound{"Corrupt", [] { return std::string(5000, '\x5a'); }},
+                      BadSound{"Truncated", firstBytesOfAnMp3},
+                      BadSound{"NotASoundAtAll", [] { return std::string("<plist></plist>"); }},
+                      BadSound{"AnMp3HeaderAndNoise",
+                               [] {
+                                 return std::string("ID3\x04\x00\x00\x00\x00\x00\x00", 10) +
+                                        std::string(3000, '\xff');
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });

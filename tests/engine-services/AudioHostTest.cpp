@@ -92,15 +92,14 @@ TEST_F(AudioTest, EffectsGetIdsFromOneUpAndEveryCallIsJournaled) {
   EXPECT_EQ(backend.calls[3], "stop 2");
 }
 
-TEST_F(AudioTest, AMissingSoundGivesAnErrorLineAndStillAnId) {
+TEST_F(AudioTest, AMissingSoundGivesOneErrorLineAndStillAnId) {
   ErrorLines errors;
   EXPECT_EQ(audio.playEffect("absent.mp3"), 1u);
   EXPECT_EQ(audio.playEffect("absent.mp3"), 2u);
   EXPECT_EQ(audio.playEffect("general_click.mp3"), 3u);
   audio.playBackgroundMusic("../bg_music.mp3");
   EXPECT_EQ(errors.lines(),
-            (std::vector<std::string>{"missing sound: absent.mp3", "missing sound: absent.mp3",
-                                      "missing sound: ../bg_music.mp3"}));
+            (std::vector<std::string>{"missing sound: absent.mp3", "missing sound: ../bg_music.mp3"}));
   EXPECT_EQ(journal.eventsOf("sound").size(), 3u);
   EXPECT_EQ(journal.eventsOf("sound")[1].integer("id"), 2);
   EXPECT_EQ(journal.eventsOf("music").size(), 1u);

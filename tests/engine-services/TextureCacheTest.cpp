@@ -79,7 +79,7 @@ TEST_P(TextureCachePlaceholder, StandsInWithOneErrorLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextureCachePlaceholder,
     ::testing::Values(BadPicture{"absent.png", "missing picture: absent.png"},
-                      BadPicture{"broken.png", "unreadable picture: broken.png"},
+                      BadPicture{"broken.png", "unreadable picture: broken.png: not a PNG picture"},
                       BadPicture{"../escape.png", "missing picture: ../escape.png"}));
 
 TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesThatSpritesStillUse) {

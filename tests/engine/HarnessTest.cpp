@@ -87,8 +87,8 @@ TEST(Harness, InTheBackgroundNoFrameRuns) {
   game.foreground();
   game.step();
   EXPECT_EQ(game.engine().director().frameCount(), 31u);
-  // The touches queued while the loop was stopped arrive with the first frame back.
-  EXPECT_EQ(game.layer<Pad>()->log.size(), 2u);
+  // A tap while the app is away is dropped, as a phone gives a background activity nothing.
+  EXPECT_TRUE(game.layer<Pad>()->log.empty());
 }
 
 TEST(Harness, ReadsTheRecordsSinceTheMark) {

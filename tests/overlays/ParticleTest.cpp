@@ -68,10 +68,13 @@ TEST_P(ParticleKindTest, DelayZeroBurstsOnTheNextFrame) {
   game->step(29);
   EXPECT_TRUE(bursts()[0].emitting);
   game->step();
+  ASSERT_EQ(bursts().size(), 1u);  // its particles still fly
   EXPECT_FALSE(bursts()[0].emitting);
 
-  game->advance(3);  // the finished burst stays with the layer
-  EXPECT_EQ(bursts().size(), 1u);
+  // Once its last particle has died (the longest life is 1.8 s) the finished burst leaves
+  // the layer, so that a long play does not pile bursts up.
+  game->advance(1.9);
+  EXPECT_TRUE(bursts().empty());
   EXPECT_TRUE(game->errors().empty());
 }
 

@@ -75,6 +75,10 @@ TEST(Script, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
       {"wait soon\n", "script:1: wait: 'soon' is not a number"},
       {"wait -1\n", "script:1: wait: seconds may not be negative"},
       {"wait 1e9\n", "script:1: wait: at most 3600 seconds"},
+      // Found by the script fuzz target: a coordinate that a float cannot hold became infinity.
+      {"tap 521 5111111111111111111111111111111111111111111\n",
+       "script:1: tap: coordinates lie within -100000 and 100000"},
+      {"drag 0 0 -100001 0 1\n", "script:1: drag: coordinates lie within -100000 and 100000"},
       {"wait nan\n", "script:1: wait: 'nan' is not a number"},
       {"wait inf\n", "script:1: wait: 'inf' is not a number"},
       {"wait 1s\n", "script:1: wait: '1s' is not a number"},

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The runner's own inputs, each bad one a single line on stderr and exit 2, at once: a script
+# that is a FIFO, a device, a folder, a link to /dev/zero, larger than a script can be, or
+# missing; a screen larger than any tablet.   runner_inputs.sh RUNNER WORKDIR
+set -u
+runner=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work"
+mkfifo "$work/fifo.script"
+mkdir "$work/folder.script"
+ln -s /dev/zero "$work/zero.script"
+truncate -s 2G "$work/huge.script"
+failed=0
+
+# check NAME EXPECTED-STDERR ARGS...
+check() {
+  local name=$1 expected=$2
+  shift 2
+  local err rc
+  err=$(timeout 20 "$runner" --headless "$@" --log "$work/$name.log" 2>&1 >/dev/null)
+  rc=$?
+  if [[ $rc -ne 2 ]]; then
+    echo "FAIL $name: exit $rc, expected 2 (stderr: $err)"
+    failed=1
+  elif [[ "$err" != "$expected" ]]; then
+    echo "FAIL $name: stderr was"
+    echo "$err"
+    echo "expected"
+    echo "$expected"
+    failed=1
+  else
+    echo "ok   $name"
+  fi
+}
+
+p="acreland_headless: cannot read the script"
+check fifo "$p $work/fifo.script: not a regular file" --script "$work/fifo.script"
+check devzero "$p /dev/zero: not a regular file" --script /dev/zero
+check link "$p $work/zero.script: not a regular file" --script "$work/zero.script"
+check folder "$p $work/folder.script: not a regular file" --script "$work/folder.script"
+check huge "$p $work/huge.script: larger than 16777216 bytes" --script "$work/huge.script"
+check missing "$p $work/none.script: no such file" --script "$work/none.script"
+# A bad argument: its line, then the usage line.
+check_argument() {
+  local name=$1 expected=$2
+  shift 2
+  local err rc
+  err=$(timeout 20 "$runner" --headless "$@" --log "$work/$name.log" 2>&1 >/dev/null)
+  rc=$?
+  if [[ $rc -ne 2 || "$(head -1 <<<"$err")" != "$expected" || $(wc -l <<<"$err") -ne 2 ||
+        "$(sed -n 2p <<<"$err")" != usage:* ]]; then
+    echo "FAIL $name: exit $rc, stderr was"
+    echo "$err"
+    failed=1
+  else
+    echo "ok   $name"
+  fi
+}
+check_argument tall "acreland_headless: --screen: expected WxH in pixels, got 1x16384" \
+  --screen 1x16384
+check_argument huge_screen "acreland_headless: --screen: expected WxH in pixels, got 16384x16384" \
+  --screen 16384x16384
+exit $failed

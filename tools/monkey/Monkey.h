@@ -1,0 +1,63 @@
+// The monkey: a seeded stream of rough input against the real game, headless and in simulated
+// time: taps biased toward what is drawn (buttons, tools, levels), drags, several fingers at
+// once, the back key, trips to the background and back, watched videos and waits. It steers
+// only by the running scene (no back key on the title screen, where it would end the app, and a
+// watched video when the host was asked for one), and reaches every scene that the scene router
+// builds, whatever those scenes are.
+//
+// It stops at the first fault and reports the seed and the last events: the app ending, input
+// switched off for more than 3 s of play, a game that the back key no longer walks back to the
+// title, and (through the handlers that the program installs) a crash, a sanitizer report or a
+// hang.
+//
+//   monkey::Options options{.seed = 7, .events = 100000};
+//   monkey::Result result = monkey::Monkey(options).run();
+//   if (!result.ok) std::cerr << result.report;
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+namespace monkey {
+
+struct Options {
+  uint32_t seed = 1;
+  uint64_t events = 10000;
+  // A walk back to the title with the back key, every so many events (and at the end).
+  uint64_t walkBackEvery = 500;
+};
+
+struct Result {
+  bool ok = true;
+  std::string failure;  // what went wrong, when it did
+  std::string report;   // the seed, the event, the scene and the last events
+  uint64_t events = 0;
+  double simulatedSeconds = 0;
+  std::map<std::string, uint64_t> visits;  // scene (its layer's class) -> times entered
+  std::set<std::string> scenes;            // every scene the router builds
+  bool everySceneReached() const;
+};
+
+class Monkey {
+ public:
+  explicit Monkey(Options options) : options_(options) {}
+  Result run();
+
+ private:
+  Options options_;
+};
+
+// The scenes the router builds for the scene codes 0..8, by the class of their layer (asked of a
+// throwaway engine, so nothing of it reaches the run).
+std::set<std::string> routedScenes();
+
+// Called after every event of a run (the program's hang watchdog is pushed back there).
+void setProgressHook(void (*hook)());
+
+// The report of the run under way: what a crash, sanitizer or hang handler writes (empty when
+// no run is under way).
+std::string currentReport(const std::string& what);
+
+}  // namespace monkey
