@@ -24,6 +24,18 @@ static_assert(offsetof(Vertex, x) == 0 && offsetof(Vertex, u) == 8 &&
 
 namespace {
 
+// Colours blend by the sprite's blend function. With the usual functions (alpha blending and
+// additive light) the alpha channel is composed "over" the picture beneath, so a translucent
+// sprite over an opaque one leaves it opaque: a photo or a canvas never gets see-through patches.
+// Other functions (the x-ray window's mask) blend alpha like the colours, which they rely on.
+void applyBlend(BlendFunc f) {
+  if (f == kBlendDefault || f == kBlendAdditive) {
+    glBlendFuncSeparate(f.src, f.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glBlendFunc(f.src, f.dst);
+  }
+}
+
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
@@ -459,7 +471,7 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
       boundTexture = batch.glTexture;
     }
     if (blend != batch.blend) {
-      glBlendFunc(batch.blend.src, batch.blend.dst);
+      applyBlend(batch.blend);
       blend = batch.blend;
     }
     // Each batch's vertices start at index 0 of the shared pattern.

@@ -199,6 +199,10 @@ TEST_P(PhotoTest, ThePhotoShowsTheSceneWithoutTheThreeButtonsEvenWhileOneAnimate
   EXPECT_EQ(bytes[25], 6);
   const auto photo = acre::loadPng(photoFile());
   ASSERT_TRUE(photo.has_value());
+  // Opaque everywhere: a dimmed icon over the panel leaves no see-through patch in the gallery.
+  size_t seeThrough = 0;
+  for (size_t i = 3; i < photo->rgba.size(); i += 4) seeThrough += photo->rgba[i] != 255;
+  EXPECT_EQ(seeThrough, 0u);
 
   // The scene as the screen shows it (a frame later: the clouds and the dust have moved a
   // little), and the three nodes left out.

@@ -176,11 +176,16 @@ TEST(GLRendererTest, ScreenPictureIsOpaque) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, BlendTest,
-                         testing::Values(BlendCase{"defaultMixesBySourceAlpha",
+                         testing::Values(BlendCase{"defaultMixesBySourceAlphaAndStaysOpaque",
                                                    acre::kBlendDefault,
                                                    {0, 0, 255, 255},
                                                    {255, 0, 0, 128},
-                                                   {128, 0, 127, 191}},
+                                                   {128, 0, 127, 255}},
+                                         BlendCase{"defaultOverNothingKeepsItsOwnAlpha",
+                                                   acre::kBlendDefault,
+                                                   {0, 0, 0, 0},
+                                                   {255, 0, 0, 128},
+                                                   {128, 0, 0, 128}},
                                          BlendCase{"additiveAddsOnTop",
                                                    acre::kBlendAdditive,
                                                    {0, 0, 200, 255},

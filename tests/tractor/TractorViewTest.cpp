@@ -495,6 +495,27 @@ TEST_P(LetGoTest, LiftingTheFingerSendsTheToolHomeAndKeepsTheStep) {
   EXPECT_TRUE(tool->isVisible());
 }
 
+// A tap on the icon takes the tool and lets it go at once, before it ever left the panel; taken
+// again at once, it stays at the finger and its icon stays away, frame after frame.
+TEST_P(LetGoTest, ATapOnTheIconLeavesNothingThatPullsTheToolAwayWhenItIsTakenAgain) {
+  const int step = GetParam().step;
+  playUpTo(step);
+  acre::Sprite* tool = tractor().*GetParam().tool;
+  acre::Sprite* icon = tractor().panelTools[step];
+  tap(kIcons[step]);
+  EXPECT_FALSE(tractor().isDragging);
+  game->advance(0.1);
+  touchIcon(step);
+  ASSERT_TRUE(tractor().isDragging);
+  for (int frame = 0; frame < 30; ++frame) {
+    const acre::Vec2 p{600.f + frame % 2, 650};
+    moveFinger(p);
+    EXPECT_EQ(tool->getPosition(), p) << "frame " << frame;
+    EXPECT_TRUE(tool->isVisible()) << "frame " << frame;
+    EXPECT_FALSE(icon->isVisible()) << "frame " << frame;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tools, LetGoTest,
                          ::testing::Values(DraggedTool{"OilSucker", kOil, &TractorView::oilSucker},
                                            DraggedTool{"AirPump", kAir, &TractorView::airPump},
@@ -607,6 +628,70 @@ TEST_F(TractorViewTest, EveryCrackCanBeWeldedOnItsOwn) {
     for (int m = 1; m <= 9; ++m)
       EXPECT_EQ(tractor().cracks[m]->getOpacity(), m <= n ? 250 : 255) << n << " " << m;
   }
+}
+
+// A child's ordinary welding: from the panel the flame goes to a crack and is rubbed to and fro
+// across it (40 either side, a little up and down) until the crack is gone, then on to the
+// next, `speed` units a frame. The child sees the flame, 35 right of and 85 above the finger.
+struct RubCase {
+  const char* name;
+  float speed;
+};
+
+class RubTest : public TractorViewTest, public ::testing::WithParamInterface<RubCase> {
+ protected:
+  void slide(acre::Vec2 to) {
+    const int moves = std::max(1, static_cast<int>(finger.distance(to) / GetParam().speed));
+    const acre::Vec2 from = finger;
+    for (int i = 1; i <= moves && tractor().isDragging; ++i)
+      moveFinger(from + (to - from) * (static_cast<float>(i) / moves));
+  }
+};
+
+TEST_P(RubTest, OrdinaryRubbingWeldsTheNineCracksWellUnderAMinute) {
+  playUpTo(kCracks);
+  touchIcon(kCracks);
+  const double start = game->time();
+  for (int n = 1; n <= 9 && tractor().isDragging; ++n) {
+    const acre::Vec2 flameOnCrack = kCrackAt[n] - kFlameOffset;
+    slide(flameOnCrack);
+    for (int stroke = 0; tractor().cracks[n]->getOpacity() > 0 && stroke < 200; ++stroke)
+      slide(flameOnCrack + acre::Vec2{stroke % 2 ? 40.f : -40.f, stroke % 4 < 2 ? 10.f : -10.f});
+    EXPECT_EQ(tractor().cracks[n]->getOpacity(), 0) << "crack " << n;
+  }
+  const double seconds = game->time() - start;
+  EXPECT_FALSE(tractor().isDragging);
+  EXPECT_EQ(tractor().cracksFixed, 9);
+  EXPECT_LT(seconds, 20) << "the welding took " << seconds << " s";
+  release();
+  EXPECT_NEAR(at([&] { return tractor().seqNo == kPaint; }, start), seconds + 0.5, kExact);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, RubTest,
+                         ::testing::Values(RubCase{"Steady", 8}, RubCase{"Fast", 16},
+                                           RubCase{"Slow", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A quick child taps the oil icon, then swipes the sucker onto the oil at once: the sucker does
+// its whole work in sight, and its icon comes back only when the sucker is home at 2.5 s.
+TEST_F(TractorViewTest, TheSuckerTakenRightAfterATapOnItsIconSucksInSight) {
+  tap(kIcons[kOil]);
+  game->advance(0.05);
+  touchIcon(kOil);
+  moveFinger({700, 350});
+  moveFinger({491, 200});
+  ASSERT_FALSE(tractor().isDragging) << "the sucker is on the oil";
+  const double start = game->time();
+  release();
+  game->step();
+  while (game->time() - start < 2.5 - kExact) {
+    ASSERT_TRUE(tractor().oilSucker->isVisible()) << game->time() - start << " s";
+    ASSERT_FALSE(tractor().panelTools[kOil]->isVisible()) << game->time() - start << " s";
+    game->step();
+  }
+  EXPECT_EQ(tractor().oilSucker->getPosition(), kIcons[kOil]);
+  EXPECT_FALSE(tractor().oilSucker->isVisible());
+  EXPECT_TRUE(tractor().panelTools[kOil]->isVisible());
 }
 
 // Between a finished step and the next one, the icon of the finished tool may be back on the
