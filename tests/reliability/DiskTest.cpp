@@ -96,7 +96,7 @@ TEST_P(WritableFolder, ThePhotoSaysSoOnceAndTheGameGoesOn) {
   options.writablePath = GetParam().make(dir.path());
   options.gl = true;
   Harness game(std::make_unique<AppDelegate>(), options);
-  if (!game.platform().hasGL()) GTEST_SKIP() << "no OpenGL ES here";
+  ASSERT_TRUE(game.platform().hasGL()) << "the photo needs OpenGL ES";
   game.advance(6.5);
   game.mark();
   auto target = acre::RenderTarget::create(1024, 768);

@@ -153,7 +153,7 @@ TEST(Photo, AskedForJustBeforeTheAppLeavesIsWrittenWhenItComesBack) {
   options.writablePath = dir.path();
   options.gl = true;
   Harness game(std::make_unique<AppDelegate>(), options);
-  if (!game.platform().hasGL()) GTEST_SKIP() << "no OpenGL ES here";
+  ASSERT_TRUE(game.platform().hasGL()) << "the photo needs OpenGL ES";
   toTitle(game);
   auto target = acre::RenderTarget::create(1024, 768);
   target->begin();
