@@ -122,11 +122,31 @@ void over(Canvas& dst, const Canvas& src) {
   }
 }
 
+// One of the generator's own shapes painted into the layer's box (mirrored if it says so).
+void paintOwnLayer(Canvas& c, const PictureSpec& p, const DrawingLayer& l) {
+  PictureSpec sub;
+  sub.width = std::max(1, static_cast<int>(std::lround(l.w > 0 ? l.w : p.width)));
+  sub.height = std::max(1, static_cast<int>(std::lround(l.h > 0 ? l.h : p.height)));
+  sub.shape = l.name;
+  sub.colour = l.tint.empty() ? p.colour : l.tint;
+  Canvas own = paintPicture(sub);
+  int ox = static_cast<int>(std::lround(l.x));
+  int oy = static_cast<int>(std::lround(l.y));
+  for (int y = 0; y < own.height; ++y) {
+    for (int x = 0; x < own.width; ++x) {
+      int sx = l.flip ? own.width - 1 - x : x;
+      int sy = l.vflip ? own.height - 1 - y : y;
+      const uint8_t* q = &own.rgba[(static_cast<size_t>(sy) * own.width + sx) * 4];
+      if (q[3] > 0) c.blend(ox + x, oy + y, Rgb{q[0], q[1], q[2]}, q[3] / 255.0f * l.alpha);
+    }
+  }
+}
+
 // The generator's own shape and the drawings of the sets, in the manifest's order. Without the
-// sets the shape alone is painted.
+// sets only the generator's own shapes are painted.
 Canvas compose(const PictureSpec& p, const DrawingSets* sets, std::string& why) {
   Canvas shape = paintPicture(p);
-  if (!sets || p.drawing.empty()) return shape;
+  if (p.drawing.empty()) return shape;
   Canvas c(p.width, p.height);
   for (size_t i = 0; i <= p.drawing.size(); ++i) {
     if (static_cast<int>(i) == p.shapeAt) {
@@ -136,7 +156,12 @@ Canvas compose(const PictureSpec& p, const DrawingSets* sets, std::string& why) 
         over(c, shape);
     }
     if (i == p.drawing.size()) break;
-    if (!sets->has(p.drawing[i].set, p.drawing[i].name)) continue;  // named before painting
+    if (p.drawing[i].set == "own") {
+      paintOwnLayer(c, p, p.drawing[i]);
+      continue;
+    }
+    if (!sets || !sets->has(p.drawing[i].set, p.drawing[i].name))
+      continue;  // named before painting
     std::string w = renderDrawing(c, p.drawing[i], *sets);
     if (!w.empty() && why.empty()) why = w;
   }
@@ -196,8 +221,10 @@ int generate(const Options& o) {
   }
   DrawingSets sets;
   bool haveSets = false;
-  bool needSets = std::any_of(m.pictures.begin(), m.pictures.end(),
-                              [](const PictureSpec& p) { return !p.drawing.empty(); });
+  bool needSets = std::any_of(m.pictures.begin(), m.pictures.end(), [](const PictureSpec& p) {
+    return std::any_of(p.drawing.begin(), p.drawing.end(),
+                       [](const DrawingLayer& l) { return l.set != "own"; });
+  });
   if (needSets) {
     std::vector<std::string> problems =
         o.drawingsDir.empty() ? std::vector<std::string>{"no drawing folder given (--drawings)"}
@@ -213,7 +240,7 @@ int generate(const Options& o) {
     // A drawing the sets do not hold is a bad line, named before anything is painted.
     for (const PictureSpec& p : m.pictures) {
       for (const DrawingLayer& l : p.drawing) {
-        if (sets.has(l.set, l.name)) continue;
+        if (l.set == "own" || sets.has(l.set, l.name)) continue;
         std::cerr << o.manifestPath << ":" << p.line << ": no drawing \"" << l.name
                   << "\" in the set \"" << l.set << "\": " << p.name << "\n";
         failed = true;

@@ -120,8 +120,10 @@ std::string parseLayer(const std::string& text, DrawingLayer& l) {
   if (colon == std::string::npos) return "a drawing layer starts with set:name";
   l.set = w[0].substr(0, colon);
   l.name = w[0].substr(colon + 1);
-  if (l.set != "fe" && l.set != "noto") return "unknown drawing set \"" + l.set + "\"";
+  if (l.set != "fe" && l.set != "noto" && l.set != "own")
+    return "unknown drawing set \"" + l.set + "\"";
   if (l.name.empty()) return "a drawing layer needs a name";
+  if (l.set == "own" && !isKnownShape(l.name)) return "unknown shape \"" + l.name + "\"";
   for (size_t i = 1; i < w.size(); ++i) {
     const std::string& o = w[i];
     size_t eq = o.find('=');

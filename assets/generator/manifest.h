@@ -14,8 +14,10 @@ namespace acre::assetgen {
 // the drawing's own outline (its ink, without the set's padding) is fitted into the box keeping
 // its proportions, centred or anchored at one side, or stretched to it ("fill").
 struct DrawingLayer {
-  std::string set;   // "fe" (Fluent Emoji flat) or "noto" (Noto Emoji)
-  std::string name;  // the drawing's name in its set
+  // "fe" (Fluent Emoji flat), "noto" (Noto Emoji), or "own": one of the generator's own shapes
+  // painted into the box (its colour the tint, else the picture's colour family)
+  std::string set;
+  std::string name;  // the drawing's name in its set, or the shape
   float x = 0;
   float y = 0;
   float w = 0;  // 0: the whole picture

@@ -8,6 +8,9 @@
 #include <map>
 #include <sstream>
 
+#include "figures.h"
+#include "geometry.h"
+
 namespace acre::assetgen {
 namespace {
 
@@ -38,45 +41,6 @@ const char* const kPlainShapes[] = {
 // The level areas on the map, as the level screen places them (map coordinates).
 constexpr float kLevelSpots[7][2] = {{188, 245}, {393, 552},  {937, 400}, {946, 193},
                                      {806, 630}, {1771, 250}, {1537, 590}};
-
-float hash01(int a, int b) {
-  unsigned h = static_cast<unsigned>(a) * 374761393u + static_cast<unsigned>(b) * 668265263u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
-}
-
-float sq(float v) {
-  return v * v;
-}
-
-bool inEllipse(float x, float y, float cx, float cy, float rx, float ry) {
-  return sq((x - cx) / rx) + sq((y - cy) / ry) <= 1;
-}
-
-bool inRoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
-  if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-  float cx = std::clamp(x, x0 + r, x1 - r);
-  float cy = std::clamp(y, y0 + r, y1 - r);
-  return sq(x - cx) + sq(y - cy) <= r * r;
-}
-
-float segDistance(float x, float y, float ax, float ay, float bx, float by) {
-  float dx = bx - ax;
-  float dy = by - ay;
-  float len = dx * dx + dy * dy;
-  float t = len > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len, 0.0f, 1.0f) : 0;
-  return std::sqrt(sq(x - (ax + t * dx)) + sq(y - (ay + t * dy)));
-}
-
-bool inPolygon(float x, float y, const std::vector<float>& pts) {
-  bool in = false;
-  size_t n = pts.size() / 2;
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    float xi = pts[2 * i], yi = pts[2 * i + 1], xj = pts[2 * j], yj = pts[2 * j + 1];
-    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
-  }
-  return in;
-}
 
 std::vector<float> starPoints(float cx, float cy, float ro, float ri) {
   std::vector<float> pts;
@@ -200,7 +164,8 @@ void paintSoft(Canvas& c, Rgb fill, bool stretched) {
   }
 }
 
-// Tyre with a hub; "wheel:S" squashes the tyre to height S (a flat tyre being pumped up).
+// Tyre with a hub; "wheel:S" is the tyre alone squashed to height S (a flat tyre being pumped
+// up, under a rim of its own).
 void paintWheel(Canvas& c, const PictureSpec& s, Rgb hub) {
   float w = static_cast<float>(s.width);
   float h = static_cast<float>(s.height);
@@ -214,6 +179,17 @@ void paintWheel(Canvas& c, const PictureSpec& s, Rgb hub) {
     return inEllipse(x, y, w / 2, cy, w / 2, tyreH / 2);
   });
   paintShape(c, outer, tyre, Rgb{15, 15, 15}, outlineFor(s.width, s.height));
+  if (colon != std::string::npos) {
+    // The tread: notches round the tyre's edge.
+    Mask tread = rasterize(s.width, s.height, [=](float x, float y) {
+      float a = std::atan2((y - cy) / (tyreH / 2), (x - w / 2) / (w / 2));
+      bool rimZone = inEllipse(x, y, w / 2, cy, w / 2 - 6, tyreH / 2 - 6);
+      return !rimZone && inEllipse(x, y, w / 2, cy, w / 2, tyreH / 2) &&
+             static_cast<int>(std::floor(a * 12 / static_cast<float>(M_PI))) % 2 == 0;
+    });
+    paintShape(c, tread, Rgb{70, 70, 70}, Rgb{70, 70, 70}, 0);
+    return;
+  }
   float hr = std::min(w, tyreH) * 0.3f;
   Mask hubMask = rasterize(s.width, s.height, [=](float x, float y) {
     return inEllipse(x, y, w / 2, cy, hr, hr * tyreH / h);
@@ -482,7 +458,7 @@ bool isKnownShape(const std::string& shape) {
   if (shape.rfind("wheel:", 0) == 0) {
     return std::sscanf(shape.c_str(), "wheel:%f%c", &a, &tail) == 1 && a > 0;
   }
-  return false;
+  return isFigure(shape);
 }
 
 Rgb familyColour(const std::string& family) {
@@ -495,6 +471,7 @@ Canvas paintPicture(const PictureSpec& s) {
   Rgb fill = palette().at(s.colour);
   const std::string& sh = s.shape;
   if (sh == "none") return c;
+  if (paintFigure(c, sh, fill)) return c;
   if (sh == "translucent") {
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) c.set(x, y, fill, 150);
