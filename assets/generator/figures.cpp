@@ -67,7 +67,7 @@ void paintHat(Frame& f, float ox, float oy) {
   Rgb top = lighter(felt, 0.18f);
   f.ellipse(ox + 262, oy + 282, 258, 72, darker(felt, 0.9f), 4);         // the brim
   f.box(ox + 92, oy - 52, ox + 482, oy + 290, 70, top, 4);               // the crown
-  f.box(ox + 92, oy + 190, ox + 482, oy + 236, 8, Rgb{170, 50, 45}, 3);  // the band
+  f.box(ox + 60, oy + 190, ox + 482, oy + 236, 8, Rgb{170, 50, 45}, 3);  // the band
   // The torn places lie under the patches the needle stitches on (patch centres in the hat's
   // pixels: the scene's patch places less the hat's corner (252, 584), y downwards).
   const float torn[5][2] = {{372, 28}, {111, 223}, {411, 145}, {167, 68}, {277, 115}};
@@ -80,9 +80,11 @@ void paintPig(Frame& f, Rgb fill) {
   Rgb pink = lighter(fill, 0.25f);
   Rgb shade = darker(pink, 0.88f);
   // Legs, the far ones darker; the hind leg at x 75..135 is the one the x-ray shows broken.
-  for (float x : {140.0f, 330.0f}) f.box(x, 250, x + 55, 402, 18, shade, 3);
-  for (float x : {75.0f, 258.0f}) f.box(x, 250, x + 62, 404, 18, pink, 3);
-  for (float x : {75.0f, 140.0f, 258.0f, 330.0f})
+  // They stand over the legs of the skeleton the x-ray shows (x 373, 430, 600 and 660 on the
+  // screen, 269 to the right of the picture's).
+  for (float x : {140.0f, 365.0f}) f.box(x, 250, x + 55, 402, 18, shade, 3);
+  for (float x : {75.0f, 300.0f}) f.box(x, 250, x + 62, 404, 18, pink, 3);
+  for (float x : {75.0f, 140.0f, 300.0f, 365.0f})
     f.box(x + 4, 384, x + 52, 406, 6, Rgb{110, 70, 70}, 2);  // trotters
   // The curly tail.
   for (int i = 0; i < 10; ++i) {
@@ -93,7 +95,7 @@ void paintPig(Frame& f, Rgb fill) {
   f.ellipse(250, 195, 228, 172, pink, 4);  // body
   // The ears: the far one behind the head, the near one standing up at the top right.
   f.polygon({392, 70, 446, 56, 420, 4}, shade, 3);
-  f.ellipse(430, 165, 110, 130, pink, 4);  // head
+  f.ellipse(421, 165, 98, 130, pink, 4);  // head
   f.polygon({440, 60, 516, 52, 502, 0, 454, 0}, lighter(pink, 0.1f), 3);
   f.ellipse(492, 178, 28, 40, Rgb{235, 120, 150}, 3);  // snout
   f.ellipse(488, 165, 6, 9, Rgb{120, 40, 60}, 0);
@@ -138,8 +140,6 @@ void paintHorseBody(Frame& f, Rgb fill) {
   Rgb mane{60, 40, 30};
   f.bar(70, 320, 40, 470, 16, mane, 2);  // tail
   f.ellipse(330, 400, 265, 120, fill, 4);
-  f.polygon({330, 330, 470, 330, 420, 150, 300, 170}, fill, 4);  // neck
-  f.polygon({300, 175, 330, 330, 300, 330, 270, 190}, mane, 0);
 }
 
 // A front leg of the horse, in front of the fence (70 x 260).
