@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace acre {
 

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/node/Scene.h"

@@ -2,7 +2,7 @@
 // centre.
 #include "engine/node/Layer.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace acre {
 

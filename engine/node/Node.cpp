@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawContext.h"
 

@@ -1,7 +1,7 @@
 // Scenes: the root of a screen's tree, as large as the window, named after their layer.
 #include "engine/node/Scene.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace acre {
 

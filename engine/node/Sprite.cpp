@@ -2,7 +2,7 @@
 // tint, opacity, flip and blend function.
 #include "engine/node/Sprite.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
 #include "engine/render/DrawContext.h"

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <random>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/render/DrawContext.h"
 

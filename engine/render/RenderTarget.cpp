@@ -2,7 +2,7 @@
 // target's texture by the renderer, and saved to a file on the next render.
 #include "engine/render/RenderTarget.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Node.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer.h"

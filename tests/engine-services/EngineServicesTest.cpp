@@ -2,7 +2,7 @@
 // from creation and follow the engine's seed, and render targets drawn and saved.
 #include <gtest/gtest.h>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
 #include "engine/node/Layer.h"

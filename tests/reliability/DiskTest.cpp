@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/store/KeyValueStore.h"
 #include "scenes/LevelScreen.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Layer.h"
 #include "engine/render/RenderTarget.h"
 #include "scenes/LevelScreen.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/gl/GLRenderer.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"

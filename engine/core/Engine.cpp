@@ -1,6 +1,6 @@
 // The engine context: builds the services of one game from its configuration and makes itself
 // the current engine while it lives.
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <cstdio>
 #include <cstdlib>
