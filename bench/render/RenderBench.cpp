@@ -20,9 +20,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gl/HeadlessGL.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
-#include "engine/render/RenderTarget.h"
 
 namespace {
 

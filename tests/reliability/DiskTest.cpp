@@ -10,7 +10,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/core/Engine.h"
-#include "engine/render/RenderTarget.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/store/KeyValueStore.h"
 #include "scenes/LevelScreen.h"
 #include "tests/engine-services/ServiceTestSupport.h"
