@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
+#include "game/HostActivity.h"
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"
 #include "scenes/FarmView.h"
@@ -90,4 +91,8 @@ void AppDelegate::applicationWillEnterForeground() {
   engine.director().startAnimation();
   engine.audio().resumeBackgroundMusic();
   engine.audio().resumeAllEffects();
+}
+
+const char* AppDelegate::hostClassPath() {
+  return HostActivity::kClassPath;
 }
