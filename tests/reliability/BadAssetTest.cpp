@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "app/AppDelegate.h"
-#include "engine/core/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
 #include "tests/engine-services/ServiceTestSupport.h"
 #include "tests/reliability/OutsideFiles.h"
 #include "tests/support/Harness.h"
