@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/input/FirstFinger.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderTarget.h"
@@ -40,7 +40,8 @@ struct Director::Impl {
   std::optional<Fade> fade;
   std::vector<std::unique_ptr<Node>> released;
   std::deque<QueuedInput> input;
-  std::map<int, Vec2> down;  // touches delivered as began and not yet ended, by id
+  FirstFinger fingers;       // the finger that owns the handlers, and its lost lift
+  uint64_t sceneSerial = 0;  // counts the scenes that have run: which one the fingers saw
   std::vector<Save> saves;
   std::vector<Node*> walk;   // reused every frame
   DrawList frame;            // the screen's list, reused every frame
@@ -90,6 +91,7 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
     return;
   }
   impl_->running = std::move(scene);
+  ++impl_->sceneSerial;
   journalScene(*impl_->running);
   impl_->running->onEnter();
 }
@@ -103,6 +105,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene) {
     impl_->sceneLeft = true;
   }
   impl_->running = std::move(scene);
+  ++impl_->sceneSerial;
   journalScene(*impl_->running);
   impl_->running->onEnter();
 }
@@ -124,6 +127,7 @@ void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, float duration
   setInput(false);
 
   impl_->running = std::move(scene);
+  ++impl_->sceneSerial;
   journalScene(*impl_->running);
   impl_->running->onEnter();
 }
@@ -143,26 +147,27 @@ void Director::stopAnimation() {
   animating_ = false;
   impl_->input.clear();
   // A finger still down when the app leaves never comes up for the game: it is cancelled.
-  if (impl_->down.empty() || ended_) return;
-  Touches cancelled;
-  for (const auto& [id, location] : impl_->down) cancelled.push_back(Touch{id, location});
-  impl_->down.clear();
-  if (Engine* engine = engineOrNull()) {
-    engine->events().dispatchTouches(TouchPhase::Cancelled, cancelled);
-  }
+  if (ended_) return;
+  if (const auto owner = impl_->fingers.owner()) deliver(TouchPhase::Cancelled, {*owner});
 }
 
 void Director::deliver(TouchPhase phase, const Touches& touches) {
-  for (const Touch& t : touches) {
-    if (phase == TouchPhase::Began) {
-      impl_->down[t.id] = t.location;
-    } else if (phase == TouchPhase::Moved) {
-      if (auto it = impl_->down.find(t.id); it != impl_->down.end()) it->second = t.location;
-    } else {
-      impl_->down.erase(t.id);
-    }
+  Engine* engine = engineOrNull();
+  if (!engine) return;
+  EventDispatcher& events = engine->events();
+  deliverLostLift();
+  const Touches owned =
+      impl_->fingers.admit(phase, touches, events.isEnabled(), impl_->sceneSerial);
+  if (!owned.empty()) events.dispatchTouches(phase, owned);
+}
+
+void Director::deliverLostLift() {
+  Engine* engine = engineOrNull();
+  if (!engine) return;
+  EventDispatcher& events = engine->events();
+  if (auto lift = impl_->fingers.takeLostLift(events.isEnabled(), impl_->sceneSerial)) {
+    events.dispatchTouches(TouchPhase::Cancelled, {*lift});
   }
-  if (Engine* engine = engineOrNull()) engine->events().dispatchTouches(phase, touches);
 }
 
 void Director::queueTouches(TouchPhase phase, Touches touches) {
@@ -194,6 +199,8 @@ void Director::step(float dt) {
 
   // 1. Input queued since the last frame (taking the queue makes a new one: only when there is
   // input, so a frame without any allocates nothing).
+  // A lift the handlers missed while input was off comes first, once they can hear it.
+  if (engine) deliverLostLift();
   if (engine && !impl_->input.empty()) {
     std::deque<Impl::QueuedInput> input = std::move(impl_->input);
     impl_->input.clear();
@@ -396,7 +403,7 @@ void Director::releaseAll() {
   impl_->released.clear();
   impl_->saves.clear();
   impl_->input.clear();
-  impl_->down.clear();
+  impl_->fingers.reset();
 }
 
 void Director::end() {

@@ -1257,29 +1257,33 @@ TEST_F(PigViewTest, TheClosedPuzzleStartsAfreshAndTheMendedScannerOpensNothing) 
   EXPECT_EQ(windows(), 0);
 }
 
-TEST_F(PigViewTest, ABoneHeldWhenASecondFingerClosesTheBoardGoesBack) {
+TEST_F(PigViewTest, ASecondFingerOnTheCloseButtonIsNotHeardWhileTheFirstHoldsABone) {
   findFracture();
   waitForPuzzle();
   game->touchDown(kBoneStarts[1]);
   game->touchMove({400, 500});
-  // A second finger on the close button, while the first still holds the skull; both stay
-  // down until the board has gone.
+  // A second finger on the close button, while the first still holds the skull: the board
+  // stays, and the skull goes on following the first finger.
   auto& director = game->engine().director();
   director.queueTouches(acre::TouchPhase::Began, {acre::Touch{99, kCloseButton}});
   game->step();
   game->advance(1);
-  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+  EXPECT_GT(pig().xrayLayer->getScaleX(), 0);
   ASSERT_TRUE(pig().isDragging);
   game->touchMove({420, 480});
-  EXPECT_FALSE(pig().isDragging);
-  EXPECT_EQ(pig().draggedBone, 0);
-  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 0) << "its guide is gone";
-  game->touchUp({420, 480});
+  EXPECT_TRUE(pig().isDragging);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), acre::Vec2(420, 480));
   director.queueTouches(acre::TouchPhase::Ended, {acre::Touch{99, kCloseButton}});
   game->step();
+  EXPECT_GT(pig().xrayLayer->getScaleX(), 0);
+  game->touchUp({420, 480});
   game->advance(0.35);
-  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneStarts[1]);
-  // The yard works on: the scanner is back on the panel.
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneStarts[1]) << "not on its guide: back";
+  // Once the first finger has lifted, the close button answers the next finger down.
+  game->tap(kCloseButton);
+  game->advance(1);
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
   pickUp(kScanner);
   EXPECT_EQ(pig().selectedTool, kScanner);
   release();
