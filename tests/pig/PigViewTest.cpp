@@ -466,7 +466,7 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   pickUp(kShower);
   for (int i = 0; pig().isDragging && i < 30; ++i) aim(kShower, kBubbles[1]);
   release();
-  EXPECT_EQ(pig().soapCount, lathered - 1);
+  EXPECT_EQ(pig().soapCount, 0) << "the lather is all gone: no bubble is full";
   EXPECT_EQ(tasksDone(), doneOnly({kScanner, kBandAid, kMedicine, kInjection, kShower}));
 
   cleanInjuries();
@@ -474,10 +474,10 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   pluckThorns();
   game->advance(0.5);
   EXPECT_EQ(countPlayed(kLevelBurst), 0);
-  // The soap now starts from there: 76 - lathered more full bubbles.
+  // The soap starts again from no full bubble, and ends at 75 full as ever.
   game->mark();
   soapPig();
-  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - (75 - (lathered - 1)));
+  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - 75);
   EXPECT_EQ(tasksDone(), std::vector<bool>(8, true));
   EXPECT_EQ(framesFrom(lastMove, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
   game->advance(2);
@@ -918,7 +918,7 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   release();
   game->advance(0.5);
 
-  // A rinse of half-lathered bubbles counts each as it goes below 50: the count goes below 0.
+  // A rinse of a half-lathered bubble washes it off, but it was never full: the count stays.
   pickUp(kSoap);
   for (int i = 0; i < 5; ++i) moveFinger(kSoapOn1Alone);
   release();
@@ -926,8 +926,32 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   pickUp(kShower);
   aim(kShower, kWaterOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 0);
-  EXPECT_EQ(pig().soapCount, -1);
+  EXPECT_EQ(pig().soapCount, 0);
   release();
+}
+
+// A child who soaps a little and rinses it off, again and again, can still finish the soap:
+// eight such rounds once left the count at -8, and 75 full bubbles out of 82 were then out of
+// reach for good.
+TEST_F(PigViewTest, TheSoapStaysFinishableAfterManyLittleSoapsAndRinses) {
+  for (int round = 0; round < 8; ++round) {
+    pickUp(kSoap);
+    for (int i = 0; i < 5; ++i) moveFinger(kSoapOn1Alone);
+    release();
+    game->advance(0.5);
+    pickUp(kShower);
+    for (int i = 0; i < 3 && pig().soapBubbles[1]->getOpacity() > 0; ++i) {
+      aim(kShower, kWaterOn1Alone);
+    }
+    ASSERT_EQ(pig().soapBubbles[1]->getOpacity(), 0) << "round " << round;
+    release();
+    game->advance(0.5);
+  }
+  EXPECT_TRUE(pig().taskDone[kShower]);
+  EXPECT_FALSE(pig().taskDone[kSoap]);
+  soapPig();
+  EXPECT_TRUE(pig().taskDone[kSoap]) << "the soap can no longer be finished";
+  EXPECT_EQ(pig().dirtSprites[1]->getOpacity(), 0);
 }
 
 // The move that fills the 75th bubble goes on over the other bubbles under the finger: bubble 11,
