@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/files/AtomicFile.h"
+
 namespace acre {
 
 namespace {
@@ -45,6 +47,8 @@ Engine::Engine(EngineConfig config)
       particles_(files_, textures_) {
   files_.setSearchPath(config.assetPaths);
   files_.setWritablePath(config.writablePath);
+  // A write that a crash or a kill cut short left its temporary file: it goes now.
+  if (!config.writablePath.empty()) removeLeftoverTemporaries(config.writablePath);
   previous_ = current;
   current = this;
   // Read now that the engine is current, so that a bad store's error line is in the journal.
