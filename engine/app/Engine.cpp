@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Memory.h"
 #include "engine/files/AtomicFile.h"
 
 namespace acre {
@@ -47,6 +48,7 @@ Engine::Engine(EngineConfig config)
       particles_(files_, textures_) {
   files_.setSearchPath(config.assetPaths);
   files_.setWritablePath(config.writablePath);
+  keepLargeBlocksApart();
   // A write that a crash or a kill cut short left its temporary file: it goes now.
   if (!config.writablePath.empty()) removeLeftoverTemporaries(config.writablePath);
   previous_ = current;

@@ -9,6 +9,7 @@
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawContext.h"
@@ -248,6 +249,8 @@ void Director::step(float dt) {
     // Particle files first: their pictures are then unused too, and go with the others.
     engine->particles().removeUnused();
     engine->textures().releaseUnusedPictures();
+    // What the old scene held goes back to the system, so memory stays flat over hours of play.
+    returnFreedMemory();
   }
 
   // 6. Drawing and the files of render targets.

@@ -6,8 +6,6 @@
 //
 // With --profile every frame is drawn and finished, as on a device, and timed: the per-scene
 // table of bench/scenes/run.sh goes to FILE.
-#include <malloc.h>
-
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -36,9 +34,6 @@ bool openOutput(const std::filesystem::path& file, std::ofstream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Pictures are freed when their scene goes: blocks of a megabyte or more go back to the system
-  // then (glibc would otherwise raise this threshold after the first one and keep them).
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const auto started = runner::FrameProfile::Clock::now();
   runner::Arguments args;
   if (auto problem =
