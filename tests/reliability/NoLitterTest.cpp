@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/FileLocator.h"
 #include "engine/render/TextureCache.h"
