@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   headless.screen = args.screen;
   headless.seed = args.seed;
   headless.gl = true;
+  headless.sound = true;  // every sound decoded as the desktop decodes it
   acre::HeadlessPlatform platform(headless);
   AppDelegate game;
   runner::EntryHook app(game, &log);
