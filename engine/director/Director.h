@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +20,30 @@
 
 namespace acre {
 
+class EventDispatcher;
+class FileLocator;
+class Journal;
 class Node;
 class Renderer;
 class RenderTarget;
 class Scene;
+class Scheduler;
+
+// What the director drives, handed in by the engine that owns it. Without them (all null) it
+// only runs and draws scenes.
+struct DirectorServices {
+  Journal* journal = nullptr;          // scene changes, written files, the quit, each frame's time
+  EventDispatcher* events = nullptr;   // where queued input goes
+  Scheduler* scheduler = nullptr;      // timers and updates, ticked every frame
+  const FileLocator* files = nullptr;  // where render targets are saved
+  // Lets go of what a released scene used (its particle files, then its pictures).
+  std::function<void()> sceneReleased;
+};
 
 class Director {
  public:
   Director();
+  explicit Director(DirectorServices services);
   ~Director();
 
   // --- Scenes -----------------------------------------------------------------------------
@@ -61,6 +78,9 @@ class Director {
   double time() const { return time_; }
 
   // Input to be delivered at the start of the next step (dropped while the loop is stopped).
+  // The first finger down owns the listeners until it lifts or is cancelled; other fingers'
+  // touches reach no listener. A lift the listeners never heard (input was off) reaches the
+  // same scene as a cancel, where they last saw the finger, once input is on again.
   void queueTouches(TouchPhase phase, Touches touches);
   void queueKeyReleased(int keyCode);
 
@@ -107,9 +127,15 @@ class Director {
  private:
   struct Impl;
   void finishFade();
+  // Through the one-finger rule to the listeners.
   void deliver(TouchPhase phase, const Touches& touches);
+  void deliverLostLift();
   void writeQueuedSaves();
 
+  void journalScene(const Scene& scene);
+  void setInput(bool on);
+
+  DirectorServices services_;
   std::unique_ptr<Impl> impl_;
   double interval_ = 1.0 / 60;
   bool animating_ = true;

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "tests/support/Harness.h"
 
 template <class View>
@@ -25,8 +25,9 @@ class ActivityApp final : public acre::Application {
     director.runWithScene(View::createScene());
     return true;
   }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
+  // As the game does: the frame loop stops and the fingers still down are cancelled.
+  void applicationDidEnterBackground() override { pauseGame(); }
+  void applicationWillEnterForeground() override { resumeGame(); }
 };
 
 template <class View>
