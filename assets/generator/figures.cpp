@@ -121,7 +121,7 @@ void paintFarmer(Frame& f) {
   f.ellipse(252, 365, 19, 19, skin, 3);
   f.bar(118, 390, 112, 570, 22, skin, 3);  // legs
   f.bar(182, 390, 188, 570, 22, skin, 3);
-  f.box(80, 330, 220, 400, 22, Rgb{230, 235, 245}, 3);  // underwear
+  f.box(90, 330, 210, 385, 20, Rgb{230, 235, 245}, 3);  // underwear
   f.box(100, 150, 128, 215, 6, skin, 2);                // neck
   f.box(80, 198, 220, 362, 32, vest, 3);
   f.ellipse(62, 118, 10, 15, skin, 2);  // ears
@@ -257,14 +257,8 @@ void paintBoneBoard(Canvas& c, Rgb fill) {
     Canvas part(static_cast<int>(p.w * f.sx), static_cast<int>(p.h * f.sy));
     Frame pf(part, p.w, p.h);
     paintBoneFigure(pf, p.kind, p.w, p.h, lighter(fill, 0.35f));
-    int ox = static_cast<int>((p.x - p.w / 2) * f.sx);
-    int oy = static_cast<int>((p.y - p.h / 2) * f.sy);
-    for (int y = 0; y < part.height; ++y) {
-      for (int x = 0; x < part.width; ++x) {
-        const uint8_t* q = &part.rgba[(static_cast<size_t>(y) * part.width + x) * 4];
-        if (q[3] > 0) c.blend(ox + x, oy + y, Rgb{q[0], q[1], q[2]}, q[3] / 255.0f * 0.45f);
-      }
-    }
+    blendOver(c, part, static_cast<int>((p.x - p.w / 2) * f.sx),
+              static_cast<int>((p.y - p.h / 2) * f.sy), 0.45f);
   }
 }
 

@@ -112,16 +112,6 @@ bool writeSheet(const std::string& path, const std::vector<PictureSpec>& pics,
   return writePng(path, sheet.width, sheet.height, 3, rgb.data());
 }
 
-// The source over the destination, both straight RGBA of one size.
-void over(Canvas& dst, const Canvas& src) {
-  for (int y = 0; y < src.height; ++y) {
-    for (int x = 0; x < src.width; ++x) {
-      const uint8_t* p = &src.rgba[(static_cast<size_t>(y) * src.width + x) * 4];
-      if (p[3] > 0) dst.blend(x, y, Rgb{p[0], p[1], p[2]}, p[3] / 255.0f);
-    }
-  }
-}
-
 // One of the generator's own shapes painted into the layer's box (mirrored if it says so).
 void paintOwnLayer(Canvas& c, const PictureSpec& p, const DrawingLayer& l) {
   PictureSpec sub;
@@ -130,16 +120,8 @@ void paintOwnLayer(Canvas& c, const PictureSpec& p, const DrawingLayer& l) {
   sub.shape = l.name;
   sub.colour = l.tint.empty() ? p.colour : l.tint;
   Canvas own = paintPicture(sub);
-  int ox = static_cast<int>(std::lround(l.x));
-  int oy = static_cast<int>(std::lround(l.y));
-  for (int y = 0; y < own.height; ++y) {
-    for (int x = 0; x < own.width; ++x) {
-      int sx = l.flip ? own.width - 1 - x : x;
-      int sy = l.vflip ? own.height - 1 - y : y;
-      const uint8_t* q = &own.rgba[(static_cast<size_t>(sy) * own.width + sx) * 4];
-      if (q[3] > 0) c.blend(ox + x, oy + y, Rgb{q[0], q[1], q[2]}, q[3] / 255.0f * l.alpha);
-    }
-  }
+  blendOver(c, own, static_cast<int>(std::lround(l.x)), static_cast<int>(std::lround(l.y)), l.alpha,
+            l.flip, l.vflip);
 }
 
 // The generator's own shape and the drawings of the sets, in the manifest's order. Without the
@@ -153,7 +135,7 @@ Canvas compose(const PictureSpec& p, const DrawingSets* sets, std::string& why) 
       if (i == 0)
         c = shape;
       else
-        over(c, shape);
+        blendOver(c, shape);
     }
     if (i == p.drawing.size()) break;
     if (p.drawing[i].set == "own") {
