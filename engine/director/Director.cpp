@@ -9,6 +9,7 @@
 #include "engine/actions/Action.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/director/Overlay.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawContext.h"
@@ -40,7 +41,12 @@ struct Director::Impl {
   std::optional<Fade> fade;
   std::vector<std::unique_ptr<Node>> released;
   std::deque<QueuedInput> input;
-  std::map<int, Vec2> down;  // touches delivered as began and not yet ended, by id
+  std::map<int, Vec2> down;                // touches delivered as began and not yet ended, by id
+  std::unique_ptr<Overlay> overlay;        // up: drawn last, given all input
+  std::unique_ptr<Overlay> comingOverlay;  // asked for inside a frame, up after the current pass
+  // Fingers that belong to an overlay (put down on it, or taken from the scene when it came up),
+  // by id: the scene hears nothing of them until they have come up.
+  std::map<int, Vec2> overlayFingers;
   std::vector<Save> saves;
   std::vector<Node*> walk;   // reused every frame
   DrawList frame;            // the screen's list, reused every frame
@@ -62,6 +68,25 @@ void journalScene(const Scene& scene) {
 
 void setInput(bool on) {
   if (Engine* e = engineOrNull()) e->events().setEnabled(on);
+}
+
+// Keeps `fingers` (id -> last location) up to date with one touch event.
+void track(std::map<int, Vec2>& fingers, TouchPhase phase, const Touches& touches) {
+  for (const Touch& t : touches) {
+    if (phase == TouchPhase::Began) {
+      fingers[t.id] = t.location;
+    } else if (phase == TouchPhase::Moved) {
+      if (auto it = fingers.find(t.id); it != fingers.end()) it->second = t.location;
+    } else {
+      fingers.erase(t.id);
+    }
+  }
+}
+
+Touches touchesOf(const std::map<int, Vec2>& fingers) {
+  Touches touches;
+  for (const auto& [id, location] : fingers) touches.push_back(Touch{id, location});
+  return touches;
 }
 
 }  // namespace
@@ -142,10 +167,23 @@ void Director::stopAnimation() {
   if (!animating_) return;
   animating_ = false;
   impl_->input.clear();
-  // A finger still down when the app leaves never comes up for the game: it is cancelled.
-  if (impl_->down.empty() || ended_) return;
-  Touches cancelled;
-  for (const auto& [id, location] : impl_->down) cancelled.push_back(Touch{id, location});
+  // A finger still down when the app leaves never comes up for the game: it is cancelled. The
+  // overlay, which stays up, is told of its own.
+  if (ended_) return;
+  cancelSceneTouches(false);
+  if (!impl_->overlayFingers.empty()) {
+    const Touches cancelled = touchesOf(impl_->overlayFingers);
+    impl_->overlayFingers.clear();
+    if (impl_->overlay) impl_->overlay->onTouches(TouchPhase::Cancelled, cancelled);
+  }
+}
+
+// The fingers still down on the scene are cancelled for it; when an overlay takes the screen
+// they are its own from then on.
+void Director::cancelSceneTouches(bool forOverlay) {
+  if (impl_->down.empty()) return;
+  const Touches cancelled = touchesOf(impl_->down);
+  if (forOverlay) impl_->overlayFingers.insert(impl_->down.begin(), impl_->down.end());
   impl_->down.clear();
   if (Engine* engine = engineOrNull()) {
     engine->events().dispatchTouches(TouchPhase::Cancelled, cancelled);
@@ -153,16 +191,76 @@ void Director::stopAnimation() {
 }
 
 void Director::deliver(TouchPhase phase, const Touches& touches) {
-  for (const Touch& t : touches) {
-    if (phase == TouchPhase::Began) {
-      impl_->down[t.id] = t.location;
-    } else if (phase == TouchPhase::Moved) {
-      if (auto it = impl_->down.find(t.id); it != impl_->down.end()) it->second = t.location;
-    } else {
-      impl_->down.erase(t.id);
+  if (impl_->overlay) {
+    track(impl_->overlayFingers, phase, touches);
+    impl_->overlay->onTouches(phase, touches);
+    return;
+  }
+  const Touches* forScene = &touches;
+  Touches rest;
+  if (!impl_->overlayFingers.empty()) {
+    // A finger of an overlay that has gone is still the overlay's: the scene never saw it
+    // begin. A new touch with its id means its end was lost, and it is the scene's.
+    for (const Touch& t : touches) {
+      auto it = impl_->overlayFingers.find(t.id);
+      if (it == impl_->overlayFingers.end()) {
+        rest.push_back(t);
+      } else if (phase == TouchPhase::Began) {
+        impl_->overlayFingers.erase(it);
+        rest.push_back(t);
+      } else if (phase != TouchPhase::Moved) {
+        impl_->overlayFingers.erase(it);
+      }
+    }
+    if (rest.empty()) return;
+    forScene = &rest;
+  }
+  track(impl_->down, phase, *forScene);
+  if (Engine* engine = engineOrNull()) engine->events().dispatchTouches(phase, *forScene);
+}
+
+// Advances the actions of every running node under `root` by dt, over a snapshot of the tree
+// taken now, breadth first. Subtrees without a node that holds actions are left out: an action
+// started during the walk waits for the next frame anyway.
+void Director::stepActionsBelow(Node& root, float dt, std::vector<Node*>& walk) {
+  walk.clear();
+  walk.push_back(&root);
+  for (size_t i = 0; i < walk.size(); ++i) {
+    for (const auto& child : walk[i]->children_) {
+      if (child->actionNodesBelow_ > 0) walk.push_back(child.get());
     }
   }
-  if (Engine* engine = engineOrNull()) engine->events().dispatchTouches(phase, touches);
+  for (Node* node : walk) {
+    if (node->isRunning()) node->stepActions(dt);
+  }
+  walk.clear();
+}
+
+// --- Overlay ------------------------------------------------------------------------------
+
+bool Director::showOverlay(std::unique_ptr<Overlay> overlay) {
+  if (!overlay || ended_ || impl_->overlay || impl_->comingOverlay) return false;
+  impl_->comingOverlay = std::move(overlay);
+  if (!inStep_) raiseOverlay();
+  return true;
+}
+
+void Director::raiseOverlay() {
+  if (!impl_->comingOverlay) return;
+  impl_->overlay = std::move(impl_->comingOverlay);
+  cancelSceneTouches(true);
+  impl_->overlay->onEnter();
+}
+
+void Director::closeOverlay() {
+  impl_->comingOverlay.reset();
+  if (!impl_->overlay) return;
+  if (impl_->overlay->isRunning()) impl_->overlay->onExit();
+  deferRelease(std::move(impl_->overlay));
+}
+
+Overlay* Director::getOverlay() const {
+  return impl_->overlay.get();
 }
 
 void Director::queueTouches(TouchPhase phase, Touches touches) {
@@ -200,37 +298,38 @@ void Director::step(float dt) {
     for (const auto& in : input) {
       if (ended_) break;
       if (!animating_) break;  // a handler sent the app away: the rest is dropped
-      if (in.isKey) {
+      if (in.isKey && impl_->overlay) {
+        impl_->overlay->onKeyReleased(in.keyCode);
+      } else if (in.isKey) {
         engine->events().dispatchKeyReleased(in.keyCode);
       } else {
         deliver(in.phase, in.touches);
       }
+      raiseOverlay();
     }
   }
 
-  // 2. Timers, then per-frame updates.
-  if (engine && !ended_) engine->scheduler().tick(dt);
-
-  // 3. Actions of every running node, over a snapshot of the tree taken now, breadth first.
-  // Subtrees without a node that holds actions are left out: an action started during the walk
-  // waits for the next frame anyway.
-  if (impl_->running && !ended_ && impl_->running->actionNodesBelow_ > 0) {
-    std::vector<Node*>& walk = impl_->walk;
-    walk.clear();
-    walk.push_back(impl_->running.get());
-    for (size_t i = 0; i < walk.size(); ++i) {
-      for (const auto& child : walk[i]->children_) {
-        if (child->actionNodesBelow_ > 0) walk.push_back(child.get());
-      }
+  // 2. Timers, then per-frame updates; while an overlay is up, only its own update runs and
+  // every timer waits.
+  if (engine && !ended_) {
+    if (impl_->overlay) {
+      impl_->overlay->update(dt);
+    } else {
+      engine->scheduler().tick(dt);
+      raiseOverlay();
     }
-    for (Node* node : walk) {
-      if (node->isRunning()) node->stepActions(dt);
-    }
-    walk.clear();
   }
 
-  // 4. The fade.
-  if (impl_->fade && impl_->fade->startFrame != frames_) {
+  // 3. Actions of every running node: the overlay's while one is up, the scene's otherwise.
+  Node* actionRoot =
+      impl_->overlay ? static_cast<Node*>(impl_->overlay.get()) : impl_->running.get();
+  if (actionRoot && !ended_ && actionRoot->actionNodesBelow_ > 0) {
+    stepActionsBelow(*actionRoot, dt, impl_->walk);
+    raiseOverlay();
+  }
+
+  // 4. The fade (held while an overlay is up).
+  if (impl_->fade && !impl_->overlay && impl_->fade->startFrame != frames_) {
     impl_->fade->elapsed += dt;
     if (impl_->fade->elapsed >= impl_->fade->duration - kTimeEpsilon) {
       finishFade();
@@ -249,6 +348,8 @@ void Director::step(float dt) {
     engine->particles().removeUnused();
     engine->textures().releaseUnusedPictures();
   }
+
+  raiseOverlay();  // one asked for while nodes were released
 
   // 6. Drawing and the files of render targets.
   if (renderer_ && drawEveryFrame_ && !ended_) {
@@ -340,6 +441,7 @@ void Director::buildFrame(DrawList& list) const {
   const auto& fade = impl_->fade;
   if (!fade) {
     if (impl_->running) impl_->running->visit(ctx, identity);
+    if (impl_->overlay) impl_->overlay->visit(ctx, identity);
     impl_->lastQuadCount = list.quads.size();
     return;
   }
@@ -367,6 +469,7 @@ void Director::buildFrame(DrawList& list) const {
   quad.v[2] = Vertex{0, s.height, 0, 0, c};
   quad.v[3] = Vertex{s.width, s.height, 1, 0, c};
   list.quads.push_back(quad);
+  if (impl_->overlay) impl_->overlay->visit(ctx, identity);
 }
 
 std::optional<Image> Director::captureFrame() {
@@ -390,6 +493,10 @@ void Director::deferRelease(std::unique_ptr<Node> node) {
 // --- End ----------------------------------------------------------------------------------
 
 void Director::releaseAll() {
+  impl_->comingOverlay.reset();
+  if (impl_->overlay && impl_->overlay->isRunning()) impl_->overlay->onExit();
+  impl_->overlay.reset();
+  impl_->overlayFingers.clear();
   impl_->fade.reset();
   if (impl_->running && impl_->running->isRunning()) impl_->running->onExit();
   impl_->running.reset();
