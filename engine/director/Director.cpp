@@ -310,10 +310,12 @@ void Director::step(float dt) {
   }
 
   // 2. Timers, then per-frame updates; while an overlay is up, only its own update runs and
-  // every timer waits.
+  // every timer waits. The scene is held for the whole frame when an overlay is up now, even
+  // one that goes during the frame: its timers and actions keep in step.
+  Overlay* const held = impl_->overlay.get();  // alive to the end of the frame
   if (engine && !ended_) {
-    if (impl_->overlay) {
-      impl_->overlay->update(dt);
+    if (held) {
+      held->update(dt);
     } else {
       engine->scheduler().tick(dt);
       raiseOverlay();
@@ -321,15 +323,14 @@ void Director::step(float dt) {
   }
 
   // 3. Actions of every running node: the overlay's while one is up, the scene's otherwise.
-  Node* actionRoot =
-      impl_->overlay ? static_cast<Node*>(impl_->overlay.get()) : impl_->running.get();
+  Node* actionRoot = held ? static_cast<Node*>(held) : impl_->running.get();
   if (actionRoot && !ended_ && actionRoot->actionNodesBelow_ > 0) {
     stepActionsBelow(*actionRoot, dt, impl_->walk);
     raiseOverlay();
   }
 
   // 4. The fade (held while an overlay is up).
-  if (impl_->fade && !impl_->overlay && impl_->fade->startFrame != frames_) {
+  if (impl_->fade && !held && impl_->fade->startFrame != frames_) {
     impl_->fade->elapsed += dt;
     if (impl_->fade->elapsed >= impl_->fade->duration - kTimeEpsilon) {
       finishFade();

@@ -11,6 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/app/Engine.h"
+#include "engine/director/Overlay.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "game/GameState.h"
@@ -96,6 +97,7 @@ class Run {
   int inputOffFrames_ = 0;
   bool away_ = false;
   std::string scene_;
+  const acre::Overlay* overlay_ = nullptr;
 };
 
 bool Run::fail(const std::string& what) {
@@ -114,9 +116,18 @@ bool Run::check() {
   }
   live.time = director().time();
   if (director().hasEnded()) return fail("the app ended");
+  const acre::Overlay* overlay = director().getOverlay();
+  if (overlay && overlay != overlay_) {
+    ++result_.overlays;
+    note("an overlay came up");
+  }
+  overlay_ = overlay;
+  result_.storePages = platform_->host().pagesOpened();
+  if (options_.storePageIsFault && result_.storePages > 0) return fail("the store page opened");
   // Time on a loading screen is not play: it takes no touch, and a scene left by a direct
-  // replacement (the settings panel's Home and Levels) leaves input off until its fade.
-  if (!away_ && !engine().events().isEnabled() && scene != "LoadingScreen") {
+  // replacement (the settings panel's Home and Levels) leaves input off until its fade. An
+  // overlay takes the touches whatever the scene's switch says.
+  if (!away_ && !overlay && !engine().events().isEnabled() && scene != "LoadingScreen") {
     if (++inputOffFrames_ > kInputOffLimitFrames) return fail("input off for more than 3 s");
   } else {
     inputOffFrames_ = 0;
@@ -133,11 +144,16 @@ bool Run::frames(int count) {
   return true;
 }
 
-// A point on a sprite on the screen (a button, a tool, a level's area, a piece), or anywhere.
+// A point on a sprite on the screen (a button, a tool, a level's area, a piece, or a key of an
+// overlay that is up, which takes every touch), or anywhere.
 acre::Vec2 Run::target() {
   std::vector<acre::Rect> boxes;
   std::vector<const acre::Node*> walk;
-  if (const acre::Scene* scene = director().getRunningScene()) walk.push_back(scene);
+  if (const acre::Overlay* overlay = director().getOverlay()) {
+    walk.push_back(overlay);
+  } else if (const acre::Scene* scene = director().getRunningScene()) {
+    walk.push_back(scene);
+  }
   while (!walk.empty()) {
     const acre::Node* node = walk.back();
     walk.pop_back();
