@@ -6,7 +6,7 @@
 #include <random>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/base/Random.h"
 
 namespace {

@@ -7,14 +7,17 @@
 #include <map>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Overlay.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/FileLocator.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/journal/Journal.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace acre {
 
@@ -56,20 +59,6 @@ struct Director::Impl {
 
 namespace {
 
-Engine* engineOrNull() {
-  return Engine::exists() ? &Engine::get() : nullptr;
-}
-
-void journalScene(const Scene& scene) {
-  if (Engine* e = engineOrNull()) {
-    e->journal().record("scene", {{"name", std::string(scene.layerName())}});
-  }
-}
-
-void setInput(bool on) {
-  if (Engine* e = engineOrNull()) e->events().setEnabled(on);
-}
-
 // Keeps `fingers` (id -> last location) up to date with one touch event.
 void track(std::map<int, Vec2>& fingers, TouchPhase phase, const Touches& touches) {
   for (const Touch& t : touches) {
@@ -91,7 +80,20 @@ Touches touchesOf(const std::map<int, Vec2>& fingers) {
 
 }  // namespace
 
+void Director::journalScene(const Scene& scene) {
+  if (services_.journal) {
+    services_.journal->record("scene", {{"name", std::string(scene.layerName())}});
+  }
+}
+
+void Director::setInput(bool on) {
+  if (services_.events) services_.events->setEnabled(on);
+}
+
 Director::Director() : impl_(std::make_unique<Impl>()) {}
+
+Director::Director(DirectorServices services)
+    : services_(std::move(services)), impl_(std::make_unique<Impl>()) {}
 
 // A fade still under way ends at once: its old scene goes and input comes back on.
 void Director::finishFade() {
@@ -185,9 +187,7 @@ void Director::cancelSceneTouches(bool forOverlay) {
   const Touches cancelled = touchesOf(impl_->down);
   if (forOverlay) impl_->overlayFingers.insert(impl_->down.begin(), impl_->down.end());
   impl_->down.clear();
-  if (Engine* engine = engineOrNull()) {
-    engine->events().dispatchTouches(TouchPhase::Cancelled, cancelled);
-  }
+  if (services_.events) services_.events->dispatchTouches(TouchPhase::Cancelled, cancelled);
 }
 
 void Director::deliver(TouchPhase phase, const Touches& touches) {
@@ -216,7 +216,7 @@ void Director::deliver(TouchPhase phase, const Touches& touches) {
     forScene = &rest;
   }
   track(impl_->down, phase, *forScene);
-  if (Engine* engine = engineOrNull()) engine->events().dispatchTouches(phase, *forScene);
+  if (services_.events) services_.events->dispatchTouches(phase, *forScene);
 }
 
 // Advances the actions of every running node under `root` by dt, over a snapshot of the tree
@@ -281,18 +281,15 @@ void Director::queueKeyReleased(int keyCode) {
 
 void Director::step(float dt) {
   if (ended_) return;
-  Engine* engine = engineOrNull();
   inStep_ = true;
   ++frames_;
   time_ += dt;
-  if (engine) {
-    engine->journal().setTime(time_);
-    engine->scheduler().beginFrame();
-  }
+  if (services_.journal) services_.journal->setTime(time_);
+  if (services_.scheduler) services_.scheduler->beginFrame();
 
   // 1. Input queued since the last frame (taking the queue makes a new one: only when there is
   // input, so a frame without any allocates nothing).
-  if (engine && !impl_->input.empty()) {
+  if (services_.events && !impl_->input.empty()) {
     std::deque<Impl::QueuedInput> input = std::move(impl_->input);
     impl_->input.clear();
     for (const auto& in : input) {
@@ -301,7 +298,7 @@ void Director::step(float dt) {
       if (in.isKey && impl_->overlay) {
         impl_->overlay->onKeyReleased(in.keyCode);
       } else if (in.isKey) {
-        engine->events().dispatchKeyReleased(in.keyCode);
+        services_.events->dispatchKeyReleased(in.keyCode);
       } else {
         deliver(in.phase, in.touches);
       }
@@ -313,13 +310,11 @@ void Director::step(float dt) {
   // every timer waits. The scene is held for the whole frame when an overlay is up now, even
   // one that goes during the frame: its timers and actions keep in step.
   Overlay* const held = impl_->overlay.get();  // alive to the end of the frame
-  if (engine && !ended_) {
-    if (held) {
-      held->update(dt);
-    } else {
-      engine->scheduler().tick(dt);
-      raiseOverlay();
-    }
+  if (!ended_ && held) {
+    held->update(dt);
+  } else if (!ended_ && services_.scheduler) {
+    services_.scheduler->tick(dt);
+    raiseOverlay();
   }
 
   // 3. Actions of every running node: the overlay's while one is up, the scene's otherwise.
@@ -343,11 +338,9 @@ void Director::step(float dt) {
     impl_->released.clear();
     batch.clear();
   }
-  if (impl_->sceneLeft && engine) {
+  if (impl_->sceneLeft && services_.sceneReleased) {
     impl_->sceneLeft = false;
-    // Particle files first: their pictures are then unused too, and go with the others.
-    engine->particles().removeUnused();
-    engine->textures().releaseUnusedPictures();
+    services_.sceneReleased();
   }
 
   raiseOverlay();  // one asked for while nodes were released
@@ -380,9 +373,8 @@ void Director::writeQueuedSaves() {
       logError("could not encode " + save.fileName);
       continue;
     }
-    Engine* engine = engineOrNull();
-    if (!engine) continue;
-    std::optional<std::filesystem::path> file = engine->files().writableFile(save.fileName);
+    if (!services_.files) continue;
+    std::optional<std::filesystem::path> file = services_.files->writableFile(save.fileName);
     if (!file) {
       logError("not a plain file name: " + save.fileName);
       continue;
@@ -393,8 +385,10 @@ void Director::writeQueuedSaves() {
       logError("could not write " + save.fileName + ": " + why);
       continue;
     }
-    engine->journal().record(
-        "file", {{"name", save.fileName}, {"bytes", static_cast<int64_t>(png.size())}});
+    if (services_.journal) {
+      services_.journal->record(
+          "file", {{"name", save.fileName}, {"bytes", static_cast<int64_t>(png.size())}});
+    }
     save.target->saveState_ = RenderTarget::SaveState::kWritten;
   }
 }
@@ -509,7 +503,7 @@ void Director::releaseAll() {
 
 void Director::end() {
   if (ended_) return;
-  if (Engine* e = engineOrNull()) e->journal().record("quit", {});
+  if (services_.journal) services_.journal->record("quit", {});
   ended_ = true;
   animating_ = false;
   impl_->input.clear();

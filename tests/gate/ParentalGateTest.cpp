@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/Overlay.h"
 #include "engine/node/Sprite.h"
 #include "scenes/HorseView.h"
