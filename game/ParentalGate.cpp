@@ -3,11 +3,12 @@
 // are the same with or without a gate.
 #include "game/ParentalGate.h"
 
+#include <iterator>
 #include <random>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
@@ -16,11 +17,12 @@ using acre::Vec2;
 // The panel in the middle of the screen, the close box in its top-right corner.
 constexpr Vec2 kPanelAt{512, 384};
 constexpr Vec2 kCloseBoxAt{800, 592};
-// The question on one row: tens and units of the first term, plus, the second term, equals,
-// and the two answer boxes.
+// The question on one row: tens and units of the first term side by side, plus, the second
+// term, equals, and the two answer boxes side by side.
 constexpr float kQuestionY = 510;
-constexpr float kQuestionX0 = 281, kQuestionStep = 66;
 enum QuestionPlace { kFirstTens, kFirstUnits, kPlus, kSecondTens, kSecondUnits, kEquals, kAnswer };
+constexpr float kQuestionX[] = {268, 324, 404, 484, 540, 620, 700, 756};
+static_assert(std::size(kQuestionX) == kAnswer + 2);
 // The ten digit keys in two rows of five (each opening deals the digits to these places anew),
 // the tick under them.
 constexpr int kKeyColumns = 5;
@@ -43,7 +45,7 @@ std::string keyPicture(int digit) {
 }
 
 Vec2 questionPlace(int place) {
-  return {kQuestionX0 + kQuestionStep * static_cast<float>(place), kQuestionY};
+  return {kQuestionX[place], kQuestionY};
 }
 
 const char* outcomeName(int outcome) {
