@@ -200,22 +200,22 @@ struct WayOut {
   std::function<void(Harness&)> leave;
 };
 
-// The horse scene with a more-apps press behind it, the gate up: the first tool is the child's.
-std::unique_ptr<Harness> horseWithGate() {
-  auto game = toHorse();
-  game->tap(kActivityMore);
+// The game with its more-apps button pressed 0.8 s ago: the gate is up.
+std::unique_ptr<Harness> pressedMore(std::unique_ptr<Harness> game, Vec2 more) {
+  game->tap(more);
   game->advance(0.8);
   EXPECT_TRUE(gateUp(*game));
   return game;
 }
 
-// The title screen with the gate up over its pulsing buttons and walking animals.
+// The horse scene, its first tool the child's.
+std::unique_ptr<Harness> horseWithGate() {
+  return pressedMore(toHorse(), kActivityMore);
+}
+
+// The title screen, its buttons pulsing and its clouds drifting under the gate.
 std::unique_ptr<Harness> titleWithGate() {
-  auto game = toTitle();
-  game->tap(kTitleMore);
-  game->advance(0.8);
-  EXPECT_TRUE(gateUp(*game));
-  return game;
+  return pressedMore(toTitle(), kTitleMore);
 }
 
 struct Place {
@@ -302,161 +302,78 @@ std::string wrongAnswer(Harness& game) {
   return std::to_string(right == 98 ? right - 1 : right + 1);
 }
 
+// The ways out, each as a grown-up's or a child's hands do it.
+void wrongSum(Harness& g) {
+  typeOnGate(g, wrongAnswer(g));
+  tapPicture(g, "ParentalGate_Tick.png");
+}
+
+void tickBeforeTheDigits(Harness& g) {
+  typeOnGate(g, rightAnswer(g).substr(0, 1));
+  tapPicture(g, "ParentalGate_Tick.png");
+}
+
+void thirdDigit(Harness& g) {
+  const std::string answer = rightAnswer(g);
+  typeOnGate(g, answer + answer[0]);
+}
+
+void closeBox(Harness& g) {
+  typeOnGate(g, rightAnswer(g).substr(0, 1));
+  tapPicture(g, "ParentalGate_Close.png");
+}
+
+void touchOffThePanel(Harness& g) {
+  g.tap(kOffThePanel);
+}
+
+// A second finger on the next key while the first is still down.
+void secondFinger(Harness& g) {
+  const std::string answer = rightAnswer(g);
+  auto& director = g.engine().director();
+  const acre::Touch first{1, keyOf(g, answer[0])}, second{2, keyOf(g, answer[1])};
+  director.queueTouches(acre::TouchPhase::Began, {first});
+  g.step();
+  director.queueTouches(acre::TouchPhase::Began, {second});
+  g.step();
+  director.queueTouches(acre::TouchPhase::Ended, {second});
+  director.queueTouches(acre::TouchPhase::Ended, {first});
+  g.step();
+}
+
+void tenSecondsWithoutATouch(Harness& g) {
+  g.tap(kPanelMargin);  // the panel between the keys: no answer, but a touch
+  g.advance(kTimeout - 0.1);
+  EXPECT_TRUE(gateUp(g));
+  int frames = 0;
+  while (gateUp(g) && frames < 60) {
+    g.step();
+    ++frames;
+  }
+  EXPECT_LE(frames, 12);
+}
+
+void backKey(Harness& g) {
+  typeOnGate(g, rightAnswer(g));
+  g.keyBack();
+}
+
+const WayOut kWaysOut[] = {
+    {"WrongSum", "wrong", wrongSum},
+    {"TickBeforeTheDigits", "wrong", tickBeforeTheDigits},
+    {"ThirdDigit", "wrong", thirdDigit},
+    {"CloseBox", "closed", closeBox},
+    {"TouchOffThePanel", "closed", touchOffThePanel},
+    {"SecondFinger", "closed", secondFinger},
+    {"TenSecondsWithoutATouch", "timeout", tenSecondsWithoutATouch},
+    {"BackKey", "back", backKey},
+};
+
+const Place kPlaces[] = {{"Title", titleWithGate, true}, {"Horse", horseWithGate, false}};
+
 INSTANTIATE_TEST_SUITE_P(Gate, EveryWayOut,
-                         ::testing::
-                             Combine(::testing::Values(Place{"Title", titleWithGate, true}, Place{"Horse", horseWithGate, false}), ::testing::
-                                                                                                                                       Values(WayOut{"WrongSum",
-                                                                                                                                                     "wrong",
-                                                                                                                                                     [](Harness&
-                                                                                                                                                            g) {
-                                                                                                                                                       typeOnGate(
-                                                                                                                                                           g,
-                                                                                                                                                           wrongAnswer(
-                                                                                                                                                               g));
-                                                                                                                                                       tapPicture(
-                                                                                                                                                           g,
-                                                                                                                                                           "ParentalGate_Tick.png");
-                                                                                                                                                     }},
-                                                                                                                                              WayOut{
-                                                                                                                                                  "TickBeforeTheDigits",
-                                                                                                                                                  "wrong",
-                                                                                                                                                  [](Harness&
-                                                                                                                                                         g) {
-                                                                                                                                                    typeOnGate(
-                                                                                                                                                        g,
-                                                                                                                                                        rightAnswer(
-                                                                                                                                                            g)
-                                                                                                                                                            .substr(
-                                                                                                                                                                0,
-                                                                                                                                                                1));
-                                                                                                                                                    tapPicture(
-                                                                                                                                                        g,
-                                                                                                                                                        "ParentalGate_Tick.png");
-                                                                                                                                                  }},
-                                                                                                                                              WayOut{
-                                                                                                                                                  "ThirdDigit",
-                                                                                                                                                  "wrong",
-                                                                                                                                                  [](Harness&
-                                                                                                                                                         g) {
-                                                                                                                                                    typeOnGate(
-                                                                                                                                                        g,
-                                                                                                                                                        rightAnswer(
-                                                                                                                                                            g) +
-                                                                                                                                                            rightAnswer(
-                                                                                                                                                                g)
-                                                                                                                                                                .substr(
-                                                                                                                                                                    0,
-                                                                                                                                                                    1));
-                                                                                                                                                  }},
-                                                                                                                                              WayOut{
-                                                                                                                                                  "CloseBox",
-                                                                                                                                                  "closed",
-                                                                                                                                                  [](Harness&
-                                                                                                                                                         g) {
-                                                                                                                                                    typeOnGate(
-                                                                                                                                                        g,
-                                                                                                                                                        rightAnswer(
-                                                                                                                                                            g)
-                                                                                                                                                            .substr(
-                                                                                                                                                                0,
-                                                                                                                                                                1));
-                                                                                                                                                    tapPicture(
-                                                                                                                                                        g,
-                                                                                                                                                        "ParentalGate_Close.png");
-                                                                                                                                                  }},
-                                                                                                                                              WayOut{
-                                                                                                                                                  "TouchOffThePanel",
-                                                                                                                                                  "closed",
-                                                                                                                                                  [](Harness&
-                                                                                                                                                         g) {
-                                                                                                                                                    g.tap(
-                                                                                                                                                        kOffThePanel);
-                                                                                                                                                  }},
-                                                                                                                                              WayOut{
-                                                                                                                                                  "SecondFinger",
-                                                                                                                                                  "closed",
-                                                                                                                                                  [](Harness&
-                                                                                                                                                         g) {
-                                                                                                                                                    // A second finger on the next key while the first is still down.
-                                                                                                                                                    const std::string
-                                                                                                                                                        answer = rightAnswer(
-                                                                                                                                                            g);
-                                                                                                                                                    auto& director =
-                                                                                                                                                        g.engine()
-                                                                                                                                                            .director();
-                                                                                                                                                    const acre::Touch first{
-                                                                                                                                                        1,
-                                                                                                                                                        keyOf(
-                                                                                                                                                            g,
-                                                                                                                                                            answer
-                                                                                                                                                                [0])},
-                                                                                                                                                        second{
-                                                                                                                                                            2,
-                                                                                                                                                            keyOf(
-                                                                                                                                                                g,
-                                                                                                                                                                answer
-                                                                                                                                                                    [1])};
-                                                                                                                                                    director
-                                                                                                                                                        .queueTouches(
-                                                                                                                                                            acre::TouchPhase::
-                                                                                                                                                                Began,
-                                                                                                                                                            {first});
-                                                                                                                                                    g.step();
-                                                                                                                                                    director
-                                                                                                                                                        .queueTouches(
-                                                                                                                                                            acre::TouchPhase::
-                                                                                                                                                                Began,
-                                                                                                                                                            {second});
-                                                                                                                                                    g.step();
-                                                                                                                                                    director
-                                                                                                                                                        .queueTouches(
-                                                                                                                                                            acre::TouchPhase::
-                                                                                                                                                                Ended,
-                                                                                                                                                            {second});
-                                                                                                                                                    director
-                                                                                                                                                        .queueTouches(
-                                                                                                                                                            acre::TouchPhase::
-                                                                                                                                                                Ended,
-                                                                                                                                                            {first});
-                                                                                                                                                    g.step();
-                                                                                                                                                  }},
-                                                                                                                                              WayOut{
-                                                                                                                                                  "TenSecondsWithoutATouch",
-                                                                                                                                                  "timeout",
-                                                                                                                                                  [](Harness&
-                                                                                                                                                         g) {
-                                                                                                                                                    g.tap(
-                                                                                                                                                        kPanelMargin);  // the panel between the keys: no answer, a touch
-                                                                                                                                                    g.advance(
-                                                                                                                                                        kTimeout -
-                                                                                                                                                        0.1);
-                                                                                                                                                    EXPECT_TRUE(gateUp(
-                                                                                                                                                        g));
-                                                                                                                                                    int frames =
-                                                                                                                                                        0;
-                                                                                                                                                    while (
-                                                                                                                                                        gateUp(
-                                                                                                                                                            g) &&
-                                                                                                                                                        frames <
-                                                                                                                                                            60) {
-                                                                                                                                                      g.step();
-                                                                                                                                                      ++frames;
-                                                                                                                                                    }
-                                                                                                                                                    EXPECT_LE(
-                                                                                                                                                        frames,
-                                                                                                                                                        12);
-                                                                                                                                                  }},
-                                                                                                                                              WayOut{
-                                                                                                                                                  "BackKey",
-                                                                                                                                                  "back",
-                                                                                                                                                  [](Harness&
-                                                                                                                                                         g) {
-                                                                                                                                                    typeOnGate(
-                                                                                                                                                        g,
-                                                                                                                                                        rightAnswer(
-                                                                                                                                                            g));
-                                                                                                                                                    g.keyBack();
-                                                                                                                                                  }})),
+                         ::testing::Combine(::testing::ValuesIn(kPlaces),
+                                            ::testing::ValuesIn(kWaysOut)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   std::get<1>(info.param).name;
