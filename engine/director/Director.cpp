@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 
 #include "engine/actions/Action.h"
@@ -35,6 +36,18 @@ struct Director::Impl {
     std::shared_ptr<RenderTarget> target;
     std::string fileName;
   };
+  // What the worker made of a file it encoded and wrote: its size, or the error line.
+  struct Written {
+    size_t bytes = 0;
+    std::string error;
+  };
+  // A file on the worker, taken back at its frame.
+  struct Writing {
+    std::shared_ptr<RenderTarget> target;
+    std::string fileName;
+    std::future<Written> result;
+    uint64_t dueFrame = 0;
+  };
 
   std::unique_ptr<Scene> running;
   std::optional<Fade> fade;
@@ -42,6 +55,7 @@ struct Director::Impl {
   std::deque<QueuedInput> input;
   std::map<int, Vec2> down;  // touches delivered as began and not yet ended, by id
   std::vector<Save> saves;
+  std::vector<Writing> writing;
   std::vector<Node*> walk;   // reused every frame
   DrawList frame;            // the screen's list, reused every frame
   bool sceneLeft = false;    // a scene was let go this frame: its pictures go after it
@@ -255,6 +269,7 @@ void Director::step(float dt) {
     buildFrame(impl_->frame);
     renderer_->drawScreen(impl_->frame);
   }
+  takeWrittenFiles();
   writeQueuedSaves();
   inStep_ = false;
 }
@@ -263,7 +278,8 @@ void Director::writeQueuedSaves() {
   if (!renderer_ || impl_->saves.empty()) return;
   std::vector<Impl::Save> saves = std::move(impl_->saves);
   impl_->saves.clear();
-  for (const auto& save : saves) {
+  Engine* engine = engineOrNull();
+  for (auto& save : saves) {
     // Failed unless it gets to the end.
     save.target->saveState_ = RenderTarget::SaveState::kFailed;
     const TexturePtr& texture = save.target->getTexture();
@@ -272,28 +288,59 @@ void Director::writeQueuedSaves() {
       logError("could not read the picture for " + save.fileName);
       continue;
     }
-    // The target's pixels are stored bottom row first; the file shows the picture upright.
-    const std::vector<uint8_t> png = encodePng(pixels->flippedVertically());
-    if (png.empty()) {
-      logError("could not encode " + save.fileName);
-      continue;
-    }
-    Engine* engine = engineOrNull();
     if (!engine) continue;
     std::optional<std::filesystem::path> file = engine->files().writableFile(save.fileName);
     if (!file) {
       logError("not a plain file name: " + save.fileName);
       continue;
     }
-    std::string why;
-    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-    if (!writeFileAtomically(*file, bytes, &why)) {
-      logError("could not write " + save.fileName + ": " + why);
+    // Encoding takes longer than a frame: the worker does it, and writes the file.
+    save.target->saveState_ = RenderTarget::SaveState::kPending;
+    auto job = [image = std::move(*pixels), path = std::move(*file), name = save.fileName] {
+      Impl::Written written;
+      // The target's pixels are stored bottom row first; the file shows the picture upright.
+      const std::vector<uint8_t> png = encodePng(image.flippedVertically());
+      if (png.empty()) {
+        written.error = "could not encode " + name;
+        return written;
+      }
+      std::string why;
+      const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+      if (!writeFileAtomically(path, bytes, &why)) {
+        written.error = "could not write " + name + ": " + why;
+        return written;
+      }
+      written.bytes = png.size();
+      return written;
+    };
+    impl_->writing.push_back(Impl::Writing{std::move(save.target), std::move(save.fileName),
+                                           engine->worker().run(std::move(job)),
+                                           frames_ + kFileFrames});
+  }
+}
+
+void Director::takeWrittenFiles() {
+  auto& writing = impl_->writing;
+  for (size_t i = 0; i < writing.size();) {
+    if (writing[i].dueFrame > frames_) {
+      ++i;
       continue;
     }
-    engine->journal().record(
-        "file", {{"name", save.fileName}, {"bytes", static_cast<int64_t>(png.size())}});
-    save.target->saveState_ = RenderTarget::SaveState::kWritten;
+    Impl::Writing done = std::move(writing[i]);
+    writing.erase(writing.begin() + static_cast<std::ptrdiff_t>(i));
+    // Waits, in the rare case that the worker is not through yet: the file is told at its
+    // frame, however fast the machine.
+    const Impl::Written written = done.result.get();
+    if (!written.error.empty()) {
+      logError(written.error);
+      done.target->saveState_ = RenderTarget::SaveState::kFailed;
+      continue;
+    }
+    if (Engine* engine = engineOrNull()) {
+      engine->journal().record(
+          "file", {{"name", done.fileName}, {"bytes", static_cast<int64_t>(written.bytes)}});
+    }
+    done.target->saveState_ = RenderTarget::SaveState::kWritten;
   }
 }
 
@@ -395,6 +442,9 @@ void Director::releaseAll() {
   impl_->running.reset();
   impl_->released.clear();
   impl_->saves.clear();
+  // Files on the worker are still written (it finishes its jobs before the engine goes), but
+  // no longer told.
+  impl_->writing.clear();
   impl_->input.clear();
   impl_->down.clear();
 }

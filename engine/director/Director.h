@@ -90,8 +90,11 @@ class Director {
   void buildFrame(DrawList& list) const;
   // Draws the current frame at once and returns it as RGBA (1024 x 768 headless).
   std::optional<Image> captureFrame();
-  // Render targets waiting for their file to be written on the next render.
+  // Render targets waiting for their file to be written on the next render. The pixels are
+  // read then; the worker encodes and writes the file, which is told (journal, save state)
+  // kFileFrames frames later, at the end of that frame: the same frame on every machine.
   void queueSave(std::shared_ptr<RenderTarget> target, std::string fileName);
+  static constexpr uint64_t kFileFrames = 36;
 
   // --- Release ----------------------------------------------------------------------------
   // Nodes removed during a frame are released at its end.
@@ -109,6 +112,8 @@ class Director {
   void finishFade();
   void deliver(TouchPhase phase, const Touches& touches);
   void writeQueuedSaves();
+  // Tells the files the worker has written whose frame has come (waiting for one not done).
+  void takeWrittenFiles();
 
   std::unique_ptr<Impl> impl_;
   double interval_ = 1.0 / 60;

@@ -205,7 +205,7 @@ TEST_F(EngineServicesTest, ARenderTargetDrawsTheNodeWithItsWorldTransform) {
   engine.director().setRenderer(nullptr);
 }
 
-TEST_F(EngineServicesTest, ASavedRenderTargetIsWrittenUprightOnTheNextFrame) {
+TEST_F(EngineServicesTest, ASavedRenderTargetIsWrittenUpright) {
   Engine engine(config());
   RecordingRenderer renderer;
   engine.director().setRenderer(&renderer);
@@ -218,7 +218,7 @@ TEST_F(EngineServicesTest, ASavedRenderTargetIsWrittenUprightOnTheNextFrame) {
   }  // the director keeps the target until it is written
   const auto file = dir.path() / "writable" / "ImageSave.png";
   EXPECT_FALSE(std::filesystem::exists(file));
-  engine.director().step(kFrame);
+  for (uint64_t i = 0; i <= Director::kFileFrames; ++i) engine.director().step(kFrame);
   auto saved = loadPng(file);
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->width, 8);

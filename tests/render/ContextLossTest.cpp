@@ -216,7 +216,7 @@ TEST_F(ContextLoss, TheNextFrameIsTheSamePictureAndThePendingPhotoIsWhole) {
   layer->addChild(std::move(particles));
   for (int i = 0; i < 30; ++i) director().step(1.0f / 60);  // the burst is out
 
-  // The photo of the layer is asked for; it is written on the next frame.
+  // The photo of the layer is asked for; it is read on the next frame.
   auto photo = acre::RenderTarget::create(1024, 768);
   photo->begin();
   photo->visit(*layer);
@@ -243,8 +243,9 @@ TEST_F(ContextLoss, TheNextFrameIsTheSamePictureAndThePendingPhotoIsWhole) {
   EXPECT_EQ(differingPixels(after, before), 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-  // The photo is written from its drawing, made again in the new context.
-  director().step(1.0f / 60);
+  // The photo is read from its drawing, made again in the new context, on the next frame, and
+  // written by the worker.
+  for (uint64_t i = 0; i <= acre::Director::kFileFrames; ++i) director().step(1.0f / 60);
   const auto written = acre::loadPng(dir_ / "ImageSave.png");
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(differingPixels(*written, photoPixels->flippedVertically()), 0);
