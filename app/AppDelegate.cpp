@@ -2,6 +2,7 @@
 // scene table.
 #include "app/AppDelegate.h"
 
+#include "app/ScenePictures.h"
 #include "engine/app/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
@@ -44,7 +45,7 @@ void registerScenes() {
   SceneRouter::clear();
   SceneRouter::registerLoadingScreen(&LoadingScreen::createScene);
   for (const SceneEntry& entry : kSceneTable) {
-    SceneRouter::registerScene(entry.sceneCode, entry.create);
+    SceneRouter::registerScene(entry.sceneCode, entry.create, scenePictures(entry.sceneCode));
   }
 }
 

@@ -41,7 +41,7 @@ Engine::Engine(EngineConfig config)
       store_(journal_, config.writablePath / KeyValueStore::kFileName),
       host_(journal_, hostOf(config, ownHost_)),
       random_(config.seed),
-      textures_(files_),
+      textures_(files_, &worker_),
       particles_(files_, textures_) {
   files_.setSearchPath(config.assetPaths);
   files_.setWritablePath(config.writablePath);

@@ -269,6 +269,15 @@ void Director::step(float dt) {
     buildFrame(impl_->frame);
     renderer_->drawScreen(impl_->frame);
   }
+  // Pictures decoded ahead for the next scene go to the renderer a few a frame, so that no
+  // frame uploads many.
+  if (renderer_ && engine && engine->textures().decodingAhead() > 0) {
+    for (int i = 0; i < kUploadsPerFrame; ++i) {
+      TexturePtr texture = engine->textures().nextDecodedAhead();
+      if (!texture) break;
+      renderer_->prepareTexture(*texture);
+    }
+  }
   takeWrittenFiles();
   writeQueuedSaves();
   inStep_ = false;

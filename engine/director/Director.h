@@ -95,6 +95,8 @@ class Director {
   // kFileFrames frames later, at the end of that frame: the same frame on every machine.
   void queueSave(std::shared_ptr<RenderTarget> target, std::string fileName);
   static constexpr uint64_t kFileFrames = 36;
+  // Pictures decoded ahead that the renderer is given to upload in one frame.
+  static constexpr int kUploadsPerFrame = 2;
 
   // --- Release ----------------------------------------------------------------------------
   // Nodes removed during a frame are released at its end.

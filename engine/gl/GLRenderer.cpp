@@ -487,6 +487,12 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
   return calls;
 }
 
+void GLRenderer::prepareTexture(const Texture& texture) {
+  if (contextLost_ || !texture.image()) return;  // render targets are made when drawn
+  collectGarbage(kMaxSpareTargets);
+  resident(texture, true, false);
+}
+
 void GLRenderer::drawScreen(const DrawList& list) {
   drawCallsLastFrame_ =
       drawList(list, screenFramebuffer_, surfaceWidth_, surfaceHeight_, list.clear);

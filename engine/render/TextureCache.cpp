@@ -4,6 +4,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Worker.h"
 #include "engine/files/FileLocator.h"
 
 namespace acre {
@@ -26,24 +27,69 @@ Image checkerboard() {
 
 }  // namespace
 
+TextureCache::Decoded TextureCache::decode(const std::string& name, const uint8_t* data,
+                                           size_t size) {
+  Decoded decoded;
+  if (auto image = decodePng(data, size, &decoded.why)) {
+    decoded.texture = Texture::fromPicture(name, std::move(*image));
+  }
+  return decoded;
+}
+
+TextureCache::Decoded& TextureCache::finish(Ahead& ahead) {
+  if (!ahead.done) ahead.done = ahead.pending.get();
+  return *ahead.done;
+}
+
 TexturePtr TextureCache::addImage(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
 
   TexturePtr texture;
-  const AssetBytes png = files_.read(name);
-  if (png.ok()) {
-    std::string why;
-    if (auto image = decodePng(png.data(), png.size(), &why)) {
-      texture = Texture::fromPicture(name, std::move(*image));
-    } else {
-      logError("unreadable picture: " + name + ": " + why);
-    }
+  std::optional<Decoded> decoded;
+  if (auto ahead = ahead_.find(name); ahead != ahead_.end()) {
+    decoded = std::move(finish(ahead->second));
+    ahead_.erase(ahead);
+  } else if (const AssetBytes png = files_.read(name); png.ok()) {
+    decoded = decode(name, png.data(), png.size());
   } else {
     logAssetProblem("picture", name, png.status, png.why);
+  }
+  if (decoded) {
+    texture = std::move(decoded->texture);
+    if (!texture) logError("unreadable picture: " + name + ": " + decoded->why);
   }
   if (!texture) texture = std::make_shared<Texture>(name, checkerboard(), true);
   textures_.emplace(name, texture);
   return texture;
+}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& names) {
+  ahead_.clear();
+  if (!worker_) return;
+  for (const std::string& name : names) {
+    if (textures_.count(name) || ahead_.count(name)) continue;
+    AssetBytes png = files_.read(name);
+    if (!png.ok()) continue;
+    // The job owns its copy of the name and the bytes; it touches nothing else.
+    auto job = [name, png = std::move(png)] { return decode(name, png.data(), png.size()); };
+    ahead_[name].pending = worker_->run(std::move(job));
+  }
+}
+
+TexturePtr TextureCache::nextDecodedAhead() {
+  for (auto& [name, ahead] : ahead_) {
+    if (ahead.givenOut || (!ahead.done && !Worker::isReady(ahead.pending))) continue;
+    ahead.givenOut = true;
+    if (TexturePtr texture = finish(ahead).texture) return texture;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> TextureCache::names() const {
+  std::vector<std::string> names;
+  names.reserve(textures_.size());
+  for (const auto& entry : textures_) names.push_back(entry.first);
+  return names;
 }
 
 void TextureCache::removeUnusedTextures() {
