@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/ScenePictures.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"

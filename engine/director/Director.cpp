@@ -8,13 +8,18 @@
 #include <map>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Worker.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/FileLocator.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/journal/Journal.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace acre {
 
@@ -62,25 +67,20 @@ struct Director::Impl {
   size_t lastQuadCount = 0;  // frames look alike: a new list starts with room for as many
 };
 
-namespace {
-
-Engine* engineOrNull() {
-  return Engine::exists() ? &Engine::get() : nullptr;
-}
-
-void journalScene(const Scene& scene) {
-  if (Engine* e = engineOrNull()) {
-    e->journal().record("scene", {{"name", std::string(scene.layerName())}});
+void Director::journalScene(const Scene& scene) {
+  if (services_.journal) {
+    services_.journal->record("scene", {{"name", std::string(scene.layerName())}});
   }
 }
 
-void setInput(bool on) {
-  if (Engine* e = engineOrNull()) e->events().setEnabled(on);
+void Director::setInput(bool on) {
+  if (services_.events) services_.events->setEnabled(on);
 }
 
-}  // namespace
-
 Director::Director() : impl_(std::make_unique<Impl>()) {}
+
+Director::Director(DirectorServices services)
+    : services_(std::move(services)), impl_(std::make_unique<Impl>()) {}
 
 // A fade still under way ends at once: its old scene goes and input comes back on.
 void Director::finishFade() {
@@ -161,9 +161,7 @@ void Director::stopAnimation() {
   Touches cancelled;
   for (const auto& [id, location] : impl_->down) cancelled.push_back(Touch{id, location});
   impl_->down.clear();
-  if (Engine* engine = engineOrNull()) {
-    engine->events().dispatchTouches(TouchPhase::Cancelled, cancelled);
-  }
+  if (services_.events) services_.events->dispatchTouches(TouchPhase::Cancelled, cancelled);
 }
 
 void Director::deliver(TouchPhase phase, const Touches& touches) {
@@ -176,7 +174,7 @@ void Director::deliver(TouchPhase phase, const Touches& touches) {
       impl_->down.erase(t.id);
     }
   }
-  if (Engine* engine = engineOrNull()) engine->events().dispatchTouches(phase, touches);
+  if (services_.events) services_.events->dispatchTouches(phase, touches);
 }
 
 void Director::queueTouches(TouchPhase phase, Touches touches) {
@@ -197,25 +195,22 @@ void Director::queueKeyReleased(int keyCode) {
 
 void Director::step(float dt) {
   if (ended_) return;
-  Engine* engine = engineOrNull();
   inStep_ = true;
   ++frames_;
   time_ += dt;
-  if (engine) {
-    engine->journal().setTime(time_);
-    engine->scheduler().beginFrame();
-  }
+  if (services_.journal) services_.journal->setTime(time_);
+  if (services_.scheduler) services_.scheduler->beginFrame();
 
   // 1. Input queued since the last frame (taking the queue makes a new one: only when there is
   // input, so a frame without any allocates nothing).
-  if (engine && !impl_->input.empty()) {
+  if (services_.events && !impl_->input.empty()) {
     std::deque<Impl::QueuedInput> input = std::move(impl_->input);
     impl_->input.clear();
     for (const auto& in : input) {
       if (ended_) break;
       if (!animating_) break;  // a handler sent the app away: the rest is dropped
       if (in.isKey) {
-        engine->events().dispatchKeyReleased(in.keyCode);
+        services_.events->dispatchKeyReleased(in.keyCode);
       } else {
         deliver(in.phase, in.touches);
       }
@@ -223,7 +218,7 @@ void Director::step(float dt) {
   }
 
   // 2. Timers, then per-frame updates.
-  if (engine && !ended_) engine->scheduler().tick(dt);
+  if (services_.scheduler && !ended_) services_.scheduler->tick(dt);
 
   // 3. Actions of every running node, over a snapshot of the tree taken now, breadth first.
   // Subtrees without a node that holds actions are left out: an action started during the walk
@@ -257,11 +252,9 @@ void Director::step(float dt) {
     impl_->released.clear();
     batch.clear();
   }
-  if (impl_->sceneLeft && engine) {
+  if (impl_->sceneLeft && services_.sceneReleased) {
     impl_->sceneLeft = false;
-    // Particle files first: their pictures are then unused too, and go with the others.
-    engine->particles().removeUnused();
-    engine->textures().releaseUnusedPictures();
+    services_.sceneReleased();
   }
 
   // 6. Drawing and the files of render targets.
@@ -271,9 +264,9 @@ void Director::step(float dt) {
   }
   // Pictures decoded ahead for the next scene go to the renderer a few a frame, so that no
   // frame uploads many.
-  if (renderer_ && engine && engine->textures().decodingAhead() > 0) {
+  if (renderer_ && services_.textures && services_.textures->decodingAhead() > 0) {
     for (int i = 0; i < kUploadsPerFrame; ++i) {
-      TexturePtr texture = engine->textures().nextDecodedAhead();
+      TexturePtr texture = services_.textures->nextDecodedAhead();
       if (!texture) break;
       renderer_->prepareTexture(*texture);
     }
@@ -287,7 +280,6 @@ void Director::writeQueuedSaves() {
   if (!renderer_ || impl_->saves.empty()) return;
   std::vector<Impl::Save> saves = std::move(impl_->saves);
   impl_->saves.clear();
-  Engine* engine = engineOrNull();
   for (auto& save : saves) {
     // Failed unless it gets to the end.
     save.target->saveState_ = RenderTarget::SaveState::kFailed;
@@ -297,8 +289,8 @@ void Director::writeQueuedSaves() {
       logError("could not read the picture for " + save.fileName);
       continue;
     }
-    if (!engine) continue;
-    std::optional<std::filesystem::path> file = engine->files().writableFile(save.fileName);
+    if (!services_.files) continue;
+    std::optional<std::filesystem::path> file = services_.files->writableFile(save.fileName);
     if (!file) {
       logError("not a plain file name: " + save.fileName);
       continue;
@@ -322,9 +314,11 @@ void Director::writeQueuedSaves() {
       written.bytes = png.size();
       return written;
     };
+    std::future<Impl::Written> result = services_.worker
+                                            ? services_.worker->run(std::move(job))
+                                            : std::async(std::launch::deferred, std::move(job));
     impl_->writing.push_back(Impl::Writing{std::move(save.target), std::move(save.fileName),
-                                           engine->worker().run(std::move(job)),
-                                           frames_ + kFileFrames});
+                                           std::move(result), frames_ + kFileFrames});
   }
 }
 
@@ -345,8 +339,8 @@ void Director::takeWrittenFiles() {
       done.target->saveState_ = RenderTarget::SaveState::kFailed;
       continue;
     }
-    if (Engine* engine = engineOrNull()) {
-      engine->journal().record(
+    if (services_.journal) {
+      services_.journal->record(
           "file", {{"name", done.fileName}, {"bytes", static_cast<int64_t>(written.bytes)}});
     }
     done.target->saveState_ = RenderTarget::SaveState::kWritten;
@@ -460,7 +454,7 @@ void Director::releaseAll() {
 
 void Director::end() {
   if (ended_) return;
-  if (Engine* e = engineOrNull()) e->journal().record("quit", {});
+  if (services_.journal) services_.journal->record("quit", {});
   ended_ = true;
   animating_ = false;
   impl_->input.clear();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +20,34 @@
 
 namespace acre {
 
+class EventDispatcher;
+class FileLocator;
+class Journal;
 class Node;
 class Renderer;
 class RenderTarget;
 class Scene;
+class Scheduler;
+class TextureCache;
+class Worker;
+
+// What the director drives, handed in by the engine that owns it. Without them (all null) it
+// only runs and draws scenes.
+struct DirectorServices {
+  Journal* journal = nullptr;          // scene changes, written files, the quit, each frame's time
+  EventDispatcher* events = nullptr;   // where queued input goes
+  Scheduler* scheduler = nullptr;      // timers and updates, ticked every frame
+  const FileLocator* files = nullptr;  // where render targets are saved
+  Worker* worker = nullptr;            // encodes and writes their files (none: when they are told)
+  TextureCache* textures = nullptr;    // pictures decoded ahead, handed to the renderer
+  // Lets go of what a released scene used (its particle files, then its pictures).
+  std::function<void()> sceneReleased;
+};
 
 class Director {
  public:
   Director();
+  explicit Director(DirectorServices services);
   ~Director();
 
   // --- Scenes -----------------------------------------------------------------------------
@@ -117,6 +138,10 @@ class Director {
   // Tells the files the worker has written whose frame has come (waiting for one not done).
   void takeWrittenFiles();
 
+  void journalScene(const Scene& scene);
+  void setInput(bool on);
+
+  DirectorServices services_;
   std::unique_ptr<Impl> impl_;
   double interval_ = 1.0 / 60;
   bool animating_ = true;
