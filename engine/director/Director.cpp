@@ -376,7 +376,7 @@ void Director::setRenderer(Renderer* renderer) {
 
 DrawList Director::buildFrame() const {
   DrawList list;
-  list.quads.reserve(impl_->lastQuadCount);
+  list.reserveQuads(impl_->lastQuadCount);
   buildFrame(list);
   return list;
 }
@@ -384,13 +384,13 @@ DrawList Director::buildFrame() const {
 void Director::buildFrame(DrawList& list) const {
   list.viewport = getWinSize();
   list.clear = DrawList().clear;
-  list.quads.clear();
+  list.clearQuads();
   DrawContext ctx{list};
   const AffineTransform identity = AffineTransform::identity();
   const auto& fade = impl_->fade;
   if (!fade) {
     if (impl_->running) impl_->running->visit(ctx, identity);
-    impl_->lastQuadCount = list.quads.size();
+    impl_->lastQuadCount = list.quadCount();
     return;
   }
 
@@ -416,7 +416,7 @@ void Director::buildFrame(DrawList& list) const {
   quad.v[1] = Vertex{s.width, 0, 1, 1, c};
   quad.v[2] = Vertex{0, s.height, 0, 0, c};
   quad.v[3] = Vertex{s.width, s.height, 1, 0, c};
-  list.quads.push_back(quad);
+  list.add(quad);
 }
 
 std::optional<Image> Director::captureFrame() {

@@ -361,15 +361,6 @@ bool GLRenderer::attachFramebuffer(const Texture& texture, GLTexture& gpu, bool 
   return true;
 }
 
-void GLRenderer::prepareTargets(const DrawList& list) {
-  const Texture* last = nullptr;
-  for (const Quad& quad : list.quads) {
-    if (!quad.texture || quad.texture == last) continue;
-    last = quad.texture;
-    if (!quad.texture->image() && quad.texture->drawing()) resident(*quad.texture);
-  }
-}
-
 GLRenderer::GLTexture* GLRenderer::targetOf(const Texture& target, bool clearing) {
   GLTexture* gpu = resident(target, !clearing, !clearing);
   // A picture drawn into keeps its pixels under the new drawing.
@@ -407,28 +398,28 @@ void GLRenderer::ensureIndices(size_t quads) {
 int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, int height,
                          std::optional<Color4B> clear) {
   collectGarbage(kMaxSpareTargets);
-  // Render targets new in this context are drawn before this list's batches are built.
-  prepareTargets(list);
-
-  // Runs of quads with the same texture and blend function; textures are made resident before
-  // the destination is bound, as a render target's texture may need its framebuffer cleared.
+  // The list's runs are its batches (split where one call cannot take them all). Their
+  // textures are made resident before the destination is bound: a render target new in this
+  // context is drawn again, and a target's texture may need its framebuffer cleared.
+  // Render targets new here are drawn first, since drawing them again builds batches too.
+  for (const DrawRun& run : list.runs) {
+    if (run.texture && !run.texture->image() && run.texture->drawing()) resident(*run.texture);
+  }
   batches_.clear();
-  vertices_.resize(list.quads.size() * 4);  // the storage stays from frame to frame
   size_t largest = 0;
-  for (size_t i = 0; i < list.quads.size(); ++i) {
-    const Quad& quad = list.quads[i];
-    if (batches_.empty() || batches_.back().texture != quad.texture ||
-        batches_.back().blend != quad.blend || batches_.back().quads == maxBatchQuads_) {
-      GLuint name = whiteTexture_;
-      if (quad.texture) {
-        GLTexture* gpu = resident(*quad.texture, true, false);
-        if (gpu->sampleable) name = gpu->texture;
-      }
-      batches_.push_back({quad.texture, quad.blend, name, i, 0});
+  for (const DrawRun& run : list.runs) {
+    GLuint name = whiteTexture_;
+    if (run.texture) {
+      GLTexture* gpu = resident(*run.texture, true, false);
+      if (gpu->sampleable) name = gpu->texture;
     }
-    ++batches_.back().quads;
-    largest = std::max(largest, batches_.back().quads);
-    std::memcpy(&vertices_[i * 4], quad.v.data(), sizeof(quad.v));
+    for (size_t first = run.firstQuad, left = run.quads; left > 0;) {
+      const size_t quads = std::min(left, maxBatchQuads_);
+      batches_.push_back({name, run.blend, first, quads});
+      largest = std::max(largest, quads);
+      first += quads;
+      left -= quads;
+    }
   }
 
   const SubmitClock clock(submitSeconds_);
@@ -453,8 +444,8 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
   glEnable(GL_BLEND);
 
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertexCount() * sizeof(Vertex)),
+               list.vertexData(), GL_STREAM_DRAW);
   ensureIndices(largest);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glEnableVertexAttribArray(kPosition);

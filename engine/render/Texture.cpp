@@ -89,19 +89,17 @@ void Texture::keepDrawing(const DrawList& list, bool cleared) {
     drawing_->list.clear = list.clear;
   }
   TextureDrawing& d = *drawing_;
-  d.list.quads.reserve(d.list.quads.size() + list.quads.size());
-  const Texture* last = nullptr;
-  for (const Quad& quad : list.quads) {
+  d.list.reserveQuads(d.list.quadCount() + list.quadCount());
+  for (const DrawRun& run : list.runs) {
     // A texture drawn into itself needs nothing kept: it lives as long as its drawing.
-    if (quad.texture && quad.texture != this && quad.texture != last) {
-      std::shared_ptr<const Texture> source = quad.texture->weak_from_this().lock();
+    if (run.texture && run.texture != this) {
+      std::shared_ptr<const Texture> source = run.texture->weak_from_this().lock();
       if (!source) continue;
       if (std::find(d.sources.begin(), d.sources.end(), source) == d.sources.end()) {
         d.sources.push_back(std::move(source));
       }
-      last = quad.texture;
     }
-    d.list.quads.push_back(quad);
+    d.list.appendRun(list, run);
   }
 }
 

@@ -56,10 +56,10 @@ struct Fading {
   // The picture under the colour and the colour's alpha.
   std::pair<const Texture*, int> frame() {
     const DrawList list = world.director().buildFrame();
-    EXPECT_EQ(list.quads.size(), 2u);
-    if (list.quads.size() != 2u) return {nullptr, -1};
-    EXPECT_EQ(list.quads[1].texture, nullptr);
-    return {list.quads[0].texture, list.quads[1].v[0].color.a};
+    EXPECT_EQ(list.quadCount(), 2u);
+    if (list.quadCount() != 2u) return {nullptr, -1};
+    EXPECT_EQ(list.quads()[1].texture, nullptr);
+    return {list.quads()[0].texture, list.quads()[1].v[0].color.a};
   }
 };
 
@@ -90,8 +90,8 @@ TEST(Fade, TheColourRisesOverTheOldSceneThenFallsOverTheNewOne) {
   EXPECT_EQ(f.frame(), std::make_pair<const Texture*>(f.newPicture.get(), 51));
   f.world.frames(3);
   const DrawList done = f.world.director().buildFrame();
-  ASSERT_EQ(done.quads.size(), 1u);
-  EXPECT_EQ(done.quads[0].texture, f.newPicture.get());
+  ASSERT_EQ(done.quadCount(), 1u);
+  EXPECT_EQ(done.quads()[0].texture, f.newPicture.get());
   EXPECT_EQ(done.viewport, Size(1024, 768));
 }
 
