@@ -282,11 +282,13 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
   if (auto* mine = dynamic_cast<GLTexture*>(texture.gpu()); mine && mine->belongsTo(garbage_)) {
     return mine;
   }
-  const Image* image = texture.image();
+  const bool picture = texture.isPicture();
+  // A picture that let go of its pixels decodes them again from its file (a new context).
+  const Image* image = picture ? texture.pixels() : nullptr;
   const int width = image ? image->width : texture.width();
   const int height = image ? image->height : texture.height();
 
-  if (!image) {
+  if (!picture) {
     auto& spares = garbage_->spares;
     for (auto it = spares.rbegin(); it != spares.rend(); ++it) {
       if (it->width != width || it->height != height) continue;
@@ -314,7 +316,7 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
   auto gpu = std::make_unique<GLTexture>(garbage_, name);
   gpu->width = width;
   gpu->height = height;
-  gpu->isTarget = !image;
+  gpu->isTarget = !picture;
   GLTexture* result = gpu.get();
   texture.setGpu(std::move(gpu));
   glBindTexture(GL_TEXTURE_2D, name);
@@ -332,6 +334,8 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
       image && image->rgba.size() == static_cast<size_t>(width) * height * 4 && width > 0;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                hasPixels ? image->rgba.data() : nullptr);
+  // The GPU has them now; a picture read from a file keeps only the file.
+  if (hasPixels) texture.releasePixels();
   // A texture without pixels here is a render target's: it starts transparent, then shows
   // what was drawn into it (in an earlier context, or before there was a renderer).
   if (!hasPixels && attachFramebuffer(texture, *result, clearNew) && redraw && texture.drawing()) {
@@ -403,7 +407,9 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
   // context is drawn again, and a target's texture may need its framebuffer cleared.
   // Render targets new here are drawn first, since drawing them again builds batches too.
   for (const DrawRun& run : list.runs) {
-    if (run.texture && !run.texture->image() && run.texture->drawing()) resident(*run.texture);
+    if (run.texture && !run.texture->isPicture() && run.texture->drawing()) {
+      resident(*run.texture);
+    }
   }
   batches_.clear();
   size_t largest = 0;
@@ -479,7 +485,7 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
 }
 
 void GLRenderer::prepareTexture(const Texture& texture) {
-  if (contextLost_ || !texture.image()) return;  // render targets are made when drawn
+  if (contextLost_ || !texture.isPicture()) return;  // render targets are made when drawn
   collectGarbage(kMaxSpareTargets);
   resident(texture, true, false);
 }

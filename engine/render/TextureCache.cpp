@@ -27,11 +27,13 @@ Image checkerboard() {
 
 }  // namespace
 
-TextureCache::Decoded TextureCache::decode(const std::string& name, const uint8_t* data,
-                                           size_t size) {
+TextureCache::Decoded TextureCache::decode(const std::string& name, std::string png) {
   Decoded decoded;
-  if (auto image = decodePng(data, size, &decoded.why)) {
+  const auto* data = reinterpret_cast<const uint8_t*>(png.data());
+  if (auto image = decodePng(data, png.size(), &decoded.why)) {
     decoded.texture = Texture::fromPicture(name, std::move(*image));
+    // Its pixels can go once uploaded: the file gives them back.
+    decoded.texture->keepFile(std::make_shared<const std::string>(std::move(png)));
   }
   return decoded;
 }
@@ -49,8 +51,8 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   if (auto ahead = ahead_.find(name); ahead != ahead_.end()) {
     decoded = std::move(finish(ahead->second));
     ahead_.erase(ahead);
-  } else if (const AssetBytes png = files_.read(name); png.ok()) {
-    decoded = decode(name, png.data(), png.size());
+  } else if (AssetBytes png = files_.read(name); png.ok()) {
+    decoded = decode(name, std::move(png.bytes));
   } else {
     logAssetProblem("picture", name, png.status, png.why);
   }
@@ -71,7 +73,9 @@ void TextureCache::decodeAhead(const std::vector<std::string>& names) {
     AssetBytes png = files_.read(name);
     if (!png.ok()) continue;
     // The job owns its copy of the name and the bytes; it touches nothing else.
-    auto job = [name, png = std::move(png)] { return decode(name, png.data(), png.size()); };
+    auto job = [name, png = std::move(png.bytes)]() mutable {
+      return decode(name, std::move(png));
+    };
     ahead_[name].pending = worker_->run(std::move(job));
   }
 }

@@ -64,7 +64,7 @@ class TextureCache {
     std::optional<Decoded> done;
     bool givenOut = false;
   };
-  static Decoded decode(const std::string& name, const uint8_t* data, size_t size);
+  static Decoded decode(const std::string& name, std::string png);
   static Decoded& finish(Ahead& ahead);
 
   const FileLocator& files_;
