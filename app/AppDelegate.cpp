@@ -2,6 +2,7 @@
 // scene table.
 #include "app/AppDelegate.h"
 
+#include "app/ScenePictures.h"
 #include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/HostActivity.h"
@@ -45,7 +46,7 @@ void registerScenes() {
   SceneRouter::clear();
   SceneRouter::registerLoadingScreen(&LoadingScreen::createScene);
   for (const SceneEntry& entry : kSceneTable) {
-    SceneRouter::registerScene(entry.sceneCode, entry.create);
+    SceneRouter::registerScene(entry.sceneCode, entry.create, scenePictures(entry.sceneCode));
   }
 }
 
