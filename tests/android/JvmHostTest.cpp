@@ -608,10 +608,10 @@ TEST_F(ThrowingHost, AThrowingMethodIsOneErrorLineAndTheGameGoesOn) {
       onNativeThread(call);
     }
     EXPECT_FALSE(mainEnv->ExceptionCheck());
-    // The gallery threw; the message box still came.
+    // The gallery threw: nothing was saved, and the player is told so.
     EXPECT_EQ(hostCalls(),
               (std::vector<std::string>{"SaveImageAndroidJNI(true)",
-                                        "messageBox(Photo Save|Image Save Successfully!!)"}));
+                                        "messageBox(Photo Save|The photo could not be saved.)"}));
     const auto errors = errorsSince(mark);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(contains(errors[0],
@@ -619,10 +619,10 @@ TEST_F(ThrowingHost, AThrowingMethodIsOneErrorLineAndTheGameGoesOn) {
                          "no gallery permission"))
         << errors[0];
   }
-  // A throwing method was found and called.
+  // A method that threw is a failure.
   const auto host = newEvents("host");
   ASSERT_FALSE(host.empty());
-  EXPECT_TRUE(host.back().boolean("found"));
+  EXPECT_FALSE(host.back().boolean("found"));
 
   // The game goes on to the title screen.
   runFrames(mainEnv, 6.5);
