@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FolderSource.h"
 #include "engine/files/ZipSource.h"
+#include "engine/input/ScreenPoint.h"
 #include "game/HostActivity.h"
 
 namespace acre::android {
@@ -173,11 +174,8 @@ bool AndroidPlatform::frame(float seconds) {
 void AndroidPlatform::touch(TouchPhase phase, int id, float xPixels, float yPixels) {
   if (!engine_) return;
   Director& director = engine_->director();
-  const Size frame = director.getFrameSize();
-  const Size win = director.getWinSize();
-  // Exact fit: the design space is stretched over the surface, and its origin is bottom-left.
-  const Vec2 location{xPixels * win.width / frame.width,
-                      (frame.height - yPixels) * win.height / frame.height};
+  const Vec2 location =
+      screenToDesign({xPixels, yPixels}, director.getFrameSize(), director.getWinSize());
   director.queueTouches(phase, {Touch{id, location}});
 }
 
