@@ -65,7 +65,16 @@ void AndroidPlatform::setAssetArchive(const std::filesystem::path& archive,
   archiveFolder_ = folder;
 }
 
+// The game ended (the back key on the title screen) but Android kept the process: the next
+// activity it starts is a new run, from the initial game state, as a new process would be.
+void AndroidPlatform::endFinishedRun() {
+  if (!engine_ || !engine_->director().hasEnded()) return;
+  engine_.reset();
+  delegate_ = std::make_unique<AppDelegate>();
+}
+
 bool AndroidPlatform::launch(const std::filesystem::path& assetDir, Size screenPixels) {
+  endFinishedRun();
   if (engine_) return true;
   return start(std::make_unique<FolderSource>(assetDir), screenPixels);
 }
@@ -116,6 +125,7 @@ void AndroidPlatform::surfaceCreated() {
     renderer_->forgetContext();
     renderer_.reset();
   }
+  endFinishedRun();  // a new activity after the game ended: its first surface starts a new run
   renderer_ = gl::GLRenderer::create();  // framebuffer 0: the host's surface
   if (!renderer_) logError("the game is not drawn: no renderer in the host's GL context");
   attachRenderer();
