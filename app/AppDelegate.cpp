@@ -2,8 +2,10 @@
 // scene table.
 #include "app/AppDelegate.h"
 
+#include "app/ScenePictures.h"
 #include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
+#include "game/HostActivity.h"
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"
 #include "scenes/FarmView.h"
@@ -44,7 +46,7 @@ void registerScenes() {
   SceneRouter::clear();
   SceneRouter::registerLoadingScreen(&LoadingScreen::createScene);
   for (const SceneEntry& entry : kSceneTable) {
-    SceneRouter::registerScene(entry.sceneCode, entry.create);
+    SceneRouter::registerScene(entry.sceneCode, entry.create, scenePictures(entry.sceneCode));
   }
 }
 
@@ -98,4 +100,8 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
   resumeGame();
+}
+
+const char* AppDelegate::hostClassPath() {
+  return HostActivity::kClassPath;
 }

@@ -23,4 +23,8 @@ class AppDelegate : public acre::Application {
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+
+  // The host class whose static methods the game calls, for a platform that looks it up
+  // before the game runs (Android finds it on the Java thread).
+  static const char* hostClassPath();
 };

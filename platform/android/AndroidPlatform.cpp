@@ -15,7 +15,6 @@
 #include "engine/files/FolderSource.h"
 #include "engine/files/ZipSource.h"
 #include "engine/input/ScreenPoint.h"
-#include "game/HostActivity.h"
 
 namespace acre::android {
 
@@ -40,7 +39,7 @@ AndroidPlatform& AndroidPlatform::get() {
   return *platform;
 }
 
-AndroidPlatform::AndroidPlatform() : host_(HostActivity::kClassPath) {}
+AndroidPlatform::AndroidPlatform() : host_(AppDelegate::hostClassPath()) {}
 
 Application& AndroidPlatform::createDelegate() {
   if (!delegate_) delegate_ = std::make_unique<AppDelegate>();
