@@ -34,10 +34,11 @@ void ApplovinInterstitial() {
 }
 
 bool SaveImageAndroidJNI(bool flag) {
-  const bool found = callHost(kSaveImageAndroidJNI, flag);
-  // A host without the method has put nothing into the gallery: the player is told so.
-  acre::Engine::get().host().messageBox(kPhotoMessage, found ? kPhotoSaved : kPhotoNotSaved);
-  return found;
+  const bool saved = callHost(kSaveImageAndroidJNI, flag);
+  // A host without the method, or whose method failed, has put nothing into the gallery: the
+  // player is told so.
+  acre::Engine::get().host().messageBox(kPhotoMessage, saved ? kPhotoSaved : kPhotoNotSaved);
+  return saved;
 }
 
 void photoNotSaved() {
