@@ -26,4 +26,5 @@ coproc server { exec python3 "$src/platform/web/serve.py" "$build/web"; }
 trap 'kill $server_PID 2>/dev/null || true' EXIT
 read -r address <&"${server[0]}" || { echo "the page server did not start" >&2; exit 1; }
 
-node --test-reporter=spec "$deps/browser_test.mjs" "$address" "$work/reference" "$compare" "$work/page"
+node --test-reporter=spec "$deps/browser_test.mjs" "$address" "$work/reference" "$compare" "$work/page" \
+  "$src" "$build/web"
