@@ -195,8 +195,17 @@
     resumeAudio();
     if (document.hidden) hide();
   }
+  // The sound's context is made inside the player's tap, so that the browser lets it play
+  // even when the game starts later (a tap before ready); SDL takes the one it finds.
+  function audioForTheTap() {
+    if (!window.AudioContext) return;
+    Module.SDL2 = Module.SDL2 || {};
+    if (!Module.SDL2.audioContext) Module.SDL2.audioContext = new AudioContext();
+    Module.SDL2.audioContext.resume();
+  }
   cover.addEventListener("click", function () {
     tapped = true;
+    audioForTheTap();
     if (Module.ready) {
       start();
     } else {
@@ -210,6 +219,7 @@
     Module.ended = false;
     $("end").classList.add("hidden");
     Module.scenes = [];
+    audioForTheTap();
     Module.ccall("acre_restart", "number", [], []);
     resumeAudio();
     if (document.hidden) hide();
@@ -335,6 +345,27 @@
   window.addEventListener("pageshow", () => { if (!document.hidden) show(); });
   document.addEventListener("freeze", hide);
   document.addEventListener("resume", () => { if (!document.hidden) show(); });
+
+  // --- The canvas's backing store -----------------------------------------------------------
+
+  // The pictures are drawn for the 1024 x 768 design, so pixels beyond twice that in each
+  // direction show nothing more and only cost: SDL sizes the canvas by the screen's density,
+  // and the density it reads is held to what keeps the canvas within that size.
+  const MAX_BACKING = { width: 2048, height: 1536 };
+  const density = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
+                  Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
+  if (density && density.get && density.configurable) {
+    Object.defineProperty(window, "devicePixelRatio", {
+      configurable: true,
+      enumerable: density.enumerable,
+      get() {
+        const ratio = density.get.call(window) || 1;
+        const box = Module.canvas.getBoundingClientRect();
+        if (!box.width || !box.height) return ratio;
+        return Math.min(ratio, MAX_BACKING.width / box.width, MAX_BACKING.height / box.height);
+      },
+    });
+  }
 
   // --- Keys, the context menu, full screen ------------------------------------------------
 
