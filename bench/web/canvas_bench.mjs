@@ -19,7 +19,7 @@ const args = ["--headless=new", "--no-first-run", "--disable-background-networki
               "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "chromium",
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   args,
   userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "acre-bench-")),
 });

@@ -348,10 +348,11 @@
 
   // --- The canvas's backing store -----------------------------------------------------------
 
-  // The pictures are drawn for the 1024 x 768 design, so pixels beyond twice that in each
-  // direction show nothing more and only cost: SDL sizes the canvas by the screen's density,
-  // and the density it reads is held to what keeps the canvas within that size.
-  const MAX_BACKING = { width: 2048, height: 1536 };
+  // The pictures are drawn for the 1024 x 768 design, so pixels far beyond it show nothing more
+  // and only cost: SDL sizes the canvas by the screen's density, and the density it reads is
+  // held to what keeps the canvas within 1.5 times the design in each direction. (Twice the
+  // design costs half the frame rate in a software WebGL; bench/web measures it.)
+  const MAX_BACKING = { width: 1536, height: 1152 };
   const density = Object.getOwnPropertyDescriptor(window, "devicePixelRatio") ||
                   Object.getOwnPropertyDescriptor(Window.prototype, "devicePixelRatio");
   if (density && density.get && density.configurable) {
