@@ -8,13 +8,8 @@ src=$(cd "$here/../.." && pwd)
 build=$(realpath -m "${1:-$src/build}")
 rounds=${2:-3}
 "$src/scripts/web-build.sh" "$build" >/dev/null
+"$src/tests/web/puppeteer-deps.sh" "$src" "$build"
 deps=$build/web-test
-if ! cmp -s "$src/tests/web/package-lock.json" "$deps/package-lock.json"; then
-  rm -rf "$deps"
-  mkdir -p "$deps"
-  cp "$src/tests/web/package.json" "$src/tests/web/package-lock.json" "$deps/"
-  (cd "$deps" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-fi
 cp "$here/canvas_bench.mjs" "$deps/"
 coproc server { exec python3 "$src/platform/web/serve.py" "$build/web"; }
 trap 'kill $server_PID 2>/dev/null || true' EXIT

@@ -6,14 +6,8 @@ src=$1 build=$2 runner=$3 compare=$4 work=$5
 
 "$src/scripts/web-build.sh" "$build" >/dev/null
 
-# puppeteer-core as the lock file pins it, installed once into the build folder.
+"$src/tests/web/puppeteer-deps.sh" "$src" "$build"
 deps=$build/web-test
-if ! cmp -s "$src/tests/web/package-lock.json" "$deps/package-lock.json"; then
-  rm -rf "$deps"
-  mkdir -p "$deps"
-  cp "$src/tests/web/package.json" "$src/tests/web/package-lock.json" "$deps/"
-  (cd "$deps" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-fi
 cp "$src/tests/web/browser_test.mjs" "$deps/"
 
 rm -rf "$work"
