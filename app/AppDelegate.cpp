@@ -5,6 +5,7 @@
 #include "app/ScenePictures.h"
 #include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
+#include "game/HostActivity.h"
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"
 #include "scenes/FarmView.h"
@@ -79,16 +80,28 @@ bool AppDelegate::applicationDidFinishLaunching() {
   return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {
+void pauseGame() {
   auto& engine = acre::Engine::get();
   engine.director().stopAnimation();
   engine.audio().pauseBackgroundMusic();
   engine.audio().pauseAllEffects();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void resumeGame() {
   auto& engine = acre::Engine::get();
   engine.director().startAnimation();
   engine.audio().resumeBackgroundMusic();
   engine.audio().resumeAllEffects();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  pauseGame();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  resumeGame();
+}
+
+const char* AppDelegate::hostClassPath() {
+  return HostActivity::kClassPath;
 }

@@ -43,12 +43,13 @@ class TextureCache {
   size_t bytesHeld() const;
 
   // Forgets every texture (those decoded ahead too); sprites keep theirs alive as long as they
-  // use them.
+  // use them. A picture that could not be read stays known as such (it is not read again, nor
+  // its error line written).
   void removeAllTextures() {
     textures_.clear();
     ahead_.clear();
   }
-  // Forgets the textures that no sprite uses any more.
+  // Forgets the textures that no sprite uses any more (the bad pictures stay known too).
   void removeUnusedTextures();
   // The same, but the placeholders stay, so that a bad picture's error line is still written
   // once. The director calls it when a scene has been released: the pictures only the old
@@ -72,6 +73,8 @@ class TextureCache {
   const FileLocator& files_;
   Worker* worker_;
   std::map<std::string, TexturePtr> textures_;
+  // The pictures that could not be read, with their placeholders, for the whole run.
+  std::map<std::string, TexturePtr> failed_;
   std::map<std::string, Ahead> ahead_;
 };
 

@@ -20,60 +20,12 @@
 #include "engine/particles/ParticleConfig.h"
 #include "engine/particles/ParticleSystem.h"
 #include "tests/render/PixelTesting.h"
+#include "tests/support/EglPbuffer.h"
 
 namespace render_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An OpenGL ES 2 context current on a pbuffer of the surfaceless display: its framebuffer 0
-// stands for a window, as a phone's GL surface does.
-class PbufferContext {
- public:
-  PbufferContext(int width, int height) {
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return;
-    display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) return;
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT,
-                                       EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES2_BIT,
-                                       EGL_RED_SIZE,
-                                       8,
-                                       EGL_GREEN_SIZE,
-                                       8,
-                                       EGL_BLUE_SIZE,
-                                       8,
-                                       EGL_ALPHA_SIZE,
-                                       8,
-                                       EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) return;
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    surface_ = eglCreatePbufferSurface(display_, config, surfaceAttributes);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
-    ok_ = surface_ != EGL_NO_SURFACE && context_ != EGL_NO_CONTEXT &&
-          eglMakeCurrent(display_, surface_, surface_, context_);
-  }
-  ~PbufferContext() {
-    if (display_ == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  EGLDisplay display_ = EGL_NO_DISPLAY;
-  EGLSurface surface_ = EGL_NO_SURFACE;
-  EGLContext context_ = EGL_NO_CONTEXT;
-  bool ok_ = false;
-};
 
 // Pixels that differ by more than one step in a channel.
 int differingPixels(const acre::Image& a, const acre::Image& b) {
@@ -150,7 +102,7 @@ class ContextLoss : public testing::Test {
     dir_ = fs::temp_directory_path() / ("acre-render-context-loss-" + std::string(info->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    first_ = std::make_unique<PbufferContext>(kWidth, kHeight);
+    first_ = std::make_unique<EglPbuffer>(kWidth, kHeight);
     ASSERT_TRUE(first_->ok()) << "no pbuffer on the surfaceless EGL display";
     renderer_ = acre::gl::GLRenderer::create();
     ASSERT_NE(renderer_, nullptr);
@@ -180,7 +132,7 @@ class ContextLoss : public testing::Test {
   // The first context goes, a second one is current: the host's surface is made again.
   void loseTheContext() {
     first_.reset();
-    second_ = std::make_unique<PbufferContext>(kWidth, kHeight);
+    second_ = std::make_unique<EglPbuffer>(kWidth, kHeight);
     ASSERT_TRUE(second_->ok());
   }
   // What the phone's library does on the new context's onSurfaceCreated.
@@ -195,7 +147,7 @@ class ContextLoss : public testing::Test {
   static constexpr int kWidth = 800;
   static constexpr int kHeight = 600;
   fs::path dir_;
-  std::unique_ptr<PbufferContext> first_, second_;
+  std::unique_ptr<EglPbuffer> first_, second_;
   std::unique_ptr<acre::gl::GLRenderer> renderer_;
   std::unique_ptr<acre::Engine> engine_;
   acre::Scene* scene_ = nullptr;
