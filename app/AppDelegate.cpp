@@ -79,18 +79,26 @@ bool AppDelegate::applicationDidFinishLaunching() {
   return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {
+void pauseGame() {
   auto& engine = acre::Engine::get();
   engine.director().stopAnimation();
   engine.audio().pauseBackgroundMusic();
   engine.audio().pauseAllEffects();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void resumeGame() {
   auto& engine = acre::Engine::get();
   engine.director().startAnimation();
   engine.audio().resumeBackgroundMusic();
   engine.audio().resumeAllEffects();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  pauseGame();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  resumeGame();
 }
 
 const char* AppDelegate::hostClassPath() {

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/FileLocator.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/FirstFinger.h"
 #include "engine/journal/Journal.h"
 #include "engine/node/RenderTarget.h"
 #include "engine/node/Scene.h"
@@ -43,7 +43,8 @@ struct Director::Impl {
   std::optional<Fade> fade;
   std::vector<std::unique_ptr<Node>> released;
   std::deque<QueuedInput> input;
-  std::map<int, Vec2> down;  // touches delivered as began and not yet ended, by id
+  FirstFinger fingers;       // the finger that owns the handlers, and its lost lift
+  uint64_t sceneSerial = 0;  // counts the scenes that have run: which one the fingers saw
   std::vector<Save> saves;
   std::vector<Node*> walk;   // reused every frame
   DrawList frame;            // the screen's list, reused every frame
@@ -88,6 +89,7 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
     return;
   }
   impl_->running = std::move(scene);
+  ++impl_->sceneSerial;
   journalScene(*impl_->running);
   impl_->running->onEnter();
 }
@@ -101,6 +103,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene) {
     impl_->sceneLeft = true;
   }
   impl_->running = std::move(scene);
+  ++impl_->sceneSerial;
   journalScene(*impl_->running);
   impl_->running->onEnter();
 }
@@ -122,6 +125,7 @@ void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, float duration
   setInput(false);
 
   impl_->running = std::move(scene);
+  ++impl_->sceneSerial;
   journalScene(*impl_->running);
   impl_->running->onEnter();
 }
@@ -141,24 +145,25 @@ void Director::stopAnimation() {
   animating_ = false;
   impl_->input.clear();
   // A finger still down when the app leaves never comes up for the game: it is cancelled.
-  if (impl_->down.empty() || ended_) return;
-  Touches cancelled;
-  for (const auto& [id, location] : impl_->down) cancelled.push_back(Touch{id, location});
-  impl_->down.clear();
-  if (services_.events) services_.events->dispatchTouches(TouchPhase::Cancelled, cancelled);
+  if (ended_) return;
+  if (const auto owner = impl_->fingers.owner()) deliver(TouchPhase::Cancelled, {*owner});
 }
 
 void Director::deliver(TouchPhase phase, const Touches& touches) {
-  for (const Touch& t : touches) {
-    if (phase == TouchPhase::Began) {
-      impl_->down[t.id] = t.location;
-    } else if (phase == TouchPhase::Moved) {
-      if (auto it = impl_->down.find(t.id); it != impl_->down.end()) it->second = t.location;
-    } else {
-      impl_->down.erase(t.id);
-    }
+  if (!services_.events) return;
+  EventDispatcher& events = *services_.events;
+  deliverLostLift();
+  const Touches owned =
+      impl_->fingers.admit(phase, touches, events.isEnabled(), impl_->sceneSerial);
+  if (!owned.empty()) events.dispatchTouches(phase, owned);
+}
+
+void Director::deliverLostLift() {
+  if (!services_.events) return;
+  EventDispatcher& events = *services_.events;
+  if (auto lift = impl_->fingers.takeLostLift(events.isEnabled(), impl_->sceneSerial)) {
+    events.dispatchTouches(TouchPhase::Cancelled, {*lift});
   }
-  if (services_.events) services_.events->dispatchTouches(phase, touches);
 }
 
 void Director::queueTouches(TouchPhase phase, Touches touches) {
@@ -187,6 +192,8 @@ void Director::step(float dt) {
 
   // 1. Input queued since the last frame (taking the queue makes a new one: only when there is
   // input, so a frame without any allocates nothing).
+  // A lift the handlers missed while input was off comes first, once they can hear it.
+  deliverLostLift();
   if (services_.events && !impl_->input.empty()) {
     std::deque<Impl::QueuedInput> input = std::move(impl_->input);
     impl_->input.clear();
@@ -388,7 +395,7 @@ void Director::releaseAll() {
   impl_->released.clear();
   impl_->saves.clear();
   impl_->input.clear();
-  impl_->down.clear();
+  impl_->fingers.reset();
 }
 
 void Director::end() {

@@ -78,6 +78,9 @@ class Director {
   double time() const { return time_; }
 
   // Input to be delivered at the start of the next step (dropped while the loop is stopped).
+  // The first finger down owns the listeners until it lifts or is cancelled; other fingers'
+  // touches reach no listener. A lift the listeners never heard (input was off) reaches the
+  // same scene as a cancel, where they last saw the finger, once input is on again.
   void queueTouches(TouchPhase phase, Touches touches);
   void queueKeyReleased(int keyCode);
 
@@ -124,7 +127,9 @@ class Director {
  private:
   struct Impl;
   void finishFade();
+  // Through the one-finger rule to the listeners.
   void deliver(TouchPhase phase, const Touches& touches);
+  void deliverLostLift();
   void writeQueuedSaves();
 
   void journalScene(const Scene& scene);

@@ -1,6 +1,6 @@
 // The texture cache: each picture is read once and shared by every sprite that shows it.
 // A picture that cannot be read is replaced by a magenta and black checkerboard, cached under
-// the picture's name so that its error line is written once.
+// the picture's name so that its error line is written once, even after the cache is emptied.
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
@@ -28,6 +28,10 @@ Image checkerboard() {
 
 TexturePtr TextureCache::addImage(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (auto it = failed_.find(name); it != failed_.end()) {
+    textures_.emplace(name, it->second);
+    return it->second;
+  }
 
   TexturePtr texture;
   const AssetBytes png = files_.read(name);
@@ -41,14 +45,18 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   } else {
     logAssetProblem("picture", name, png.status, png.why);
   }
-  if (!texture) texture = std::make_shared<Texture>(name, checkerboard(), true);
+  if (!texture) {
+    texture = std::make_shared<Texture>(name, checkerboard(), true);
+    failed_.emplace(name, texture);
+  }
   textures_.emplace(name, texture);
   return texture;
 }
 
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.use_count() == 1) {
+    // A placeholder is held here and in the list of pictures that could not be read.
+    if (it->second.use_count() == (it->second->isPlaceholder() ? 2 : 1)) {
       it = textures_.erase(it);
     } else {
       ++it;

@@ -22,9 +22,10 @@ class TextureCache {
   bool contains(const std::string& name) const { return textures_.count(name) != 0; }
   size_t size() const { return textures_.size(); }
 
-  // Forgets every texture; sprites keep theirs alive as long as they use them.
+  // Forgets every texture; sprites keep theirs alive as long as they use them. A picture that
+  // could not be read stays known as such (it is not read again, nor its error line written).
   void removeAllTextures() { textures_.clear(); }
-  // Forgets the textures that no sprite uses any more.
+  // Forgets the textures that no sprite uses any more (the bad pictures stay known too).
   void removeUnusedTextures();
   // The same, but the placeholders stay, so that a bad picture's error line is still written
   // once. The director calls it when a scene has been released: the pictures only the old
@@ -34,6 +35,8 @@ class TextureCache {
  private:
   const FileLocator& files_;
   std::map<std::string, TexturePtr> textures_;
+  // The pictures that could not be read, with their placeholders, for the whole run.
+  std::map<std::string, TexturePtr> failed_;
 };
 
 }  // namespace acre

@@ -616,7 +616,9 @@ TEST_F(FarmViewTest, EachCloudAtItsPlaceRainsOnItsOwn) {
     EXPECT_EQ(picture(farm().clouds[n]), kRainingCloud);
   }
   EXPECT_EQ(game->countPlayed(kRain), 1) << "one rain sound for all the clouds";
-  for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 4);
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 1) << "one growth, going on";
+  }
 }
 
 TEST_F(FarmViewTest, OverlappingDryCloudsAllStartRainingAndTheHighestNumberedIsDragged) {
@@ -652,7 +654,7 @@ TEST_F(FarmViewTest, ARainingCloudDraggedOverADryOneMakesItRainAndHandsItTheFing
   EXPECT_EQ(farm().clouds[1]->getPosition(), (acre::Vec2{610, kClouds[1].y}));
   release();
   EXPECT_EQ(game->countPlayed(kRain), 1);
-  for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 2);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 1);
 }
 
 TEST_F(FarmViewTest, TheHandPointsAtTheFirstCloudUntilACloudIsTouched) {
@@ -679,43 +681,45 @@ TEST_F(FarmViewTest, TheHandPointsAtTheFirstCloudUntilACloudIsTouched) {
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 1);
 }
 
-// A cloud that starts raining 3 s after the first grows every crop again from its first stage;
-// the finish still comes 9 s after the first, and the later growth changes nothing.
-TEST_F(FarmViewTest, LaterRainChangesNothingAfterTheFinish) {
+// A child touches every cloud, as the four clouds and the pointing hand invite: at 0, 3.7, 5.7
+// and 7.7 s. Each cloud rains, but a crop already growing goes on growing: the finish comes 9 s
+// after the first rain with every crop grown (it once came with them all back at their sprouts
+// or half-grown), and nothing grows again after it.
+TEST_F(FarmViewTest, EveryCloudTouchedInTurnLeavesTheCropsGrowing) {
   playUpTo(4);
   game->mark();
   touch(kClouds[1]);
   const double first = game->time();
   release();
-  at(first, 3);
-  touch(kClouds[2]);
-  const double second = game->time();
-  release();
-  EXPECT_EQ(farm().crops[1]->getNumberOfRunningActions(), 2);
-  EXPECT_EQ(picture(farm().crops[1]), cropPicture(1, 1));
+  const double later[] = {3.7, 5.7, 7.7};
+  for (int n = 2; n <= 4; ++n) {
+    at(first, later[n - 2]);
+    const std::string before = picture(farm().crops[1]);
+    touch(kClouds[n]);
+    release();
+    EXPECT_EQ(picture(farm().clouds[n]), kRainingCloud) << "cloud " << n;
+    EXPECT_EQ(farm().crops[1]->getNumberOfRunningActions(), 1) << "cloud " << n;
+    EXPECT_EQ(picture(farm().crops[1]), before) << "cloud " << n << " took the crop back";
+  }
   at(first, 9 - Harness::kFrame);
   EXPECT_EQ(farm().seqNo, 4);
-  EXPECT_EQ(picture(farm().crops[1]), cropPicture(1, 2)) << "the second growth's stage";
   at(first, 9);
-  EXPECT_EQ(farm().seqNo, 16);
   EXPECT_EQ(game->countPlayed(kGrown), 1);
-  EXPECT_NE(farm().cropAnimates[1], nullptr) << "the second growth still runs";
-  // The clouds leave dry; touched on their way, a cloud that never rained does not start now.
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(picture(farm().crops[n]), cropPicture(1, 3)) << n;
+    EXPECT_EQ(farm().cropAnimates[n], nullptr) << n;
+  }
+  const int finished = farm().seqNo;
+  // The clouds leave dry; touched on their way, a cloud does not start again.
   game->step(6);
   EXPECT_EQ(picture(farm().clouds[1]), kDryCloud);
   EXPECT_FALSE(farm().rainParticles[1]->isActive());
   touch(farm().clouds[3]->getPosition());
-  EXPECT_EQ(farm().clouds[3]->getOpacity(), 255);
   EXPECT_FALSE(farm().rainParticles[3]->isActive());
   release();
-  at(second, 9 - Harness::kFrame);
-  EXPECT_EQ(farm().seqNo, 16);
-  at(second, 9);
-  EXPECT_EQ(farm().seqNo, 28);
-  for (int n = 1; n <= 12; ++n) {
-    EXPECT_EQ(picture(farm().crops[n]), cropPicture(1, 3));
-    EXPECT_EQ(farm().cropAnimates[n], nullptr);
-  }
+  game->advance(10);
+  EXPECT_EQ(farm().seqNo, finished);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(picture(farm().crops[n]), cropPicture(1, 3)) << n;
   game->advance(3);
   std::vector<std::string> files;
   for (const auto& e : game->events("sound")) files.push_back(e.str("op") + " " + e.str("file"));

@@ -617,14 +617,16 @@ TEST_F(FruitViewTest, ArrowsPressedDuringTheOpeningLeaveTheTrolleyWithItsPicture
   ASSERT_LT(game->time(), 3.5);
   openShop();
   EXPECT_EQ(game->countPlayed(kClick), 24) << "every press clicks";
-  EXPECT_FALSE(shop().arrowSprite->isVisible());
+  EXPECT_TRUE(shop().arrowSprite->isVisible()) << "no press has scrolled: the hint stays";
   EXPECT_EQ(shop().shopLayer->getPositionX(), 0);
   EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
   EXPECT_EQ(shop().shopLayer->getPositionX() + shop().trolleyBack->getPositionX(), kTrolley.x);
   for (int i = 1; i <= 5; ++i)
     expectAt(shop().trolleyItems[i], kTrolleyItemsAt, "picture " + std::to_string(i));
-  // From now on the arrows scroll the walls under the trolley.
+  // From now on the arrows scroll the walls under the trolley; the first press that scrolls
+  // takes the hint away.
   showWall(kRight);
+  EXPECT_FALSE(shop().arrowSprite->isVisible());
   EXPECT_EQ(shop().shopLayer->getPositionX(), -1050);
   EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
   showWall(kLeft);

@@ -460,7 +460,7 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   pickUp(kShower);
   for (int i = 0; pig().isDragging && i < 30; ++i) aim(kShower, kBubbles[1]);
   release();
-  EXPECT_EQ(pig().soapCount, lathered - 1);
+  EXPECT_EQ(pig().soapCount, 0) << "the lather is all gone: no bubble is full";
   EXPECT_EQ(tasksDone(), doneOnly({kScanner, kBandAid, kMedicine, kInjection, kShower}));
 
   cleanInjuries();
@@ -468,10 +468,10 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   pluckThorns();
   game->advance(0.5);
   EXPECT_EQ(game->countPlayed(kLevelBurst), 0);
-  // The soap now starts from there: 76 - lathered more full bubbles.
+  // The soap starts again from no full bubble, and ends at 75 full as ever.
   game->mark();
   soapPig();
-  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - (75 - (lathered - 1)));
+  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - 75);
   EXPECT_EQ(tasksDone(), std::vector<bool>(8, true));
   EXPECT_EQ(framesFrom(lastMove, [&] { return game->countPlayed(kLevelBurst) == 1; }), frames(1));
   game->advance(2);
@@ -912,7 +912,7 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   release();
   game->advance(0.5);
 
-  // A rinse of half-lathered bubbles counts each as it goes below 50: the count goes below 0.
+  // A rinse of a half-lathered bubble washes it off, but it was never full: the count stays.
   pickUp(kSoap);
   for (int i = 0; i < 5; ++i) moveFinger(kSoapOn1Alone);
   release();
@@ -920,8 +920,32 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   pickUp(kShower);
   aim(kShower, kWaterOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 0);
-  EXPECT_EQ(pig().soapCount, -1);
+  EXPECT_EQ(pig().soapCount, 0);
   release();
+}
+
+// A child who soaps a little and rinses it off, again and again, can still finish the soap:
+// eight such rounds once left the count at -8, and 75 full bubbles out of 82 were then out of
+// reach for good.
+TEST_F(PigViewTest, TheSoapStaysFinishableAfterManyLittleSoapsAndRinses) {
+  for (int round = 0; round < 8; ++round) {
+    pickUp(kSoap);
+    for (int i = 0; i < 5; ++i) moveFinger(kSoapOn1Alone);
+    release();
+    game->advance(0.5);
+    pickUp(kShower);
+    for (int i = 0; i < 3 && pig().soapBubbles[1]->getOpacity() > 0; ++i) {
+      aim(kShower, kWaterOn1Alone);
+    }
+    ASSERT_EQ(pig().soapBubbles[1]->getOpacity(), 0) << "round " << round;
+    release();
+    game->advance(0.5);
+  }
+  EXPECT_TRUE(pig().taskDone[kShower]);
+  EXPECT_FALSE(pig().taskDone[kSoap]);
+  soapPig();
+  EXPECT_TRUE(pig().taskDone[kSoap]) << "the soap can no longer be finished";
+  EXPECT_EQ(pig().dirtSprites[1]->getOpacity(), 0);
 }
 
 // The move that fills the 75th bubble goes on over the other bubbles under the finger: bubble 11,
@@ -1251,29 +1275,33 @@ TEST_F(PigViewTest, TheClosedPuzzleStartsAfreshAndTheMendedScannerOpensNothing) 
   EXPECT_EQ(windows(), 0);
 }
 
-TEST_F(PigViewTest, ABoneHeldWhenASecondFingerClosesTheBoardGoesBack) {
+TEST_F(PigViewTest, ASecondFingerOnTheCloseButtonIsNotHeardWhileTheFirstHoldsABone) {
   findFracture();
   waitForPuzzle();
   game->touchDown(kBoneStarts[1]);
   game->touchMove({400, 500});
-  // A second finger on the close button, while the first still holds the skull; both stay
-  // down until the board has gone.
+  // A second finger on the close button, while the first still holds the skull: the board
+  // stays, and the skull goes on following the first finger.
   auto& director = game->engine().director();
   director.queueTouches(acre::TouchPhase::Began, {acre::Touch{99, kCloseButton}});
   game->step();
   game->advance(1);
-  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+  EXPECT_GT(pig().xrayLayer->getScaleX(), 0);
   ASSERT_TRUE(pig().isDragging);
   game->touchMove({420, 480});
-  EXPECT_FALSE(pig().isDragging);
-  EXPECT_EQ(pig().draggedBone, 0);
-  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 0) << "its guide is gone";
-  game->touchUp({420, 480});
+  EXPECT_TRUE(pig().isDragging);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), acre::Vec2(420, 480));
   director.queueTouches(acre::TouchPhase::Ended, {acre::Touch{99, kCloseButton}});
   game->step();
+  EXPECT_GT(pig().xrayLayer->getScaleX(), 0);
+  game->touchUp({420, 480});
   game->advance(0.35);
-  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneStarts[1]);
-  // The yard works on: the scanner is back on the panel.
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneStarts[1]) << "not on its guide: back";
+  // Once the first finger has lifted, the close button answers the next finger down.
+  game->tap(kCloseButton);
+  game->advance(1);
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
   pickUp(kScanner);
   EXPECT_EQ(pig().selectedTool, kScanner);
   release();

@@ -151,10 +151,8 @@ TEST(VideoUnlock, OpensTheLevelWhenTheStoreCannotBeWritten) {
   game.videoWatched();
   game.advance(0.5);
   EXPECT_FALSE(map->levelShades[3]->isVisible());
-  EXPECT_FALSE(game.errors().empty());
-  for (const auto& e : game.errors()) {
-    EXPECT_EQ(e.rfind("cannot write the store file: ", 0), 0u) << e;
-  }
+  // The folder's fault was said once, when the map reset the flag before asking for the video.
+  EXPECT_TRUE(game.errors().empty());
 }
 
 }  // namespace
