@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/director/Overlay.h"
 #include "engine/node/Scene.h"
@@ -17,6 +19,7 @@
 #include "game/GameState.h"
 #include "game/SceneRouter.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tools/monkey/LogRules.h"
 
 namespace monkey {
 
@@ -82,6 +85,18 @@ class Run {
   }
   bool liftAll();
   bool walkBack();
+  // The app leaves and comes back; the log's rules know it is away from the moment it goes
+  // until it is back (the music's pause and resume belong to the trip).
+  void goAway() {
+    rules_.away(true);
+    platform_->enterBackground();
+    away_ = true;
+  }
+  void comeBack() {
+    rules_.away(false);
+    platform_->enterForeground();
+    away_ = false;
+  }
   bool fail(const std::string& what);
 
   // --- Checks ----------------------------------------------------------------------------
@@ -91,13 +106,15 @@ class Run {
   Result& result_;
   std::mt19937 rng_;
   std::unique_ptr<acre::HeadlessPlatform> platform_;
-  std::unique_ptr<AppDelegate> game_;
+  std::unique_ptr<acre::Application> game_;
   std::vector<acre::Touch> down_;  // the monkey's fingers on the screen
   int nextId_ = 1;
   int inputOffFrames_ = 0;
   bool away_ = false;
   std::string scene_;
   const acre::Overlay* overlay_ = nullptr;
+  LogRules rules_;
+  std::optional<std::string> broken_;  // the first rule of the event log broken
 };
 
 bool Run::fail(const std::string& what) {
@@ -115,6 +132,7 @@ bool Run::check() {
     ++result_.visits[scene];
   }
   live.time = director().time();
+  if (broken_) return fail("the event log breaks a rule: " + *broken_);
   if (director().hasEnded()) return fail("the app ended");
   const acre::Overlay* overlay = director().getOverlay();
   if (overlay && overlay != overlay_) {
@@ -196,8 +214,7 @@ bool Run::liftAll() {
 // title, each through a loading screen. Pop-ups and animations may hold the key off a while.
 bool Run::walkBack() {
   if (away_) {
-    platform_->enterForeground();
-    away_ = false;
+    comeBack();
     note("foreground (walk back)");
   }
   if (!liftAll()) return false;
@@ -294,12 +311,10 @@ bool Run::oneEvent() {
     case 5:
       if (away_) {
         note("foreground");
-        platform_->enterForeground();
-        away_ = false;
+        comeBack();
       } else {
         note("background");
-        platform_->enterBackground();
-        away_ = true;
+        goAway();
         down_.clear();  // cancelled by the trip
       }
       return frames(below(30));
@@ -326,8 +341,11 @@ void Run::play() {
   acre::HeadlessOptions headless;
   headless.seed = options_.seed;
   platform_ = std::make_unique<acre::HeadlessPlatform>(headless);
-  engine().journal().setKeepEvents(false);  // a long run keeps no log
-  game_ = std::make_unique<AppDelegate>();
+  engine().journal().setKeepEvents(false);  // a long run keeps no log, only checks it
+  engine().journal().setListener([this](const acre::JournalEvent& e) {
+    if (!broken_) broken_ = rules_.event(e);
+  });
+  game_ = options_.game ? options_.game() : std::make_unique<AppDelegate>();
   live = Live{};
   live.seed = options_.seed;
   live.events = options_.events;
@@ -344,7 +362,9 @@ void Run::play() {
     if (!oneEvent()) break;
     if (options_.walkBackEvery && i % options_.walkBackEvery == 0 && !walkBack()) break;
   }
-  if (result_.ok) walkBack();
+  if (result_.ok && walkBack()) {
+    if (auto fault = rules_.atEnd()) fail("the event log breaks a rule: " + *fault);
+  }
   result_.simulatedSeconds = director().time();
   live.running = false;
   // The game goes before the platform that holds its engine.

@@ -7,7 +7,8 @@
 //
 // It stops at the first fault and reports the seed and the last events: the app ending, input
 // switched off for more than 3 s of play, a game that the back key no longer walks back to the
-// title, the store page opening where it is told that it is a fault, and (through the handlers that
+// title, the store page opening where it is told that it is a fault, an event log that breaks one
+// of its rules (LogRules.h), and (through the handlers that
 // the program installs) a crash, a sanitizer report or a hang.
 //
 //   monkey::Options options{.seed = 7, .events = 100000};
@@ -16,14 +17,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+
+namespace acre {
+class Application;
+}
 
 namespace monkey {
 
 struct Options {
   uint32_t seed = 1;
+  // The game played; none: the real one. (Tests hand in one that breaks a rule on purpose.)
+  std::function<std::unique_ptr<acre::Application>()> game;
   uint64_t events = 10000;
   // A walk back to the title with the back key, every so many events (and at the end).
   uint64_t walkBackEvery = 500;
