@@ -325,6 +325,13 @@ void paintBale(Frame& f, Rgb fill) {
   for (float x : {30.0f, 70.0f}) f.box(x - 3, 10, x + 3, 94, 1, Rgb{150, 90, 50}, 1);
 }
 
+// A planting pit (80 x 50): a ridge of soil round a dark hole in its upper part, where the
+// crop's mound stands (a crop's picture ends just above its pit's box).
+void paintPit(Frame& f, Rgb fill) {
+  f.ellipse(40, 25, 39, 24, lighter(fill, 0.1f), 2);
+  f.ellipse(40, 17, 30, 14, darker(fill, 0.55f), 2);
+}
+
 // A patch of cloth with its stitches round the edge.
 void paintPatch(Frame& f, Rgb fill) {
   f.box(6, 6, 94, 94, 16, fill, 3);
@@ -368,7 +375,7 @@ bool isFigure(const std::string& shape) {
       "pig",        "hat-torn",   "hat-popup", "farmer",     "horse-body", "horse-leg",
       "mouth-open", "mouth-shut", "stain",     "scanner",    "rim",        "bone",
       "skull",      "ribs",       "pelvis",    "bone-board", "scarecrow",  "scarecrow-shadow",
-      "bale",       "patch"};
+      "bale",       "patch",      "pit"};
   for (const char* p : plain) {
     if (shape == p) return true;
   }
@@ -423,6 +430,9 @@ bool paintFigure(Canvas& c, const std::string& shape, Rgb fill) {
   } else if (shape == "bale") {
     Frame f(c, 100, 100);
     paintBale(f, fill);
+  } else if (shape == "pit") {
+    Frame f(c, 80, 50);
+    paintPit(f, fill);
   } else if (shape == "patch") {
     Frame f(c, 100, 100);
     paintPatch(f, fill);
