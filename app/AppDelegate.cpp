@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/ScenePictures.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
@@ -48,7 +49,7 @@ void registerScenes() {
   SceneRouter::clear();
   SceneRouter::registerLoadingScreen(&LoadingScreen::createScene);
   for (const SceneEntry& entry : kSceneTable) {
-    SceneRouter::registerScene(entry.sceneCode, entry.create);
+    SceneRouter::registerScene(entry.sceneCode, entry.create, scenePictures(entry.sceneCode));
   }
 }
 

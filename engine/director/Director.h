@@ -28,6 +28,8 @@ class Renderer;
 class RenderTarget;
 class Scene;
 class Scheduler;
+class TextureCache;
+class Worker;
 
 // What the director drives, handed in by the engine that owns it. Without them (all null) it
 // only runs and draws scenes.
@@ -36,6 +38,8 @@ struct DirectorServices {
   EventDispatcher* events = nullptr;   // where queued input goes
   Scheduler* scheduler = nullptr;      // timers and updates, ticked every frame
   const FileLocator* files = nullptr;  // where render targets are saved
+  Worker* worker = nullptr;            // encodes and writes their files (none: when they are told)
+  TextureCache* textures = nullptr;    // pictures decoded ahead, handed to the renderer
   // Lets go of what a released scene used (its particle files, then its pictures).
   std::function<void()> sceneReleased;
 };
@@ -110,8 +114,13 @@ class Director {
   void buildFrame(DrawList& list) const;
   // Draws the current frame at once and returns it as RGBA (1024 x 768 headless).
   std::optional<Image> captureFrame();
-  // Render targets waiting for their file to be written on the next render.
+  // Render targets waiting for their file to be written on the next render. The pixels are
+  // read then; the worker encodes and writes the file, which is told (journal, save state)
+  // kFileFrames frames later, at the end of that frame: the same frame on every machine.
   void queueSave(std::shared_ptr<RenderTarget> target, std::string fileName);
+  static constexpr uint64_t kFileFrames = 36;
+  // Pictures decoded ahead that the renderer is given to upload in one frame.
+  static constexpr int kUploadsPerFrame = 2;
 
   // --- Release ----------------------------------------------------------------------------
   // Nodes removed during a frame are released at its end.
@@ -131,6 +140,8 @@ class Director {
   void deliver(TouchPhase phase, const Touches& touches);
   void deliverLostLift();
   void writeQueuedSaves();
+  // Tells the files the worker has written whose frame has come (waiting for one not done).
+  void takeWrittenFiles();
 
   void journalScene(const Scene& scene);
   void setInput(bool on);

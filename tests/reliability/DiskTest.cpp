@@ -111,7 +111,8 @@ TEST_P(WritableFolder, ThePhotoSaysSoOnceAndTheGameGoesOn) {
   {
     std::optional<FullDisk> full;
     if (GetParam().fullDisk) full.emplace();
-    game.step();
+    // Read on the next frame, written by the worker, told kFileFrames frames later.
+    for (uint64_t i = 0; i <= acre::Director::kFileFrames; ++i) game.step();
   }
   ASSERT_EQ(game.errors().size(), 1u);
   EXPECT_EQ(game.errors()[0].rfind("could not write ImageSave.png: ", 0), 0u) << game.errors()[0];

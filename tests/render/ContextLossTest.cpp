@@ -168,7 +168,7 @@ TEST_F(ContextLoss, TheNextFrameIsTheSamePictureAndThePendingPhotoIsWhole) {
   layer->addChild(std::move(particles));
   for (int i = 0; i < 30; ++i) director().step(1.0f / 60);  // the burst is out
 
-  // The photo of the layer is asked for; it is written on the next frame.
+  // The photo of the layer is asked for; it is read on the next frame.
   auto photo = acre::RenderTarget::create(1024, 768);
   photo->begin();
   photo->visit(*layer);
@@ -195,8 +195,9 @@ TEST_F(ContextLoss, TheNextFrameIsTheSamePictureAndThePendingPhotoIsWhole) {
   EXPECT_EQ(differingPixels(after, before), 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-  // The photo is written from its drawing, made again in the new context.
-  director().step(1.0f / 60);
+  // The photo is read from its drawing, made again in the new context, on the next frame, and
+  // written by the worker.
+  for (uint64_t i = 0; i <= acre::Director::kFileFrames; ++i) director().step(1.0f / 60);
   const auto written = acre::loadPng(dir_ / "ImageSave.png");
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(differingPixels(*written, photoPixels->flippedVertically()), 0);
@@ -219,4 +220,35 @@ TEST_F(ContextLoss, ATargetDrawnBeforeThereIsARendererIsDrawnWhenOneComes) {
 }
 
 }  // namespace
+
+TEST_F(ContextLoss, APictureFromAFileKeepsOnlyTheFileAndIsDecodedAgainForTheNewContext) {
+  // A map-sized shade around one spot (kept without its empty margins) and a plain picture.
+  acre::Image shade(1024, 768, kClear);
+  for (int y = 300; y < 360; ++y) {
+    for (int x = 600; x < 700; ++x) shade.set(x, y, {20, 40, 200, 180});
+  }
+  ASSERT_TRUE(acre::savePng(dir_ / "shade.png", shade));
+  ASSERT_TRUE(acre::savePng(dir_ / "quadrants.png", quadrants(64, 48)));
+  acre::Sprite* plain = scene_->addChild(acre::Sprite::create("quadrants.png"));
+  plain->setPosition(200, 200);
+  acre::Sprite* spot = scene_->addChild(acre::Sprite::create("shade.png"));
+  spot->setPosition(512, 384);
+  ASSERT_TRUE(spot->getTexture()->keptPart().size.width < 1024) << "the margins are left out";
+
+  const acre::Image before = frame();
+  EXPECT_EQ(screenAt(before, 200 - 16, 200 + 12), kRed);
+  // Uploaded: the pixels are gone from this side, the file is kept.
+  for (acre::Sprite* sprite : {plain, spot}) {
+    EXPECT_EQ(sprite->getTexture()->image(), nullptr);
+    EXPECT_TRUE(sprite->getTexture()->hasFile());
+  }
+
+  loseTheContext();
+  makeTheRendererAgain();
+  const acre::Image after = frame();
+  EXPECT_EQ(differingPixels(after, before), 0);
+  EXPECT_EQ(plain->getTexture()->image(), nullptr) << "let go again once uploaded";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace render_test
