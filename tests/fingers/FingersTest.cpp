@@ -32,16 +32,30 @@ struct DragCase {
   Vec2 grab;
   Vec2 secondFinger;
   std::vector<Vec2> tapsBefore;  // what the child taps first to reach the drag
+  std::function<void(Harness&)> playBefore = [](Harness&) {};  // and plays, after the taps
 };
 
+// The broom swept over the whole field until the dirt is gone: the seed bag comes in.
+void sweepTheField(Harness& game) {
+  game.touchDown({101, 293});
+  for (int i = 0; i < 400 && game.layer<FarmView>()->dirtSprite->getOpacity() > 0; ++i) {
+    game.touchMove({i % 2 ? 420.0f : 380.0f, 200});
+  }
+  game.touchUp({400, 200});
+  game.advance(4);
+}
+
 template <class View>
-DragCase dragOf(const char* name, Vec2 grab, Vec2 secondFinger, std::vector<Vec2> taps = {}) {
+DragCase dragOf(
+    const char* name, Vec2 grab, Vec2 secondFinger, std::vector<Vec2> taps = {},
+    std::function<void(Harness&)> play = [](Harness&) {}) {
   return DragCase{name,
                   [] { return startActivity<View>(); },
                   [](Harness& game) { return game.layer<View>()->isDragging; },
                   grab,
                   secondFinger,
-                  std::move(taps)};
+                  std::move(taps),
+                  std::move(play)};
 }
 
 const DragCase kDrags[] = {
@@ -49,7 +63,9 @@ const DragCase kDrags[] = {
     dragOf<FruitVeggiView>("ShopPiece", {180, 575}, {380, 572}),
     dragOf<ScareCrowView>("ScarecrowThumb", {134, 262}, {164, 166}, {{930, 505}}),
     dragOf<FarmView>("FieldBroom", {101, 293}, {237, 617}, {{362, 384}}),
-    dragOf<PigView>("PigTool", {105, 520}, {109, 421}),
+    dragOf<FarmView>("FieldSeedBag", {77, 278}, {237, 617}, {{362, 384}}, sweepTheField),
+    dragOf<PigView>("PigXrayWindow", {105, 520}, {109, 421}),
+    dragOf<PigView>("PigSoap", {106, 311}, {103, 229}, {{106, 165}}),
     dragOf<TractorView>("TractorTool", {914, 508}, {925, 349}),
 };
 
@@ -69,6 +85,7 @@ class FingersTest : public ::testing::TestWithParam<DragCase> {
       game->tap(p);
       game->advance(6);
     }
+    GetParam().playBefore(*game);
     ASSERT_TRUE(game->engine().events().isEnabled());
   }
 
