@@ -3,6 +3,7 @@
 #include "game/HostActivity.h"
 
 #include "engine/core/Engine.h"
+#include "game/ParentalGate.h"
 
 namespace HostActivity {
 
@@ -45,7 +46,12 @@ void photoNotSaved() {
 }
 
 void openStorePage() {
-  acre::Engine::get().host().openURL(ACRE_STORE_PAGE_URL);
+  // Built with the grown-up's gate, every more-apps press meets it first.
+  if constexpr (ACRE_PARENTAL_GATE) {
+    ParentalGate::ask([] { acre::Engine::get().host().openURL(ACRE_STORE_PAGE_URL); });
+  } else {
+    acre::Engine::get().host().openURL(ACRE_STORE_PAGE_URL);
+  }
 }
 
 }  // namespace HostActivity
