@@ -33,6 +33,7 @@ struct DragCase {
   Vec2 secondFinger;
   std::vector<Vec2> tapsBefore;  // what the child taps first to reach the drag
   std::function<void(Harness&)> playBefore = [](Harness&) {};  // and plays, after the taps
+  Vec2 follows{1, 1};  // how the object follows the finger: {1, 0} sideways only
 };
 
 // The broom swept over the whole field until the dirt is gone: the seed bag comes in.
@@ -42,6 +43,17 @@ void sweepTheField(Harness& game) {
     game.touchMove({i % 2 ? 420.0f : 380.0f, 200});
   }
   game.touchUp({400, 200});
+  game.advance(4);
+}
+
+// The seed bag taken over the twelve pits, row by row: the clouds come in.
+void sowTheField(Harness& game) {
+  sweepTheField(game);
+  game.touchDown({77, 278});
+  for (float y : {265.0f, 165.0f}) {
+    for (float x : {263.0f, 358.0f, 451.0f, 553.0f, 650.0f, 743.0f}) game.touchMove({x, y});
+  }
+  game.touchUp({743, 165});
   game.advance(4);
 }
 
@@ -64,6 +76,12 @@ const DragCase kDrags[] = {
     dragOf<ScareCrowView>("ScarecrowThumb", {134, 262}, {164, 166}, {{930, 505}}),
     dragOf<FarmView>("FieldBroom", {101, 293}, {237, 617}, {{362, 384}}),
     dragOf<FarmView>("FieldSeedBag", {77, 278}, {237, 617}, {{362, 384}}, sweepTheField),
+    [] {
+      DragCase cloud =
+          dragOf<FarmView>("FieldCloud", {237, 617}, {610, 608}, {{362, 384}}, sowTheField);
+      cloud.follows = {1, 0};  // a cloud moves only sideways
+      return cloud;
+    }(),
     dragOf<PigView>("PigXrayWindow", {105, 520}, {109, 421}),
     dragOf<PigView>("PigSoap", {106, 311}, {103, 229}, {{106, 165}}),
     dragOf<TractorView>("TractorTool", {914, 508}, {925, 349}),
@@ -95,7 +113,9 @@ class FingersTest : public ::testing::TestWithParam<DragCase> {
     return out;
   }
   // The nodes that moved by `by` from `before` to now: what the finger carries.
+  // (`by` is the finger's movement; the object's is as the case says it follows.)
   std::vector<const acre::Node*> movedBy(const Positions& before, Vec2 by) {
+    by = {by.x * GetParam().follows.x, by.y * GetParam().follows.y};
     std::vector<const acre::Node*> out;
     for (const auto& [node, at] : positions()) {
       auto it = before.find(node);
