@@ -57,6 +57,15 @@ void sowTheField(Harness& game) {
   game.advance(4);
 }
 
+// The scanner taken over the pig to the broken bone: the bone puzzle opens.
+void findTheFracture(Harness& game) {
+  game.touchDown({105, 520});
+  game.touchMove({600, 420});
+  game.touchMove({373, 255});
+  game.touchUp({373, 255});
+  game.advance(3);
+}
+
 template <class View>
 DragCase dragOf(
     const char* name, Vec2 grab, Vec2 secondFinger, std::vector<Vec2> taps = {},
@@ -84,7 +93,11 @@ const DragCase kDrags[] = {
     }(),
     dragOf<PigView>("PigXrayWindow", {105, 520}, {109, 421}),
     dragOf<PigView>("PigSoap", {106, 311}, {103, 229}, {{106, 165}}),
-    dragOf<TractorView>("TractorTool", {914, 508}, {925, 349}),
+    dragOf<PigView>("PigBone", {249, 546}, {267, 223}, {}, findTheFracture),
+    dragOf<TractorView>("TractorSucker", {914, 508}, {925, 349}),
+    // A finger resting on the oil itself: the sucker stays with the first finger, and the oil
+    // is not sucked up by the resting one.
+    dragOf<TractorView>("TractorSuckerBesideTheOil", {914, 508}, {491, 122}),
 };
 
 // Every node's position, by node.
