@@ -20,8 +20,11 @@ ninja -C "$build" acre_assets >/dev/null
 scripts/web-deps.sh "$build/web-deps"
 prefix=$build/web-deps/prefix
 web_build=$build/web-build
+# The page is built with the native build's grown-up's gate setting.
+gate=$(sed -n 's/^ACRE_PARENTAL_GATE:BOOL=//p' "$build/CMakeCache.txt")
 if [ ! -f "$web_build/build.ninja" ]; then
   emcmake cmake -S . -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DACRE_PARENTAL_GATE="${gate:-OFF}" \
     -DACRE_WEB_DEPS="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" >/dev/null
