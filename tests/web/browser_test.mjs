@@ -602,8 +602,7 @@ test("storage blocked or cleared: one clear line, and saving works again after a
     await cdp.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" });
     await play(page, "tap 60 708\nwait 1\nvideo watched\nwait 0.5");
     assert.equal(await storeBool(page, "AllowApplovin"), 1);
-    await page.waitForFunction(() => Module.onStoreSynced === undefined || !Module.storeSyncing);
-    await page.waitForFunction(() => !Module.storeSyncing);
+    await page.waitForFunction(() => Module.storeReopened && !Module.storeSyncing);
     await openGame(page);
     assert.equal(await storeBool(page, "AllowApplovin"), 1, "what was stored after the clear was kept");
     const store = lines.filter((l) => l.startsWith("store:"));
