@@ -103,7 +103,7 @@ EM_JS(void, acre_console, (const char* line, int isError), {
 });
 
 // Longest step of one browser frame: after a longer pause the game goes on from where it was.
-constexpr double kMaxFrameSeconds = 0.1;
+constexpr double kMaxFrameSeconds = 0.25;
 // A loading screen routes at 6 s; while its level's assets are not in, it is held just before.
 constexpr double kLoadingHoldAt = 5.9;
 
