@@ -1,8 +1,8 @@
 // The entry hook shared by the desktop and headless builds.
 #include "platform/runner/EntryHook.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/files/ReadFile.h"
 
 namespace runner {

@@ -3,8 +3,11 @@
 // the seed and the last events.
 //
 //   acreland_monkey [--seed N] [--events N] [--walk-back-every N] [--all-scenes]
-//                   [--hang-seconds S]
-// --all-scenes makes a run that misses a scene of the router fail. Exit 0: clean; 1: a fault;
+//                   [--hang-seconds S] [--gl] [--steady-frames] [--record FILE] [--log FILE]
+// --all-scenes makes a run that misses a scene of the router fail. --gl draws every frame
+// through OpenGL ES; --steady-frames keeps every frame 1/60 s; --record writes the run as a
+// runner script (played through the runner, so `./play --headless --seed N --script FILE`
+// replays it exactly) and --log its event log as the runner writes it. Exit 0: clean; 1: a fault;
 // 2: a bad argument.
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -64,6 +68,7 @@ bool number(const char* text, uint64_t& out) {
 int main(int argc, char** argv) {
   monkey::Options options;
   bool allScenes = false;
+  std::ofstream script, log;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     uint64_t v = 0;
@@ -71,10 +76,29 @@ int main(int argc, char** argv) {
       allScenes = true;
       continue;
     }
+    if (flag == "--gl") {
+      options.gl = true;
+      continue;
+    }
+    if (flag == "--steady-frames") {
+      options.varyFrames = false;
+      continue;
+    }
+    if ((flag == "--record" || flag == "--log") && i + 1 < argc) {
+      std::ofstream& out = flag == "--record" ? script : log;
+      out.open(argv[++i], std::ios::binary | std::ios::trunc);
+      if (!out) {
+        std::cerr << "acreland_monkey: cannot write " << argv[i] << "\n";
+        return 2;
+      }
+      (flag == "--record" ? options.script : options.log) = &out;
+      continue;
+    }
     if (i + 1 >= argc || !number(argv[i + 1], v)) {
       std::cerr << "acreland_monkey: " << flag << " needs a number\n"
                 << "usage: acreland_monkey [--seed N] [--events N] [--walk-back-every N] "
-                   "[--all-scenes] [--hang-seconds S]\n";
+                   "[--all-scenes] [--hang-seconds S] [--gl] [--steady-frames] [--record FILE] "
+                   "[--log FILE]\n";
       return 2;
     }
     ++i;
