@@ -2,8 +2,13 @@
 // scene table.
 #include "app/AppDelegate.h"
 
+#include <string>
+
+#include "app/ScenePictures.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
+#include "game/HostActivity.h"
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"
 #include "scenes/FarmView.h"
@@ -44,7 +49,7 @@ void registerScenes() {
   SceneRouter::clear();
   SceneRouter::registerLoadingScreen(&LoadingScreen::createScene);
   for (const SceneEntry& entry : kSceneTable) {
-    SceneRouter::registerScene(entry.sceneCode, entry.create);
+    SceneRouter::registerScene(entry.sceneCode, entry.create, scenePictures(entry.sceneCode));
   }
 }
 
@@ -58,6 +63,20 @@ acre::SurfaceAttributes AppDelegate::surfaceAttributes() const {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+  return launch(&LoadingScreen::createScene);
+}
+
+bool AppDelegate::applicationDidFinishLaunchingAt(int sceneCode) {
+  whichLevelSelected = sceneCode;
+  isGameLoaded = true;
+  return launch([sceneCode] {
+    auto scene = SceneRouter::sceneFor(sceneCode);
+    if (!scene) acre::logError("no scene has the scene code " + std::to_string(sceneCode));
+    return scene;
+  });
+}
+
+bool AppDelegate::launch(const SceneRouter::Factory& first) {
   auto& engine = acre::Engine::get();
   auto& director = engine.director();
   // On a phone the host has already made the drawing view; elsewhere the platform opens a
@@ -74,20 +93,34 @@ bool AppDelegate::applicationDidFinishLaunching() {
   isIphone5 = isSmallPhoneScreen(screen.width, screen.height);
 
   director.setDesignResolutionSize({kDesignWidth, kDesignHeight});
-  director.runWithScene(LoadingScreen::createScene());
+  auto scene = first();
+  if (!scene) return false;
+  director.runWithScene(std::move(scene));
   return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {
+void pauseGame() {
   auto& engine = acre::Engine::get();
   engine.director().stopAnimation();
   engine.audio().pauseBackgroundMusic();
   engine.audio().pauseAllEffects();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void resumeGame() {
   auto& engine = acre::Engine::get();
   engine.director().startAnimation();
   engine.audio().resumeBackgroundMusic();
   engine.audio().resumeAllEffects();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  pauseGame();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  resumeGame();
+}
+
+const char* AppDelegate::hostClassPath() {
+  return HostActivity::kClassPath;
 }

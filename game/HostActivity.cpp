@@ -3,13 +3,15 @@
 #include "game/HostActivity.h"
 
 #include "engine/core/Engine.h"
+#include "game/ParentalGate.h"
 
 namespace HostActivity {
 
 namespace {
 
-bool callHost(const char* method, const char* signature, std::optional<bool> arg = {}) {
-  return acre::Engine::get().host().callStaticVoidMethod(kClassPath, method, signature, arg);
+bool callHost(const Method& method, std::optional<bool> arg = {}) {
+  return acre::Engine::get().host().callStaticVoidMethod(kClassPath, method.name, method.signature,
+                                                         arg);
 }
 
 // The photo's message box: the message and the title.
@@ -20,22 +22,23 @@ constexpr const char* kPhotoNotSaved = "The photo could not be saved.";
 }  // namespace
 
 void cacheInterstitial() {
-  callHost("cacheInterstitial", "()V");
+  callHost(kCacheInterstitial);
 }
 
 void showInterstitial() {
-  callHost("showInterstitial", "()V");
+  callHost(kShowInterstitial);
 }
 
 void ApplovinInterstitial() {
-  callHost("ApplovinInterstitial", "()V");
+  callHost(kApplovinInterstitial);
 }
 
 bool SaveImageAndroidJNI(bool flag) {
-  const bool found = callHost("SaveImageAndroidJNI", "(Z)V", flag);
-  // A host without the method has put nothing into the gallery: the player is told so.
-  acre::Engine::get().host().messageBox(kPhotoMessage, found ? kPhotoSaved : kPhotoNotSaved);
-  return found;
+  const bool saved = callHost(kSaveImageAndroidJNI, flag);
+  // A host without the method, or whose method failed, has put nothing into the gallery: the
+  // player is told so.
+  acre::Engine::get().host().messageBox(kPhotoMessage, saved ? kPhotoSaved : kPhotoNotSaved);
+  return saved;
 }
 
 void photoNotSaved() {
@@ -43,7 +46,12 @@ void photoNotSaved() {
 }
 
 void openStorePage() {
-  acre::Engine::get().host().openURL(ACRE_STORE_PAGE_URL);
+  // Built with the grown-up's gate, every more-apps press meets it first.
+  if constexpr (ACRE_PARENTAL_GATE) {
+    ParentalGate::ask([] { acre::Engine::get().host().openURL(ACRE_STORE_PAGE_URL); });
+  } else {
+    acre::Engine::get().host().openURL(ACRE_STORE_PAGE_URL);
+  }
 }
 
 }  // namespace HostActivity

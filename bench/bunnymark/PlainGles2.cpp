@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "bench/bunnymark/Bunnymark.h"
+#include "tests/support/EglPbuffer.h"
 
 namespace {
 
@@ -32,6 +33,21 @@ void main() {
 }
 )";
 
+// The engine's fragment shader is the same but for its precision (highp where there is one).
+constexpr const char* kEngineFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
@@ -47,42 +63,10 @@ bool fail(const char* what) {
   return false;
 }
 
-// A surfaceless EGL context with an ES 2.0 context current.
+// An ES 2.0 context current on no surface (the frame is a framebuffer object), for the whole run.
 bool makeContext() {
-  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-      eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (!getPlatformDisplay) return fail("eglGetPlatformDisplayEXT");
-  EGLDisplay display =
-      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-    return fail("eglInitialize");
-  }
-  eglBindAPI(EGL_OPENGL_ES_API);
-  const EGLint attributes[] = {EGL_SURFACE_TYPE,
-                               EGL_PBUFFER_BIT,
-                               EGL_RENDERABLE_TYPE,
-                               EGL_OPENGL_ES2_BIT,
-                               EGL_RED_SIZE,
-                               8,
-                               EGL_GREEN_SIZE,
-                               8,
-                               EGL_BLUE_SIZE,
-                               8,
-                               EGL_ALPHA_SIZE,
-                               8,
-                               EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint count = 0;
-  if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1) {
-    return fail("eglChooseConfig");
-  }
-  const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) return fail("eglCreateContext");
-  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-    return fail("eglMakeCurrent");
-  }
-  return true;
+  static EglPbuffer context(0, 0);
+  return context.ok() || fail("the EGL context");
 }
 
 GLuint compile(GLenum kind, const char* source) {
@@ -115,7 +99,8 @@ int main(int argc, char** argv) {
 
   GLuint program = glCreateProgram();
   glAttachShader(program, compile(GL_VERTEX_SHADER, kVertexShader));
-  glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
+  glAttachShader(program, compile(GL_FRAGMENT_SHADER,
+                                  options.engineState ? kEngineFragmentShader : kFragmentShader));
   glBindAttribLocation(program, 0, "a_position");
   glBindAttribLocation(program, 1, "a_texCoord");
   glBindAttribLocation(program, 2, "a_color");
@@ -164,7 +149,13 @@ int main(int argc, char** argv) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, r)));
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (options.engineState) {
+    // As the engine draws a sprite: alpha composed over what is beneath, no dithering.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DITHER);
+  } else {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   glClearColor(0, 0, 0, 1);
 
   std::vector<bunnymark::Bunny> bunnies = bunnymark::spawn(options);
@@ -191,6 +182,8 @@ int main(int argc, char** argv) {
     glFinish();
     meter.drawCalls(1);
   }
-  meter.report(options.nearest ? "gles2-nearest" : "gles2");
+  meter.report(options.engineState
+                   ? (options.nearest ? "gles2-engine-state-nearest" : "gles2-engine-state")
+                   : (options.nearest ? "gles2-nearest" : "gles2"));
   return 0;
 }

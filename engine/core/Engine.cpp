@@ -105,12 +105,14 @@ Engine::Engine(EngineConfig config)
       store_(journal_, config.writablePath / KeyValueStore::kFileName),
       host_(journal_, hostOf(config, ownHost_)),
       random_(config.seed),
-      textures_(files_),
+      textures_(files_, &worker_),
       particles_(files_, textures_),
       director_(DirectorServices{.journal = &journal_,
                                  .events = &events_,
                                  .scheduler = &scheduler_,
                                  .files = &files_,
+                                 .worker = &worker_,
+                                 .textures = &textures_,
                                  .sceneReleased =
                                      [this] {
                                        // Particle files first: their pictures are then unused

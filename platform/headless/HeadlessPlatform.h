@@ -9,8 +9,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/host/SimulatedHost.h"
 #include "engine/render/Renderer.h"
+#include "platform/runner/SimulatedHost.h"
 
 namespace acre {
 

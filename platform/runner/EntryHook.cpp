@@ -19,6 +19,7 @@ bool EntryHook::applicationDidFinishLaunching() {
   // The log is streamed; nothing reads the events back, so a long session keeps none.
   journal.setKeepEvents(false);
   acre::debugLog("main", "main");
+  if (startScene_) return game_.applicationDidFinishLaunchingAt(*startScene_);
   return game_.applicationDidFinishLaunching();
 }
 

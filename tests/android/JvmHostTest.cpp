@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "engine/core/Engine.h"
 #include "engine/image/Image.h"
 #include "game/HostActivity.h"
+#include "tests/support/EglPbuffer.h"
 
 namespace fs = std::filesystem;
 using acre::android::AndroidPlatform;
@@ -93,6 +95,7 @@ jclass nativeClass = nullptr;
 jclass gameStoreClass = nullptr;
 jclass surfaceViewClass = nullptr;  // the host's GLSurfaceView stand-in
 fs::path writableDir;
+std::string launchAssetDir;  // the assets of a launch from a folder
 bool launchedOk = false;
 std::vector<std::string> launchCalls;  // what the host was asked while the game launched
 
@@ -540,6 +543,33 @@ TEST_F(GameEnd, TheBackKeyOnTheTitleScreenEndsTheFrames) {
   EXPECT_TRUE(newErrors().empty());
 }
 
+// Android keeps the finished process: the next tap on the icon makes a new activity in it,
+// whose launch is a new run from the initial game state, as a new process would be.
+TEST_F(GameEnd, ANewActivityAfterQuittingStartsANewRun) {
+  if (!engine().director().hasEnded()) {  // this test may run alone
+    runFrames(mainEnv, 7);
+    nativeNoArgument(mainEnv, "nativeBackKey");
+  }
+  ASSERT_FALSE(nativeFrame(mainEnv, 1.0f / 60));
+  hostCalls();
+
+  ASSERT_TRUE(nativeLaunch(mainEnv, launchAssetDir, 1920, 1080));
+  EXPECT_TRUE(nativeFrame(mainEnv, 1.0f / 60)) << "the new activity's first frame";
+  // A new engine and a new journal: the launch sequence again, the loading screen's cold start
+  // with its music and its interstitial, then the title.
+  EXPECT_EQ(hostCalls(), std::vector<std::string>{"cacheInterstitial()"});
+  auto scenes = [] {
+    std::vector<std::string> names;
+    for (const auto& e : journalSince(0, "scene")) names.push_back(e.str("name"));
+    return names;
+  };
+  EXPECT_EQ(scenes(), std::vector<std::string>{"LoadingScreen"});
+  EXPECT_FALSE(journalSince(0, "music").empty()) << "the music plays again";
+  runFrames(mainEnv, 7);
+  EXPECT_EQ(scenes(), (std::vector<std::string>{"LoadingScreen", "MainScreen"}));
+  EXPECT_TRUE(errorsSince(logMark_).empty());
+}
+
 // --- A host that lacks methods ----------------------------------------------------------------
 
 class MissingMethodHost : public JvmTest {};
@@ -608,10 +638,10 @@ TEST_F(ThrowingHost, AThrowingMethodIsOneErrorLineAndTheGameGoesOn) {
       onNativeThread(call);
     }
     EXPECT_FALSE(mainEnv->ExceptionCheck());
-    // The gallery threw; the message box still came.
+    // The gallery threw: nothing was saved, and the player is told so.
     EXPECT_EQ(hostCalls(),
               (std::vector<std::string>{"SaveImageAndroidJNI(true)",
-                                        "messageBox(Photo Save|Image Save Successfully!!)"}));
+                                        "messageBox(Photo Save|The photo could not be saved.)"}));
     const auto errors = errorsSince(mark);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(contains(errors[0],
@@ -619,10 +649,10 @@ TEST_F(ThrowingHost, AThrowingMethodIsOneErrorLineAndTheGameGoesOn) {
                          "no gallery permission"))
         << errors[0];
   }
-  // A throwing method was found and called.
+  // A method that threw is a failure.
   const auto host = newEvents("host");
   ASSERT_FALSE(host.empty());
-  EXPECT_TRUE(host.back().boolean("found"));
+  EXPECT_FALSE(host.back().boolean("found"));
 
   // The game goes on to the title screen.
   runFrames(mainEnv, 6.5);
@@ -663,55 +693,16 @@ namespace {
 
 // The natives of acreland.jvmtest.EglSurface: one context and its pbuffer at a time, current on
 // the thread that made them (the stand-in's GL thread).
-EGLDisplay eglDisplay = EGL_NO_DISPLAY;
-EGLSurface eglPbuffer = EGL_NO_SURFACE;
-EGLContext eglContext = EGL_NO_CONTEXT;
+std::unique_ptr<EglPbuffer> eglSurface;
 
 jboolean JNICALL eglSurfaceCreate(JNIEnv*, jclass, jint width, jint height) {
-  if (eglDisplay == EGL_NO_DISPLAY) {
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return JNI_FALSE;
-    eglDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, nullptr, nullptr)) {
-      eglDisplay = EGL_NO_DISPLAY;
-      return JNI_FALSE;
-    }
-  }
-  eglBindAPI(EGL_OPENGL_ES_API);
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                     EGL_PBUFFER_BIT,
-                                     EGL_RENDERABLE_TYPE,
-                                     EGL_OPENGL_ES2_BIT,
-                                     EGL_RED_SIZE,
-                                     8,
-                                     EGL_GREEN_SIZE,
-                                     8,
-                                     EGL_BLUE_SIZE,
-                                     8,
-                                     EGL_ALPHA_SIZE,
-                                     8,
-                                     EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint count = 0;
-  if (!eglChooseConfig(eglDisplay, configAttributes, &config, 1, &count) || count < 1) {
-    return JNI_FALSE;
-  }
-  const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-  eglPbuffer = eglCreatePbufferSurface(eglDisplay, config, surfaceAttributes);
-  const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  eglContext = eglCreateContext(eglDisplay, config, EGL_NO_CONTEXT, contextAttributes);
-  if (eglPbuffer == EGL_NO_SURFACE || eglContext == EGL_NO_CONTEXT) return JNI_FALSE;
-  return eglMakeCurrent(eglDisplay, eglPbuffer, eglPbuffer, eglContext) ? JNI_TRUE : JNI_FALSE;
+  eglSurface.reset();
+  eglSurface = std::make_unique<EglPbuffer>(width, height);
+  return eglSurface->ok() ? JNI_TRUE : JNI_FALSE;
 }
 
 void JNICALL eglSurfaceDestroy(JNIEnv*, jclass) {
-  if (eglDisplay == EGL_NO_DISPLAY) return;
-  eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  if (eglContext != EGL_NO_CONTEXT) eglDestroyContext(eglDisplay, eglContext);
-  if (eglPbuffer != EGL_NO_SURFACE) eglDestroySurface(eglDisplay, eglPbuffer);
-  eglContext = EGL_NO_CONTEXT;
-  eglPbuffer = EGL_NO_SURFACE;
+  eglSurface.reset();
 }
 
 jbyteArray JNICALL eglSurfaceReadPixels(JNIEnv* env, jclass, jint width, jint height) {
@@ -937,6 +928,7 @@ std::vector<std::string> allErrors() {
 // --- A phone's start: the APK, the host's GL surface, frames drawn ------------------------------
 
 class SurfaceDrawing : public JvmTest {};
+class SurfaceRelaunch : public JvmTest {};
 
 TEST_F(SurfaceDrawing, TheLoadingAndTitleScreensAreTheRunnersFrames) {
   // The launch ran on the host's GL thread, as onSurfaceChanged does.
@@ -945,6 +937,28 @@ TEST_F(SurfaceDrawing, TheLoadingAndTitleScreensAreTheRunnersFrames) {
   EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("loading"))) << "the loading screen at 3 s";
   waitSeconds(4);
   EXPECT_EQ(scenesSince(journalMark_), std::vector<std::string>{"MainScreen"});
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("title"))) << "the title screen at 7 s";
+  EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
+}
+
+// The back key on the title ends the game; Android keeps the process and its next activity
+// brings a new surface, on which a new run starts: the loading screen as at a cold start.
+TEST_F(SurfaceRelaunch, ANewActivityAfterQuittingDrawsANewRunOnItsSurface) {
+  waitSeconds(7);
+  ASSERT_EQ(lastScene(), "MainScreen");
+  nativeNoArgument(mainEnv, "nativeBackKey");
+  ASSERT_FALSE(drawFrames(1));
+  {
+    jmethodID id = mainEnv->GetStaticMethodID(surfaceViewClass, "newActivity", "()Z");
+    ASSERT_TRUE(mainEnv->CallStaticBooleanMethod(surfaceViewClass, id));
+    failOnException(mainEnv, "TestSurfaceView.newActivity");
+  }
+  ASSERT_TRUE(drawFrames(1)) << "the new activity's first frame";
+  EXPECT_EQ(lastScene(), "LoadingScreen");
+  EXPECT_FALSE(journalSince(0, "music").empty()) << "the music plays again";
+  waitSeconds(3 - 1.0 / 60);
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("loading"))) << "the loading screen at 3 s";
+  waitSeconds(4);
   EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("title"))) << "the title screen at 7 s";
   EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
 }
@@ -1233,6 +1247,7 @@ int main(int argc, char** argv) {
     }
     launchedOk = surfaceStart() && AndroidPlatform::get().launched();
   } else {
+    launchAssetDir = options.assetDir;
     launchedOk = nativeLaunch(mainEnv, options.assetDir, 1920, 1080);
   }
   launchCalls = hostCalls();

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "TestActivity.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
-// Whole frames of 1/60 s in `seconds`.
-constexpr int frames(double seconds) {
-  return static_cast<int>(seconds * 60 + 0.5);
-}
+using acre_test::PrintTo;  // cases print by their name
 
 constexpr acre::Vec2 kParked{100000, 100000};
 

@@ -14,9 +14,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "scenes/LevelScreen.h"
 #include "tests/engine-services/ServiceTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 namespace fs = std::filesystem;
 using acre::testing::ErrorLines;
@@ -108,7 +111,8 @@ TEST_P(WritableFolder, ThePhotoSaysSoOnceAndTheGameGoesOn) {
   {
     std::optional<FullDisk> full;
     if (GetParam().fullDisk) full.emplace();
-    game.step();
+    // Read on the next frame, written by the worker, told kFileFrames frames later.
+    for (uint64_t i = 0; i <= acre::Director::kFileFrames; ++i) game.step();
   }
   ASSERT_EQ(game.errors().size(), 1u);
   EXPECT_EQ(game.errors()[0].rfind("could not write ImageSave.png: ", 0), 0u) << game.errors()[0];

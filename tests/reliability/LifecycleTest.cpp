@@ -12,9 +12,12 @@
 #include "engine/node/RenderTarget.h"
 #include "scenes/LevelScreen.h"
 #include "tests/engine-services/ServiceTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using Steps = std::function<void(Harness&)>;
 
@@ -165,7 +168,8 @@ TEST(Photo, AskedForJustBeforeTheAppLeavesIsWrittenWhenItComesBack) {
   game.advance(5);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "ImageSave.png"));
   game.foreground();
-  game.step();
+  // Read on the first frame back, written by the worker, told kFileFrames frames later.
+  for (uint64_t i = 0; i <= acre::Director::kFileFrames; ++i) game.step();
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "ImageSave.png"));
   EXPECT_EQ(game.events("file").size(), 1u);
   game.advance(1);

@@ -15,6 +15,7 @@
 #include "app/AppDelegate.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Overlay.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "game/GameState.h"
@@ -161,6 +162,7 @@ class Run {
   friend class CheckedStage;
   bool away_ = false;
   std::string scene_;
+  const acre::Overlay* overlay_ = nullptr;
   LogRules rules_;
   std::optional<std::string> broken_;  // the first rule of the event log broken
 };
@@ -213,7 +215,10 @@ class CheckedStage final : public runner::Stage {
 bool Run::afterFrame(float dt) {
   if (!result_.ok) return false;
   const bool ok = check();
-  if (!away_ && !engine().events().isEnabled() && scene_ != "LoadingScreen") {
+  // Time on a loading screen is not play: it takes no touch, and a scene left by a direct
+  // replacement (the settings panel's Home and Levels) leaves input off until its fade. An
+  // overlay takes the touches whatever the scene's switch says.
+  if (!away_ && !overlay_ && !engine().events().isEnabled() && scene_ != "LoadingScreen") {
     inputOffSeconds_ += dt;
     inputOffLongest_ = std::max(inputOffLongest_, static_cast<double>(dt));
     ++inputOffFrames_;
@@ -250,11 +255,17 @@ bool Run::check() {
   live.time = director().time();
   if (broken_) return fail("the event log breaks a rule: " + *broken_);
   if (director().hasEnded()) return fail("the app ended");
+  const acre::Overlay* overlay = director().getOverlay();
+  if (overlay && overlay != overlay_) {
+    ++result_.overlays;
+    note("an overlay came up");
+  }
+  overlay_ = overlay;
+  result_.storePages = platform_->host().pagesOpened();
+  if (options_.storePageIsFault && result_.storePages > 0) return fail("the store page opened");
   return true;
 }
 
-// Time on a loading screen is not play: it takes no touch, and a scene left by a direct
-// replacement (the settings panel's Home and Levels) leaves input off until its fade.
 bool Run::frames(int count) {
   if (runner_) {
     if (count <= 0) return result_.ok;
@@ -270,11 +281,16 @@ bool Run::frames(int count) {
   return true;
 }
 
-// A point on a sprite on the screen (a button, a tool, a level's area, a piece), or anywhere.
+// A point on a sprite on the screen (a button, a tool, a level's area, a piece, or a key of an
+// overlay that is up, which takes every touch), or anywhere.
 acre::Vec2 Run::target() {
   std::vector<acre::Rect> boxes;
   std::vector<const acre::Node*> walk;
-  if (const acre::Scene* scene = director().getRunningScene()) walk.push_back(scene);
+  if (const acre::Overlay* overlay = director().getOverlay()) {
+    walk.push_back(overlay);
+  } else if (const acre::Scene* scene = director().getRunningScene()) {
+    walk.push_back(scene);
+  }
   while (!walk.empty()) {
     const acre::Node* node = walk.back();
     walk.pop_back();

@@ -7,7 +7,8 @@
 //
 // It stops at the first fault and reports the seed and the last events: the app ending, input
 // switched off for more than 3 s of play, a game that the back key no longer walks back to the
-// title, an event log that breaks one of its rules (LogRules.h), and (through the handlers that
+// title, the store page opening where it is told that it is a fault, an event log that breaks one
+// of its rules (LogRules.h), and (through the handlers that
 // the program installs) a crash, a sanitizer report or a hang.
 //
 //   monkey::Options options{.seed = 7, .events = 100000};
@@ -47,6 +48,8 @@ struct Options {
   std::ostream* script = nullptr;
   // When given, the event log of the run, as the runner writes it with --log.
   std::ostream* log = nullptr;
+  // The store page opening is a fault (a build whose more-apps buttons ask a grown-up first).
+  bool storePageIsFault = false;
 };
 
 struct Result {
@@ -57,6 +60,8 @@ struct Result {
   double simulatedSeconds = 0;
   std::map<std::string, uint64_t> visits;  // scene (its layer's class) -> times entered
   std::set<std::string> scenes;            // every scene the router builds
+  uint64_t overlays = 0;  // overlays that came up over a scene (the grown-up's gate)
+  int storePages = 0;     // store pages opened
   bool everySceneReached() const;
 };
 

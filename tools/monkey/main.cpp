@@ -3,11 +3,13 @@
 // the seed and the last events.
 //
 //   acreland_monkey [--seed N] [--events N] [--walk-back-every N] [--all-scenes]
-//                   [--hang-seconds S] [--gl] [--steady-frames] [--record FILE] [--log FILE]
-// --all-scenes makes a run that misses a scene of the router fail. --gl draws every frame
-// through OpenGL ES; --steady-frames keeps every frame 1/60 s; --record writes the run as a
-// runner script (played through the runner, so `./play --headless --seed N --script FILE`
-// replays it exactly) and --log its event log as the runner writes it. Exit 0: clean; 1: a fault;
+//                   [--no-store-page] [--hang-seconds S] [--gl] [--steady-frames]
+//                   [--record FILE] [--log FILE]
+// --all-scenes makes a run that misses a scene of the router fail; --no-store-page one that opens
+// the store page (for a build with the grown-up's gate). --gl draws every frame through OpenGL
+// ES; --steady-frames keeps every frame 1/60 s; --record writes the run as a runner script
+// (played through the runner, so `./play --headless --seed N --script FILE` replays it exactly)
+// and --log its event log as the runner writes it. Exit 0: clean; 1: a fault;
 // 2: a bad argument.
 #include <unistd.h>
 
@@ -94,11 +96,15 @@ int main(int argc, char** argv) {
       (flag == "--record" ? options.script : options.log) = &out;
       continue;
     }
+    if (flag == "--no-store-page") {
+      options.storePageIsFault = true;
+      continue;
+    }
     if (i + 1 >= argc || !number(argv[i + 1], v)) {
       std::cerr << "acreland_monkey: " << flag << " needs a number\n"
                 << "usage: acreland_monkey [--seed N] [--events N] [--walk-back-every N] "
-                   "[--all-scenes] [--hang-seconds S] [--gl] [--steady-frames] [--record FILE] "
-                   "[--log FILE]\n";
+                   "[--all-scenes] [--no-store-page] [--hang-seconds S] [--gl] "
+                   "[--steady-frames] [--record FILE] [--log FILE]\n";
       return 2;
     }
     ++i;
@@ -138,6 +144,8 @@ int main(int argc, char** argv) {
     std::printf(" %s %llu", scene.c_str(), static_cast<unsigned long long>(times));
   }
   std::printf("\n");
+  std::printf("monkey: overlays shown: %llu, store pages opened: %d\n",
+              static_cast<unsigned long long>(result.overlays), result.storePages);
   std::fflush(stdout);
   if (!result.ok) {
     std::cerr << result.report;
