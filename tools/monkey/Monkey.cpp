@@ -363,10 +363,9 @@ bool Run::scriptedEvent() {
   const bool onTitle = scene_ == "MainScreen";
   const bool videoAsked = platform_->host().videoRequested();
   // Weights: tap on something, tap anywhere, drag, a finger held and moved, back, background
-  // and foreground, video watched, short wait, long wait. (Several fingers at once wait for
-  // the script to number its fingers.)
-  std::array<int, 9> weights{30, 8, 16, 6, onTitle ? 0 : 6, 3, videoAsked ? 20 : 1, 10, 2};
-  if (away_) weights = {2, 0, 0, 0, 1, 30, 0, 4, 1};
+  // and foreground, video watched, short wait, long wait, several fingers.
+  std::array<int, 10> weights{30, 8, 16, 6, onTitle ? 0 : 6, 3, videoAsked ? 20 : 1, 10, 2, 8};
+  if (away_) weights = {2, 0, 0, 0, 1, 30, 0, 4, 1, 0};
   std::discrete_distribution<int> pick(weights.begin(), weights.end());
   auto xy = [](acre::Vec2 p) {
     return std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y));
@@ -407,8 +406,31 @@ bool Run::scriptedEvent() {
       return send("video watched") && frames(1 + below(30));
     case 7:
       return frames(1 + below(90));
-    default:
+    case 8:
       return waitSeconds(3 + below(6));
+    default: {
+      // Several fingers, each named: down one after another, wandering, up in any order.
+      const int count = 2 + below(3);
+      std::vector<std::pair<int, acre::Vec2>> fingers;
+      for (int f = 1; f <= count; ++f) fingers.emplace_back(f, target());
+      auto line = [&xy](const char* verb, const std::pair<int, acre::Vec2>& f) {
+        return std::string(verb) + " " + xy(f.second) + " " + std::to_string(f.first);
+      };
+      for (const auto& f : fingers) {
+        if (!send(line("down", f))) return false;
+      }
+      for (int m = below(8); m > 0; --m) {
+        for (auto& f : fingers) {
+          f.second += acre::Vec2(between(-30, 30), between(-30, 30));
+          if (!send(line("move", f))) return false;
+        }
+      }
+      std::shuffle(fingers.begin(), fingers.end(), rng_);
+      for (const auto& f : fingers) {
+        if (!send(line("up", f))) return false;
+      }
+      return frames(1);
+    }
   }
 }
 

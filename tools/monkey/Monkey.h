@@ -43,8 +43,8 @@ struct Options {
   bool gl = false;
   // When given, the run is written here as a runner script and played through the runner with
   // the runner's settings (OpenGL ES, every sound decoded), so that
-  // `./play --headless --seed SEED --script FILE` replays it exactly. Events with several
-  // fingers at once are left out of such a run.
+  // `./play --headless --seed SEED --script FILE` replays it exactly (its fingers named on
+  // down, move and up).
   std::ostream* script = nullptr;
   // When given, the event log of the run, as the runner writes it with --log.
   std::ostream* log = nullptr;
