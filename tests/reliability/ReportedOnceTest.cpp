@@ -4,10 +4,8 @@
 // cache; a store that cannot be written, across writes until one succeeds. And each change of
 // the store is written and synced once.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
-#include <csignal>
 #include <fstream>
 #include <optional>
 
