@@ -388,7 +388,7 @@ std::set<std::string> routedScenes() {
   acre::HeadlessPlatform platform(acre::HeadlessOptions{});
   AppDelegate game;  // registers the scene table
   platform.launch(game);
-  for (int code = kSceneMain; code <= kSceneLevels; ++code) {
+  for (int code : SceneRouter::sceneCodes()) {
     if (auto scene = SceneRouter::sceneFor(code)) names.insert(std::string(scene->layerName()));
   }
   platform.engine().director().releaseAll();
