@@ -45,7 +45,7 @@ for f in acreland.js acreland.wasm; do
   cp -u "$web_build/platform/web/$f" "$web/$f"
 done
 python3 platform/web/make_icons.py "$build/assets/MainScreen_Character_1.png" "$web/icon" 192 512
-python3 platform/web/pack_assets.py assets/manifest "$build/assets" "$web/data" \
+python3 platform/web/pack_assets.py --sources . assets/manifest "$build/assets" "$web/data" \
   "$web/acreland.wasm" "$web/acreland.js"
 for f in index.html page.js sw.js app.webmanifest acreland.js acreland.wasm data/packs.json; do
   if [ ! -f "$web/$f.gz" ] || [ "$web/$f" -nt "$web/$f.gz" ]; then

@@ -330,6 +330,9 @@ function manifestAssets() {
   return out;
 }
 
+const levelScenes = { level1: "HorseView", level2: "FruitVeggiView", level3: "ScareCrowView",
+                      level4: "FarmView", level5: "DressupView", level6: "PigView", level7: "TractorView" };
+
 test("the page's data holds the game's assets alone, compressed, in a pack per part", async () => {
   const page = await newPage();
   const errors = watch(page);
@@ -346,7 +349,14 @@ test("the page's data holds the game's assets alone, compressed, in a pack per p
   for (const [name, part] of packed) {
     const notice = /licen[cs]e|copying|notice|credits|attribution/i.test(name);
     assert.ok(assets.has(name) || notice, `${name} is not one of the game's assets`);
-    if (assets.has(name)) assert.equal(part, assets.get(name), `${name} is in the wrong pack`);
+    if (assets.has(name) && part !== assets.get(name)) {
+      // A shared section's sound or particle file may go with the one level whose scene names it.
+      const scene = levelScenes[part];
+      const named = scene && ["cpp", "h"].some((ext) =>
+        fs.readFileSync(path.join(sourceDir, `scenes/${scene}.${ext}`), "utf8").includes(`"${name}"`));
+      assert.ok(assets.get(name) === "menus" && !name.endsWith(".png") && named,
+                `${name} is in ${part}, its manifest section is ${assets.get(name)}`);
+    }
     assert.ok(!/\.(o|a|cmake|ninja|stamp)$|CMakeFiles|acre_assetgen/.test(name), `${name} is a build file`);
   }
   for (const name of assets.keys()) assert.ok(packed.has(name), `${name} is not in the page's data`);
@@ -371,6 +381,8 @@ test("the page's data holds the game's assets alone, compressed, in a pack per p
   const menus = index.packs.find((p) => p.name === "menus");
   assert.ok(!menus.files.some(([name]) => assets.get(name) !== "menus" && assets.has(name)),
             "the menus' pack holds no level's asset");
+  assert.ok(!menus.files.some(([name]) => name.startsWith("1_Let us treat")),
+            "a level's own voice lines come with the level");
   assert.deepEqual(errors, []);
   await page.close();
 });
