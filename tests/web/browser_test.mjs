@@ -423,8 +423,9 @@ test("on a 1.5 Mbit/s network: a loading bar, ready within 15 s, and no level wa
   });
 
   let readyAt;
-  await t.test("ready to tap within 15 s, and the game starts by itself after the tap", async () => {
+  await t.test("ready to tap within 15 s, and the game starts by itself after the tap", async (t) => {
     readyAt = await page.evaluate(() => Module.readyAt);
+    t.diagnostic(`ready after ${(readyAt / 1000).toFixed(1)} s`);
     assert.ok(readyAt <= 15000, `ready after ${(readyAt / 1000).toFixed(1)} s`);
     await page.waitForFunction(() => Module.started);
     assert.ok(!(await visible(page, "cover")));
@@ -441,11 +442,12 @@ test("on a 1.5 Mbit/s network: a loading bar, ready within 15 s, and no level wa
     assert.deepEqual(await page.evaluate(() => Module.assetWaits), []);
   });
 
-  await t.test("every level's pack is in before any level's loading screen can end", async () => {
+  await t.test("every level's pack is in before any level's loading screen can end", async (t) => {
     await page.waitForFunction(() => Module.allAssetsAt !== undefined, { timeout: 60000 });
     // The fastest road to a level: 6 s of the first loading screen, Play's 0.8 s, 6 s to the
     // map, a level's 0.4 s and its 6 s loading screen.
     const allAt = await page.evaluate(() => Module.allAssetsAt);
+    t.diagnostic(`every level's pack in ${((allAt - readyAt) / 1000).toFixed(1)} s after ready`);
     assert.ok(allAt - readyAt <= 19200, `all in ${((allAt - readyAt) / 1000).toFixed(1)} s after ready`);
   });
 
@@ -506,8 +508,9 @@ async function loadingSeconds(hz) {
 
 test("the game runs in real time, whatever the screen's rate", async (t) => {
   for (const hz of [30, 120]) {
-    await t.test(`the loading screen lasts 6 s at ${hz} Hz`, async () => {
+    await t.test(`the loading screen lasts 6 s at ${hz} Hz`, async (t) => {
       const seconds = await loadingSeconds(hz);
+      t.diagnostic(`${seconds.toFixed(3)} s at ${hz} Hz`);
       assert.ok(Math.abs(seconds - 6) <= 0.2, `${seconds.toFixed(2)} s`);
     });
   }
