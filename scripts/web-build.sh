@@ -22,7 +22,9 @@ prefix=$build/web-deps/prefix
 web_build=$build/web-build
 # The page is built with the native build's grown-up's gate setting.
 gate=$(sed -n 's/^ACRE_PARENTAL_GATE:BOOL=//p' "$build/CMakeCache.txt")
-if [ ! -f "$web_build/build.ninja" ]; then
+# Set up once, and again when the native build's gate setting has changed since.
+web_gate=$(sed -n 's/^ACRE_PARENTAL_GATE:BOOL=//p' "$web_build/CMakeCache.txt" 2>/dev/null || true)
+if [ ! -f "$web_build/build.ninja" ] || [ "$web_gate" != "${gate:-OFF}" ]; then
   emcmake cmake -S . -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DACRE_PARENTAL_GATE="${gate:-OFF}" \
     -DACRE_WEB_DEPS="$prefix" \
