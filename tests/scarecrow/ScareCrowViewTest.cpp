@@ -19,9 +19,12 @@
 #include "overlays/setting_penal.h"
 #include "scenes/ScareCrowView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using acre::Vec2;
 

@@ -17,9 +17,12 @@
 #include "overlays/setting_penal.h"
 #include "scenes/TractorView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 // The steps: step n is done with tool icon n.
 enum Step : int { kOil = 1, kAir, kWheels, kCracks, kPaint };
