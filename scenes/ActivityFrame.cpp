@@ -203,3 +203,24 @@ void ActivityFrame::SaveImageAndroidJNI(bool flag) {
   if (!HostActivity::SaveImageAndroidJNI(flag))
     acre::logError("photo: the host has no SaveImageAndroidJNI; the photo is not in the gallery");
 }
+
+std::string numbered(std::string_view pattern, int n) {
+  const size_t at = pattern.find("%d");
+  if (at == std::string_view::npos) return std::string(pattern);
+  std::string name(pattern.substr(0, at));
+  name += std::to_string(n);
+  name += pattern.substr(at + 2);
+  return name;
+}
+
+std::string numbered(std::string_view pattern, int a, int b) {
+  return numbered(numbered(pattern, a), b);
+}
+
+acre::Sprite* ActivityFrame::addSprite(acre::Node* parent, const std::string& picture,
+                                       acre::Vec2 position, int z) {
+  auto sprite = acre::Sprite::create(picture);
+  sprite->setPosition(position);
+  sprite->setScale(scaleX, scaleY);
+  return parent->addChild(std::move(sprite), z);
+}
