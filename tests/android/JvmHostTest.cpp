@@ -1097,7 +1097,8 @@ TEST_F(ApkProblem, OneErrorLineAndTheGameGoesOn) {
   EXPECT_EQ(lastScene(), "MainScreen");
   EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
   const std::vector<std::string> errors = allErrors();
-  ASSERT_EQ(errors.size(), 1u) << errors.front() << " ... " << errors.back();
+  ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no error line"
+                                                  : errors.front() + " ... " + errors.back());
   EXPECT_TRUE(contains(errors[0], c->line)) << errors[0];
   if (options.damage == "truncated") {
     EXPECT_TRUE(contains(errors[0], "cut short")) << errors[0];
