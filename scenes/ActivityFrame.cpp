@@ -217,3 +217,18 @@ acre::Sprite* ActivityFrame::addSprite(acre::Node* parent, const std::string& pi
   sprite->setScale(scaleX, scaleY);
   return parent->addChild(std::move(sprite), z);
 }
+
+Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,
+                    int& soapCount) {
+  int lather = bubble.getOpacity();
+  if (lather < c.lowest || lather > c.highest) return Lather::Untouched;
+  if (!reach.intersectsRect(bubble.getBoundingBox())) return Lather::Untouched;
+  lather += c.change;
+  const bool snaps = c.change > 0 ? lather > c.mark : lather < c.mark;
+  if (snaps) {
+    lather = c.snapTo;
+    soapCount += c.count;
+  }
+  bubble.setOpacity(lather);
+  return snaps ? Lather::Snapped : Lather::Changed;
+}

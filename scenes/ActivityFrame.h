@@ -36,6 +36,22 @@ class Hint;
 std::string numbered(std::string_view pattern, int n);
 std::string numbered(std::string_view pattern, int a, int b);
 
+// What one move event does to the lather (the opacity) of a bubble within a tool's reach, for
+// the scenes that soap and rinse an animal: soap adds to the bubbles that are not full yet, the
+// shower washes it off those that still have some. A bubble that passes the mark snaps to full or
+// to none, and the count of lathered bubbles follows.
+struct LatherChange {
+  int lowest, highest;  // bubbles whose lather lies in [lowest, highest] take part
+  int change;           // per move event
+  int mark;             // soap: full above it; shower: clean below it
+  int snapTo;
+  int count;  // added to soapCount when a bubble snaps
+};
+enum class Lather { Untouched, Changed, Snapped };
+// What became of the bubble under `reach`; soapCount follows a bubble that snapped.
+Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,
+                    int& soapCount);
+
 class ActivityFrame : public acre::Layer {
  public:
   struct Overlays {
@@ -82,6 +98,13 @@ class ActivityFrame : public acre::Layer {
                           int z = 0);
   acre::Sprite* addSprite(const std::string& picture, acre::Vec2 position, int z = 0) {
     return addSprite(this, picture, position, z);
+  }
+
+  // The scenes with tools: an unseen sprite at the working end of the tool in hand, whose box
+  // meets what the tool works on (the brush's bristles, the shower's spray).
+  acre::Sprite* toolProbe = nullptr;
+  bool probeMeets(const acre::Rect& box) const {
+    return toolProbe && toolProbe->getBoundingBox().intersectsRect(box);
   }
 
   // Frame fields.

@@ -208,36 +208,12 @@ constexpr int kDimmed = 150;
 constexpr int kOpaque = 255;
 constexpr int kWornAway = 21;  // the stain, or the foam, below it is gone
 
-// What one move event does to the lather of a bubble within a tool's reach: soap adds to the
-// bubbles that are not full yet, the shower washes it off those that still have some. A bubble
-// that passes the mark snaps to full or to none, and the count of lathered bubbles follows.
-struct LatherChange {
-  int lowest, highest;  // bubbles whose lather lies in [lowest, highest] take part
-  int change;           // per move event
-  int mark;             // soap: full above it; shower: clean below it
-  int snapTo;
-  int count;  // added to soapCount when a bubble snaps
-};
+// The soap and the shower (see LatherChange in the activity frame).
 constexpr LatherChange soaping{0, 244, +10, 235, 255, +1};  // 24 moves make a bubble full
 constexpr LatherChange rinsing{46, 255, -10, 55, 0, -1};    // 21 moves wash a full one off
 
 constexpr int kFullBubblesNeeded = 97;  // of 105: the soap step is done
 constexpr int kBubblesLeftAtEnd = 11;   // below it the shower step is done
-
-// Whether the bubble took part; soapCount follows a bubble that snapped.
-bool changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,
-                  int& soapCount) {
-  int lather = bubble.getOpacity();
-  if (lather < c.lowest || lather > c.highest) return false;
-  if (!reach.intersectsRect(bubble.getBoundingBox())) return false;
-  lather += c.change;
-  if (c.change > 0 ? lather > c.mark : lather < c.mark) {
-    lather = c.snapTo;
-    soapCount += c.count;
-  }
-  bubble.setOpacity(lather);
-  return true;
-}
 
 // --- Times, in seconds -------------------------------------------------------------------------
 constexpr float kFirstVoiceDelay = 0.5f;
@@ -491,10 +467,6 @@ void HorseView::placeProbe(int tool, acre::Vec2 point) {
   toolProbe->setPosition(point + reach.offset);
 }
 
-bool HorseView::probeMeets(const acre::Rect& box) const {
-  return toolProbe->getBoundingBox().intersectsRect(box);
-}
-
 void HorseView::holdShowerHead(acre::Sprite* head) const {
   if (head->getPositionX() < kShowerMinX) head->setPositionX(kShowerMinX);
   if (head->getPositionY() > kShowerMaxY) head->setPositionY(kShowerMaxY);
@@ -582,7 +554,9 @@ void HorseView::pluckThorns() {
 void HorseView::latherBody(acre::Vec2 point) {
   acre::Rect underFinger(point, {0, 0});
   for (int n = 1; n <= kBubbleCount; ++n) {
-    if (!changeLather(*soapBubbles[n], underFinger, soaping, soapCount)) continue;
+    if (changeLather(*soapBubbles[n], underFinger, soaping, soapCount) == Lather::Untouched) {
+      continue;
+    }
     if (soapCount >= kFullBubblesNeeded) {
       // The shower step counts down from every bubble there is.
       soapCount = kBubbleCount;
@@ -596,7 +570,7 @@ void HorseView::latherBody(acre::Vec2 point) {
 void HorseView::showerBody() {
   acre::Rect water = toolProbe->getBoundingBox();
   for (int n = 1; n <= kBubbleCount; ++n) {
-    if (!changeLather(*soapBubbles[n], water, rinsing, soapCount)) continue;
+    if (changeLather(*soapBubbles[n], water, rinsing, soapCount) == Lather::Untouched) continue;
     playSoapSound();
     if (soapCount < kBubblesLeftAtEnd && isDragging) {
       for (int b = 1; b <= kBubbleCount; ++b) soapBubbles[b]->setVisible(false);

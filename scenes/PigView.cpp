@@ -254,39 +254,13 @@ constexpr int kDimmed = 150;      // the page button of the page on show
 constexpr int kGone = 0;          // an arrow of a finished item; the given injection; mended bones
 constexpr int kOpaque = 255;
 
-// What one move event does to the lather of a bubble within a tool's reach: soap adds to the
-// bubbles that are not full yet, the shower washes it off those that still have some. A bubble
-// that passes the mark snaps to full or to none, and the count of lathered bubbles follows.
-struct LatherChange {
-  int lowest, highest;  // bubbles whose lather lies in [lowest, highest] take part
-  int change;           // per move event
-  int mark;             // soap: full above it; shower: clean below it
-  int snapTo;
-  int count;  // added to soapCount when a bubble snaps
-};
+// The soap and the shower (see LatherChange in the activity frame).
 constexpr LatherChange soaping{0, 229, +10, 215, 255, +1};  // 22 moves make a bubble full
 constexpr LatherChange rinsing{31, 255, -10, 50, 0, -1};    // 21 moves wash a full one off
 constexpr int kFullLather = 255;
 
 constexpr int kFullBubblesNeeded = 75;  // the soap task is done
 constexpr int kBubblesLeftAtEnd = 21;   // below it the shower task is done
-
-enum class Lather { Untouched, Changed, Snapped };
-
-Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,
-                    int& soapCount) {
-  int lather = bubble.getOpacity();
-  if (lather < c.lowest || lather > c.highest) return Lather::Untouched;
-  if (!reach.intersectsRect(bubble.getBoundingBox())) return Lather::Untouched;
-  lather += c.change;
-  const bool snaps = c.change > 0 ? lather > c.mark : lather < c.mark;
-  if (snaps) {
-    lather = c.snapTo;
-    soapCount += c.count;
-  }
-  bubble.setOpacity(lather);
-  return snaps ? Lather::Snapped : Lather::Changed;
-}
 
 // --- Times, in seconds -------------------------------------------------------------------------
 constexpr float kPutBackTime = 0.3f;  // a tool flies home; its icon shows when it arrives
@@ -745,10 +719,6 @@ void PigView::sendHome(int tool) {
 void PigView::placeProbe(acre::Vec2 at, float scale) {
   toolProbe->setScale(scale);
   toolProbe->setPosition(at);
-}
-
-bool PigView::probeMeets(const acre::Rect& box) const {
-  return toolProbe->getBoundingBox().intersectsRect(box);
 }
 
 void PigView::celebrateAtPig() {
