@@ -25,8 +25,9 @@ constexpr float kCompletionBurstDelay = 0.3f;
 // The photo.
 constexpr float kCameraInsetX = 180;  // 120 left of the more-apps button
 constexpr float kCameraInsetY = 60;
-constexpr float kSaveImageDelay = 0.8f;  // from the camera touch
-constexpr float kPhotoSaveDelay = 0.7f;  // from saveImage: the file is written before then
+constexpr float kSaveImageDelay = 0.8f;     // from the camera touch
+constexpr float kPhotoSaveDelay = 0.7f;     // from saveImage: the file is written before then
+constexpr float kPhotoRecheck = 1.0f / 60;  // unless the frames are slow: then a frame later
 constexpr int kPhotoWidth = 1024;
 constexpr int kPhotoHeight = 768;
 constexpr const char* kPhotoFile = "ImageSave.png";
@@ -179,6 +180,12 @@ void ActivityFrame::saveImage() {
 }
 
 void ActivityFrame::photoSave() {
+  // On slow frames (a busy phone) the file may still be on its way: it is looked at again a
+  // moment later, so a photo that gets written is never called lost.
+  if (photoTarget && photoTarget->saveState() == acre::RenderTarget::SaveState::kPending) {
+    scheduleOnce(&ActivityFrame::photoSave, kPhotoRecheck);
+    return;
+  }
   const bool written =
       photoTarget && photoTarget->saveState() == acre::RenderTarget::SaveState::kWritten;
   photoTarget.reset();
