@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Engine.h"
@@ -102,6 +103,16 @@ static_assert(std::size(design::dirtPiecePositions) == kDirtPieceCount + 1);
 static_assert(std::size(design::thornPositions) == kThornCount + 1);
 static_assert(std::size(design::toolPositions) == kToolCount + 1);
 static_assert(std::size(design::bubblePositions) == kBubbleCount + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::legPositions) <= std::extent_v<decltype(HorseView::legPositions)>);
+static_assert(std::size(design::dirtPiecePositions) <=
+              std::extent_v<decltype(HorseView::dirtPiecePositions)>);
+static_assert(std::size(design::thornPositions) <=
+              std::extent_v<decltype(HorseView::thornPositions)>);
+static_assert(std::size(design::toolPositions) <=
+              std::extent_v<decltype(HorseView::toolPositions)>);
+static_assert(std::size(design::bubblePositions) <=
+              std::extent_v<decltype(HorseView::bubblePositions)>);
 
 // The celebrations and the dust of the standing horse play at the middle of the screen as it is
 // (not scaled).

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Engine.h"
@@ -156,6 +157,29 @@ static_assert(std::size(design::bandAidChoicePositions) == kDesignCount + 1);
 static_assert(std::size(design::boneTargetPositions) == kBoneCount + 1);
 static_assert(std::size(design::boneStartPositions) == kBoneCount + 1);
 static_assert(std::size(design::bubblePositions) == kBubbleCount + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::toolPositions) <= std::extent_v<decltype(PigView::toolPositions)>);
+static_assert(std::size(design::dirtPositions) <= std::extent_v<decltype(PigView::dirtPositions)>);
+static_assert(std::size(design::thornPositions) <=
+              std::extent_v<decltype(PigView::thornPositions)>);
+static_assert(std::size(design::woundPositions) <=
+              std::extent_v<decltype(PigView::woundPositions)>);
+static_assert(std::size(design::injuryPositions) <=
+              std::extent_v<decltype(PigView::injuryPositions)>);
+static_assert(std::size(design::thornArrowPositions) <=
+              std::extent_v<decltype(PigView::thornArrowPositions)>);
+static_assert(std::size(design::woundArrowPositions) <=
+              std::extent_v<decltype(PigView::woundArrowPositions)>);
+static_assert(std::size(design::injuryArrowPositions) <=
+              std::extent_v<decltype(PigView::injuryArrowPositions)>);
+static_assert(std::size(design::bandAidChoicePositions) <=
+              std::extent_v<decltype(PigView::bandAidChoicePositions)>);
+static_assert(std::size(design::boneTargetPositions) <=
+              std::extent_v<decltype(PigView::boneTargetPositions)>);
+static_assert(std::size(design::boneStartPositions) <=
+              std::extent_v<decltype(PigView::boneStartPositions)>);
+static_assert(std::size(design::bubblePositions) <=
+              std::extent_v<decltype(PigView::bubblePositions)>);
 static_assert(std::size(cloudDrifts) == kCloudCount + 1);
 
 // --- Pictures ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -94,6 +95,14 @@ static_assert(std::size(design::paintColors) == kChoiceCount + 1);
 static_assert(std::size(design::crackPositions) == kCrackCount + 1);
 static_assert(std::size(design::toolPositions) == kToolCount + 1);
 static_assert(std::size(design::subPanelSlots) == kChoiceCount + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::paintColors) <= std::extent_v<decltype(TractorView::paintColors)>);
+static_assert(std::size(design::crackPositions) <=
+              std::extent_v<decltype(TractorView::crackPositions)>);
+static_assert(std::size(design::toolPositions) <=
+              std::extent_v<decltype(TractorView::toolPositions)>);
+static_assert(std::size(design::subPanelSlots) <=
+              std::extent_v<decltype(TractorView::subPanelSlots)>);
 
 // The clouds drift left across the sky and come back in from the right, for ever (not scaled).
 struct CloudDrift {
