@@ -239,3 +239,11 @@ Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherC
   bubble.setOpacity(lather);
   return snaps ? Lather::Snapped : Lather::Changed;
 }
+
+acre::ActionPtr ActivityFrame::flyHome(acre::Vec2 home, float time) {
+  return acre::act::sequence(acre::act::moveTo(time, home), acre::act::hide());
+}
+
+acre::ActionPtr ActivityFrame::showAfter(float delay) {
+  return acre::act::sequence(acre::act::delay(delay), acre::act::show());
+}

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "engine/input/Touch.h"
+#include "engine/node/Action.h"
 #include "engine/node/Layer.h"
 #include "engine/node/RenderTarget.h"
 #include "engine/node/Sprite.h"
@@ -90,6 +91,10 @@ class ActivityFrame : public acre::Layer {
   // --- The activities' toolkit ------------------------------------------------------------
   // Where a tool or a piece waits out of sight: far off every screen, so no touch lands on it.
   static constexpr float kParked = 1.2345679e10f;
+  // A tool let go flies home to its place on the panel in `time`, and hides there.
+  static acre::ActionPtr flyHome(acre::Vec2 home, float time);
+  // Shows the node after `delay` (a tool's icon on the panel, once the tool is home).
+  static acre::ActionPtr showAfter(float delay);
   // A design position at the screen's scale.
   acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
   // A sprite of the picture at `position`, scaled as the screen is, added to `parent` (or to

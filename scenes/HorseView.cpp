@@ -453,8 +453,7 @@ acre::Sprite* HorseView::fingerPicture(int tool) const {
 }
 
 void HorseView::putBack(int tool) {
-  fingerPicture(tool)->runAction(
-      act::sequence(act::moveTo(kPutBackTime, toolPositions[tool]), act::hide()));
+  fingerPicture(tool)->runAction(flyHome(toolPositions[tool], kPutBackTime));
   returnIcon(tool, kPutBackTime);
 }
 

@@ -350,10 +350,6 @@ bool pointIn(const acre::Node& node, acre::Vec2 point) {
   return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
 }
 
-acre::ActionPtr showAfter(float delay) {
-  return act::sequence(act::delay(delay), act::show());
-}
-
 void playOnce(const char* sound) {
   acre::Engine::get().audio().playEffect(sound, false, 1, 0, 1);
 }
@@ -735,8 +731,7 @@ void PigView::putBackHeldTool() {
 }
 
 void PigView::sendHome(int tool) {
-  useTools[tool]->runAction(
-      act::sequence(act::moveTo(kPutBackTime, toolPositions[tool]), act::hide()));
+  useTools[tool]->runAction(flyHome(toolPositions[tool], kPutBackTime));
   panelTools[tool]->runAction(showAfter(kPutBackTime));
 }
 

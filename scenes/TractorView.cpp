@@ -602,8 +602,8 @@ void TractorView::putBack(acre::Sprite* tool, int step) {
   // A tap on the icon let the tool go before it left the panel: nothing flies home, so nothing
   // is left under way to pull the tool from the finger when the next touch takes it again.
   if (panelTools[step]->isVisible()) return;
-  tool->runAction(act::sequence(act::moveTo(kPutBackTime, toolPositions[step]), act::hide()));
-  panelTools[step]->runAction(act::sequence(act::delay(kPutBackTime), act::show()));
+  tool->runAction(flyHome(toolPositions[step], kPutBackTime));
+  panelTools[step]->runAction(showAfter(kPutBackTime));
 }
 
 void TractorView::parkWelder() {
