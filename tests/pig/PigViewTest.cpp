@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,9 @@
 #include "overlays/setting_penal.h"
 #include "scenes/PigView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Strokes.h"
 
 namespace acre {
 
@@ -1507,6 +1510,61 @@ TEST_F(PigPixelTest, TheWindowShowsTheSkeletonUnderTheFingerAndTheMendedOneAfter
     for (int i = 40; i < 140; ++i)
       differ += !near(expectedAt(broken, kFracture, i, j), expectedAt(mended, kFracture, i, j));
   EXPECT_GT(differ, 100);
+}
+
+// --- What the child sees, from the drawn frame -------------------------------------------------
+
+constexpr const char* kPigDrawn = "PigView_Character.png";
+constexpr const char* kScannerInHand = "PigView_Use_Tool_1.png";
+constexpr const char* kWindowDrawn = "render-target";
+
+// The lather and the rinse under a child's scribbles: seeded random strokes at 300 to 600 units
+// a second over the pig as it is drawn (its picture's opaque cells), one move a frame, each seed a
+// new run. A child gives up on a task that drags on: the median of 20 runs must stay within
+// 25 s for the soap, whose bubbles cover the whole pig, and 20 s for the shower.
+class ChildStrokesTest : public PigViewTest {
+ protected:
+  static constexpr int kSeeds = 20;
+  static constexpr double kGiveUp = 120;
+
+  std::vector<Vec2> drawnPig() const {
+    const Coverage frame = Coverage::ofFrame(*game);
+    const int q = frame.quadNear(kPigDrawn, kPig);
+    EXPECT_GE(q, 0) << "the pig is drawn at " << kPig.x << ", " << kPig.y;
+    return frame.opaqueCells(q);
+  }
+  // The tool's working point follows the strokes; the finger is beside it by the tool's reach.
+  double strokesUntilDone(int tool, RandomStrokes& hand) {
+    pickUp(tool);
+    const Vec2 offset = kReach[tool].offset;
+    aim(tool, hand.start());
+    const double seconds = hand.strokeUntil([&](Vec2 p) { moveFinger(p - offset); },
+                                            [&] { return !pig().isDragging; }, kGiveUp);
+    release();
+    game->advance(0.5);
+    return seconds;
+  }
+};
+
+TEST_F(ChildStrokesTest, RandomStrokesOverThePigFinishTheSoapIn25AndTheShowerIn20Seconds) {
+  std::vector<double> soap, shower;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    if (seed > 1) SetUp();
+    RandomStrokes hand(drawnPig(), seed);
+    ASSERT_FALSE(hand.empty());
+    soap.push_back(strokesUntilDone(kSoap, hand));
+    EXPECT_TRUE(pig().taskDone[kSoap]) << "seed " << seed;
+    shower.push_back(strokesUntilDone(kShower, hand));
+    EXPECT_TRUE(pig().taskDone[kShower]) << "seed " << seed;
+  }
+  EXPECT_LE(median(soap), 25) << "the soap's median over " << kSeeds << " seeds";
+  EXPECT_LE(median(shower), 20) << "the shower's median over " << kSeeds << " seeds";
+  std::sort(soap.begin(), soap.end());
+  std::sort(shower.begin(), shower.end());
+  RecordProperty("soap", testing::PrintToString(soap));
+  RecordProperty("shower", testing::PrintToString(shower));
+  std::cout << "soap " << testing::PrintToString(soap) << "\nshower "
+            << testing::PrintToString(shower) << "\n";
 }
 
 }  // namespace

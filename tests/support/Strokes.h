@@ -1,0 +1,50 @@
+// A child's strokes: seeded random scribbles at 300 to 600 design units a second that keep to
+// a drawn shape (the opaque cells of an object as drawn, see Coverage), one point a frame.
+// Each stroke runs straight for a random length, then turns, mostly back the way it came, as a
+// hand scrubs to and fro; a stroke that would leave the shape turns before it does.
+//
+//   RandomStrokes hand(frame.opaqueCells(pig), seed);
+//   double s = hand.strokeUntil([&](Vec2 p) { moveFinger(p); }, [&] { return done(); }, 120);
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+class RandomStrokes {
+ public:
+  static constexpr float kSlowest = 300;  // design units a second
+  static constexpr float kFastest = 600;
+
+  RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed);
+
+  bool empty() const { return cells_.empty(); }
+  // Where the finger goes down: a cell of the shape.
+  acre::Vec2 start() const { return at_; }
+  // The next point, one frame (1/60 s) after the last: always on the shape.
+  acre::Vec2 next();
+  bool onShape(acre::Vec2 p) const;
+
+  // Moves along the strokes a point a frame (`move` advances one frame) until `done` holds or
+  // `limitSeconds` have gone by; the seconds it took.
+  double strokeUntil(const std::function<void(acre::Vec2)>& move, const std::function<bool()>& done,
+                     double limitSeconds);
+
+ private:
+  void newStroke(bool turnBack);
+
+  std::vector<acre::Vec2> cells_;
+  int minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
+  std::vector<bool> on_;
+  std::mt19937 random_;
+  acre::Vec2 at_;
+  float angle_ = 0;  // radians
+  float speed_ = 0;  // units a frame
+  float left_ = 0;   // units left in this stroke
+};
+
+// The median of a set of seconds (the mean of the middle two for an even count).
+double median(std::vector<double> values);
