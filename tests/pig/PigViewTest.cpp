@@ -125,6 +125,11 @@ constexpr Vec2 kCloseButton{845, 627};    // (865 - 20, 647 - 20)
 constexpr Vec2 kOverThePig{600, 450};     // far from the mouth, the fracture and every wound
 constexpr float kParked = 1.2345679e10f;
 
+// Pictures as drawn: the pig, the scanner in the hand, the x-ray window (a render target).
+constexpr const char* kPigDrawn = "PigView_Character.png";
+constexpr const char* kScannerInHand = "PigView_Use_Tool_1.png";
+constexpr const char* kWindowDrawn = "render-target";
+
 constexpr const char* kPickUp = "pick_up.mp3";
 constexpr const char* kButton = "buttons.mp3";
 constexpr const char* kShowerLoop = "tool3_shower.mp3";
@@ -1396,6 +1401,31 @@ TEST_F(PigViewTest, TheBackKeyDuringTheScanLeavesForTheLevelMapAndNoPuzzleOpens)
   EXPECT_EQ(game->sceneName(), "LevelScreen");
 }
 
+// The x-ray scanner in the hand over the broken bone: the window's middle, where the crack
+// shows under the finger, is what the child looks for, so the scanner picture must leave it
+// clear. The middle third of the window (60 x 53 of its 180 x 160) counts.
+acre::Rect middleThird(const Coverage& frame, int window) {
+  const Vec2 c = frame.centreOf(window);
+  return acre::Rect(c.x - 30, c.y - 80.f / 3, 60, 160.f / 3);
+}
+
+TEST_F(PigViewTest, TheCrackInTheXrayWindowIsSeenUnderTheScanner) {
+  pickUp(kScanner);
+  moveFinger({600, 420});
+  for (Vec2 at : {Vec2{500, 426}, Vec2{610, 260}, kFracture}) {
+    moveFinger(at);
+    const Coverage frame = Coverage::ofFrame(*game);
+    const std::vector<int> windows = frame.quadsOf(kWindowDrawn);
+    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_GE(frame.quadNear(kScannerInHand, at, 120), 0) << "the scanner is in the hand";
+    const Coverage::Seen middle = frame.seen(windows[0], middleThird(frame, windows[0]));
+    EXPECT_GT(middle.opaque, 60 * 53 / 2) << "the window's middle is drawn";
+    EXPECT_GT(middle.fraction(), 0.5)
+        << "at " << at.x << ", " << at.y << " the window's middle shows " << middle.visible
+        << " of " << middle.opaque << " cells, under " << frame.coveredBy(windows[0]);
+  }
+}
+
 // --- The x-ray window in pixels ----------------------------------------------------------------
 
 class PigPixelTest : public PigViewTest {
@@ -1512,11 +1542,36 @@ TEST_F(PigPixelTest, TheWindowShowsTheSkeletonUnderTheFingerAndTheMendedOneAfter
   EXPECT_GT(differ, 100);
 }
 
-// --- What the child sees, from the drawn frame -------------------------------------------------
+// On the screen, the middle third of the window around the crack is the window's own picture:
+// no picture drawn over it.
+TEST_F(PigPixelTest, TheWindowsMiddleIsOnTheScreenUnderTheScannerAtTheCrack) {
+  pickUp(kScanner);
+  moveFinger({600, 420});
+  moveFinger(kFracture);
+  const Coverage frame = Coverage::ofFrame(*game);
+  const std::vector<int> windows = frame.quadsOf(kWindowDrawn);
+  ASSERT_EQ(windows.size(), 1u);
+  const Vec2 corner = frame.centreOf(windows[0]) - Vec2{90, 80};
+  const acre::Image window = windowPixels();
+  const auto screen = game->engine().director().captureFrame();
+  ASSERT_TRUE(screen.has_value());
+  int same = 0, checked = 0;
+  for (int j = 54; j < 107; ++j) {
+    for (int i = 60; i < 120; ++i) {
+      const int x = static_cast<int>(corner.x) + i, y = static_cast<int>(corner.y) + j;
+      const acre::Color4B own = window.at(i, j);
+      if (own.a < 250) continue;  // the skeleton shows where the mask is opaque
+      ++checked;
+      const acre::Color4B seen = screen->at(x, 767 - y);
+      same += near(acre::Color4B{seen.r, seen.g, seen.b, 255}, own);
+    }
+  }
+  EXPECT_GT(checked, 60 * 53 / 2);
+  EXPECT_GT(same, checked * 9 / 10)
+      << same << " of the middle's " << checked << " pixels on the screen are the window's";
+}
 
-constexpr const char* kPigDrawn = "PigView_Character.png";
-constexpr const char* kScannerInHand = "PigView_Use_Tool_1.png";
-constexpr const char* kWindowDrawn = "render-target";
+// --- What the child sees, from the drawn frame -------------------------------------------------
 
 // The lather and the rinse under a child's scribbles: seeded random strokes at 300 to 600 units
 // a second over the pig as it is drawn (its picture's opaque cells), one move a frame, each seed a
