@@ -17,7 +17,9 @@
 #include "overlays/setting_penal.h"
 #include "scenes/HorseView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Strokes.h"
 
 namespace {
 
@@ -1046,6 +1048,77 @@ TEST_F(HorseViewTest, TheBackKeyDuringThePendingCompletionLeavesForTheLevelMap) 
   game->advance(7);
   EXPECT_EQ(countPlayed(kLevelBurst), 0) << "the completion never runs";
   EXPECT_EQ(game->sceneName(), "LevelScreen");
+}
+
+// --- A child's strokes over what is drawn -------------------------------------------------
+
+constexpr const char* kStain = "HorseView_Teeth_Dirt.png";
+constexpr const char* kFoam = "HorseView_TeethFoam.png";
+constexpr acre::Vec2 kHorseAt{502, 379};
+
+// The rubbing steps under a child's scribbles: seeded random strokes at 300 to 600 units a
+// second over the object as it is drawn (its picture's opaque cells on the frame), one move a
+// frame, each seed a new run. The median of 20 runs must stay within 20 s, a child's patience
+// for one step.
+class ChildStrokesTest : public HorseViewTest {
+ protected:
+  static constexpr int kSeeds = 20;
+  static constexpr double kGoal = 20;
+  static constexpr double kGiveUp = 120;
+
+  // The opaque cells of `picture` drawn near `at`, counting the picture's own alpha at full
+  // opacity (the foam is faint until it is brushed in).
+  std::vector<acre::Vec2> drawn(const char* picture, acre::Vec2 at) const {
+    const Coverage frame = Coverage::ofFrame(*game);
+    const int q = frame.quadNear(picture, at);
+    EXPECT_GE(q, 0) << picture << " is drawn at " << at.x << ", " << at.y;
+    return frame.opaqueCells(q);
+  }
+  // The tool's working point follows the strokes; the finger is beside it by the tool's reach.
+  double strokesUntilDone(int tool, const std::vector<acre::Vec2>& cells, uint32_t seed) {
+    RandomStrokes hand(cells, seed);
+    EXPECT_FALSE(hand.empty());
+    pickUp(tool);
+    aim(tool, hand.start());
+    const double seconds = hand.strokeUntil([&](acre::Vec2 p) { aim(tool, p); },
+                                            [&] { return !horse().isDragging; }, kGiveUp);
+    release();
+    EXPECT_LT(framesUntil([&] { return horse().seqNo == tool + 1; }, 120), 120)
+        << "step " << tool << " ended, seed " << seed;
+    game->advance(0.5);
+    return seconds;
+  }
+  void expectMedianWithinGoal(const char* step, std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    EXPECT_LE(median(seconds), kGoal)
+        << step << ", seconds by seed: " << testing::PrintToString(seconds);
+    RecordProperty(step, testing::PrintToString(seconds));
+  }
+};
+
+TEST_F(ChildStrokesTest, RandomStrokesOverTheTeethBrushAndRinseThemWithin20Seconds) {
+  std::vector<double> brush, rinse;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    if (seed > 1) SetUp();
+    playUpTo(kBrush);
+    brush.push_back(strokesUntilDone(kBrush, drawn(kStain, kTeeth), seed));
+    rinse.push_back(strokesUntilDone(kTeethShower, drawn(kFoam, kTeeth), seed));
+  }
+  expectMedianWithinGoal("brushing", brush);
+  expectMedianWithinGoal("rinsing", rinse);
+}
+
+TEST_F(ChildStrokesTest, RandomStrokesOverTheHorseSoapAndShowerItWithin20Seconds) {
+  std::vector<double> soap, shower;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    if (seed > 1) SetUp();
+    playUpTo(kSoap);
+    const std::vector<acre::Vec2> horseCells = drawn(kStanding, kHorseAt);
+    soap.push_back(strokesUntilDone(kSoap, horseCells, seed));
+    shower.push_back(strokesUntilDone(kBodyShower, horseCells, seed));
+  }
+  expectMedianWithinGoal("soap", soap);
+  expectMedianWithinGoal("shower", shower);
 }
 
 }  // namespace

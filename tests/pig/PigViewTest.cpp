@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1612,14 +1611,13 @@ TEST_F(ChildStrokesTest, RandomStrokesOverThePigFinishTheSoapIn25AndTheShowerIn2
     shower.push_back(strokesUntilDone(kShower, hand));
     EXPECT_TRUE(pig().taskDone[kShower]) << "seed " << seed;
   }
-  EXPECT_LE(median(soap), 25) << "the soap's median over " << kSeeds << " seeds";
-  EXPECT_LE(median(shower), 20) << "the shower's median over " << kSeeds << " seeds";
   std::sort(soap.begin(), soap.end());
   std::sort(shower.begin(), shower.end());
+  EXPECT_LE(median(soap), 25) << "the soap, seconds by seed: " << testing::PrintToString(soap);
+  EXPECT_LE(median(shower), 20) << "the shower, seconds by seed: "
+                                << testing::PrintToString(shower);
   RecordProperty("soap", testing::PrintToString(soap));
   RecordProperty("shower", testing::PrintToString(shower));
-  std::cout << "soap " << testing::PrintToString(soap) << "\nshower "
-            << testing::PrintToString(shower) << "\n";
 }
 
 }  // namespace

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
-// A stroke runs 40 to 220 units, about a child's forearm swing over a picture of this size.
-constexpr float kShortestStroke = 40;
-constexpr float kLongestStroke = 220;
-// Most strokes come back the way they went (within 50 degrees); one in four sets off anew.
-constexpr float kTurnBackSpread = 50 * std::numbers::pi_v<float> / 180;
-constexpr int kTurnBackOneIn = 4;
+// Tries at a stroke's end point that the straight way reaches (a concave shape turns some
+// away); a hand that finds none pauses a frame and tries again.
 constexpr int kTries = 24;
 }  // namespace
 
@@ -34,8 +29,7 @@ RandomStrokes::RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed
     on_[static_cast<size_t>(static_cast<int>(std::floor(c.y)) - minY_) * width_ +
         (static_cast<int>(std::floor(c.x)) - minX_)] = true;
   at_ = cells_[std::uniform_int_distribution<size_t>(0, cells_.size() - 1)(random_)];
-  angle_ = std::uniform_real_distribution<float>(0, 2 * std::numbers::pi_v<float>)(random_);
-  newStroke(false);
+  newStroke();
 }
 
 bool RandomStrokes::onShape(acre::Vec2 p) const {
@@ -45,46 +39,35 @@ bool RandomStrokes::onShape(acre::Vec2 p) const {
   return on_[static_cast<size_t>(y) * width_ + x];
 }
 
-void RandomStrokes::newStroke(bool turnBack) {
+bool RandomStrokes::reaches(acre::Vec2 to) const {
+  const int steps = static_cast<int>(at_.distance(to) / 2) + 1;
+  for (int k = 1; k <= steps; ++k)
+    if (!onShape(at_ + (to - at_) * (static_cast<float>(k) / steps))) return false;
+  return true;
+}
+
+void RandomStrokes::newStroke() {
   speed_ = std::uniform_real_distribution<float>(kSlowest, kFastest)(random_) * kFrame;
-  left_ = std::uniform_real_distribution<float>(kShortestStroke, kLongestStroke)(random_);
-  if (!turnBack) return;
-  if (std::uniform_int_distribution<int>(1, kTurnBackOneIn)(random_) == 1)
-    angle_ = std::uniform_real_distribution<float>(0, 2 * std::numbers::pi_v<float>)(random_);
-  else
-    angle_ += std::numbers::pi_v<float> +
-              std::uniform_real_distribution<float>(-kTurnBackSpread, kTurnBackSpread)(random_);
+  std::uniform_int_distribution<size_t> anyCell(0, cells_.size() - 1);
+  to_ = at_;
+  for (int i = 0; i < kTries; ++i) {
+    const acre::Vec2 to = cells_[anyCell(random_)];
+    if (reaches(to)) {
+      to_ = to;
+      return;
+    }
+  }
 }
 
 acre::Vec2 RandomStrokes::next() {
   if (cells_.empty()) return at_;
-  if (left_ <= 0) newStroke(true);
-  auto ahead = [&](float angle) {
-    return at_ + acre::Vec2{std::cos(angle), std::sin(angle)} * speed_;
-  };
-  auto fits = [&](float angle) {
-    // The point a frame on and the way there both lie on the shape.
-    return onShape(ahead(angle)) && onShape((at_ + ahead(angle)) * 0.5f);
-  };
-  if (!fits(angle_)) {
-    // At the edge: the hand turns back inside the shape, the nearer the way back the likelier.
-    bool turned = false;
-    for (int i = 0; i < kTries && !turned; ++i) {
-      newStroke(true);
-      turned = fits(angle_);
-    }
-    if (!turned) {
-      // A corner too tight for this speed: slower, in any direction that fits.
-      for (int i = 0; i < kTries && !turned; ++i) {
-        angle_ = std::uniform_real_distribution<float>(0, 2 * std::numbers::pi_v<float>)(random_);
-        speed_ = kSlowest * kFrame;
-        turned = fits(angle_);
-      }
-    }
-    if (!turned) return at_;  // stays a frame, as a hand pauses
+  const float left = at_.distance(to_);
+  if (left <= speed_) {
+    at_ = to_;
+    newStroke();
+  } else {
+    at_ = at_ + (to_ - at_) * (speed_ / left);
   }
-  at_ = ahead(angle_);
-  left_ -= speed_;
   return at_;
 }
 

@@ -1,7 +1,7 @@
-// A child's strokes: seeded random scribbles at 300 to 600 design units a second that keep to
-// a drawn shape (the opaque cells of an object as drawn, see Coverage), one point a frame.
-// Each stroke runs straight for a random length, then turns, mostly back the way it came, as a
-// hand scrubs to and fro; a stroke that would leave the shape turns before it does.
+// A child's strokes: seeded random scribbles at 300 to 600 design units a second over a drawn
+// shape (the opaque cells of an object as drawn, see Coverage), one point a frame. Each stroke
+// sweeps in a straight line from where the hand is to a random point of the shape that the
+// line reaches without leaving it, at its own random speed; then the next stroke sets off.
 //
 //   RandomStrokes hand(frame.opaqueCells(pig), seed);
 //   double s = hand.strokeUntil([&](Vec2 p) { moveFinger(p); }, [&] { return done(); }, 120);
@@ -34,16 +34,16 @@ class RandomStrokes {
                      double limitSeconds);
 
  private:
-  void newStroke(bool turnBack);
+  void newStroke();
+  bool reaches(acre::Vec2 to) const;  // the straight way there stays on the shape
 
   std::vector<acre::Vec2> cells_;
   int minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
   std::vector<bool> on_;
   std::mt19937 random_;
   acre::Vec2 at_;
-  float angle_ = 0;  // radians
+  acre::Vec2 to_;    // where this stroke ends
   float speed_ = 0;  // units a frame
-  float left_ = 0;   // units left in this stroke
 };
 
 // The median of a set of seconds (the mean of the middle two for an even count).
