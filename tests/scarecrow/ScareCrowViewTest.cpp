@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "overlays/setting_penal.h"
 #include "scenes/ScareCrowView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Strokes.h"
 
 namespace {
 
@@ -1013,6 +1016,124 @@ TEST_F(ScareCrowViewTest, TheBackKeyDuringTheBalingLeavesForTheLevelMap) {
   EXPECT_EQ(countPlayed(kWellDone), 0) << "the completion never runs";
   EXPECT_EQ(countPlayed(kLevelBurst), 0);
   EXPECT_EQ(game->sceneName(), "LevelScreen");
+}
+
+// --- What the child sees of the hat, and a child's stitching ----------------------------------
+
+constexpr const char* kHatDrawn = "ScareCrowView_Cap.png";
+constexpr Vec2 kHatAt{512, 384};
+
+// The hat as the child finds it: each torn place drawn on the hat where its patch goes (its
+// colours stand out from the hat's own), the needle's place of each stitch on the hat, and each
+// stitched patch on the hat, not hanging over its rim.
+double colourDistance(acre::Color4B a, acre::Color4B b) {
+  const double r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b;
+  return std::sqrt(r * r + g * g + bl * bl);
+}
+
+TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
+  playUpTo(kSewingKit);
+  openHat();
+  const Coverage frame = Coverage::ofFrame(*game);
+  const int hat = frame.quadNear(kHatDrawn, kHatAt);
+  ASSERT_GE(hat, 0);
+  // The hat's own colour: the commonest colour of its opaque cells.
+  std::map<uint32_t, int> colours;
+  for (Vec2 c : frame.opaqueCells(hat)) {
+    const acre::Color4B k = frame.colourAt(hat, c);
+    ++colours[(k.r / 8u) << 16 | (k.g / 8u) << 8 | (k.b / 8u)];
+  }
+  ASSERT_FALSE(colours.empty());
+  const uint32_t common = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                          })->first;
+  const acre::Color4B hatColour{static_cast<uint8_t>((common >> 16) * 8 + 4),
+                                static_cast<uint8_t>((common >> 8 & 255) * 8 + 4),
+                                static_cast<uint8_t>((common & 255) * 8 + 4), 255};
+  for (int n = 1; n <= 5; ++n) {
+    // The torn place: within 12 units of the patch's place, most cells are the hat, and at
+    // least a third of them show a colour far (over 80 of 441) from the hat's.
+    int onHat = 0, torn = 0, cells = 0;
+    for (float dy = -12; dy <= 12; dy += 2) {
+      for (float dx = -12; dx <= 12; dx += 2) {
+        if (dx * dx + dy * dy > 144) continue;
+        const Vec2 p = kPatches[n] + Vec2{dx, dy};
+        ++cells;
+        if (frame.alphaAt(hat, p) < Coverage::kOpaque) continue;
+        ++onHat;
+        torn += colourDistance(frame.colourAt(hat, p), hatColour) > 80;
+        EXPECT_EQ(frame.topAt(p), hat) << "torn place " << n << " is covered at " << p.x << ", "
+                                       << p.y << " by " << frame.pictureOf(frame.topAt(p));
+      }
+    }
+    EXPECT_GT(onHat, cells * 9 / 10) << "torn place " << n << " lies on the hat";
+    EXPECT_GT(torn, cells / 3) << "torn place " << n << " at " << kPatches[n].x << ", "
+                               << kPatches[n].y << " is drawn: " << torn << " of " << cells
+                               << " cells stand out from the hat";
+    EXPECT_GE(frame.alphaAt(hat, kNeedleAt[n]), Coverage::kOpaque)
+        << "the needle stitches place " << n << " at " << kNeedleAt[n].x << ", " << kNeedleAt[n].y
+        << ", on the hat";
+  }
+
+  for (int n : kStitchOrder) {
+    stitch(n);
+    game->advance(2.3);
+  }
+  game->advance(0.4);  // the last patch has grown; the hat is still open
+  const Coverage stitched = Coverage::ofFrame(*game);
+  const int hatNow = stitched.quadNear(kHatDrawn, kHatAt);
+  for (int n = 1; n <= 5; ++n) {
+    const int patch =
+        stitched.quadNear("ScareCrowView_Patch_" + std::to_string(n) + ".png", kPatches[n]);
+    ASSERT_GE(patch, 0) << "patch " << n << " is drawn at its place";
+    const std::vector<Vec2> cells = stitched.opaqueCells(patch);
+    const auto onHat = std::count_if(cells.begin(), cells.end(), [&](Vec2 c) {
+      return stitched.alphaAt(hatNow, c) >= Coverage::kOpaque;
+    });
+    EXPECT_GT(onHat, static_cast<long>(cells.size()) * 9 / 10)
+        << "patch " << n << ": " << onHat << " of its " << cells.size() << " cells on the hat";
+  }
+}
+
+// The needle scribbled over the hat: the child takes the needle from the reel, carries it to
+// the hat and scribbles over the hat as it is drawn (seeded random strokes at 300 to 600 units
+// a second over its opaque cells) until a torn place is stitched, lets go, and takes the needle
+// again once it is back on the reel, until all five are stitched. The median of 20 runs must
+// stay within 20 s.
+TEST_F(ScareCrowViewTest, ScribblingTheNeedleOverTheDrawnHatStitchesItWithin20Seconds) {
+  constexpr int kSeeds = 20;
+  constexpr double kGiveUp = 120;
+  std::vector<double> seconds;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    if (seed > 1) SetUp();
+    playUpTo(kSewingKit);
+    openHat();
+    const Coverage frame = Coverage::ofFrame(*game);
+    const int hat = frame.quadNear(kHatDrawn, kHatAt);
+    ASSERT_GE(hat, 0) << "the hat is drawn at " << kHatAt.x << ", " << kHatAt.y;
+    RandomStrokes hand(frame.opaqueCells(hat), seed);
+    ASSERT_FALSE(hand.empty());
+    const double start = game->time();
+    while (view().patchesStitched < 5 && game->time() - start < kGiveUp) {
+      // The needle is back on its reel: the child takes it.
+      waitFor([&] { return view().needleSprite->getNumberOfRunningActions() == 0; });
+      down(kReel);
+      ASSERT_TRUE(view().isDragging) << "the needle is taken, seed " << seed;
+      for (Vec2 p : straightStroke(kReel, hand.start())) {
+        if (!view().isDragging) break;
+        move(p);
+      }
+      hand.strokeUntil([&](Vec2 p) { move(p); }, [&] { return !view().isDragging; },
+                       kGiveUp - (game->time() - start));
+      up();
+    }
+    seconds.push_back(game->time() - start);
+    EXPECT_EQ(view().patchesStitched, 5) << "seed " << seed;
+  }
+  std::sort(seconds.begin(), seconds.end());
+  EXPECT_LE(median(seconds), 20) << "the stitching, seconds by seed: "
+                                 << testing::PrintToString(seconds);
+  RecordProperty("stitching", testing::PrintToString(seconds));
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ struct Shape {
   float u0 = 0, v0 = 0, us = 0, vs = 0, ut = 0, vt = 0;
   int minX = 0, minY = 0, maxX = -1, maxY = -1;  // cells, inclusive, unclipped
   int opacity = 255;
-  const Alpha* alpha = nullptr;  // null: a solid colour
+  const Alpha* alpha = nullptr;        // null: a solid colour
+  const acre::Image* image = nullptr;  // a picture's pixels (none for a render target)
 };
 
 class Rasteriser {
@@ -90,6 +91,7 @@ class Rasteriser {
     s.maxY = static_cast<int>(std::ceil(hy));
     s.opacity = v[0].color.a;
     s.alpha = alphaOf(quad.texture);
+    s.image = quad.texture ? quad.texture->image() : nullptr;
     s.ok = quad.texture == nullptr || s.alpha != nullptr;
     return s;
   }
@@ -139,20 +141,24 @@ class Rasteriser {
   }
 
  public:
-  static int alphaAt(const Shape& s, Vec2 p) {
-    if (!s.ok) return 0;
+  // The texel of `s` under a design point, false off the quad.
+  static bool texelAt(const Shape& s, Vec2 p, int width, int height, int& ix, int& iy) {
+    if (!s.ok || width == 0 || height == 0) return false;
     const float dx = p.x - s.origin.x, dy = p.y - s.origin.y;
     const float ps = s.i00 * dx + s.i01 * dy;
     const float pt = s.i10 * dx + s.i11 * dy;
-    if (ps < 0 || ps >= 1 || pt < 0 || pt >= 1) return 0;
-    if (!s.alpha) return s.opacity;
-    const Alpha& a = *s.alpha;
-    if (a.width == 0 || a.height == 0) return 0;
+    if (ps < 0 || ps >= 1 || pt < 0 || pt >= 1) return false;
     const float u = s.u0 + s.us * ps + s.ut * pt;
     const float v = s.v0 + s.vs * ps + s.vt * pt;
-    const int ix = std::clamp(static_cast<int>(std::floor(u * a.width)), 0, a.width - 1);
-    const int iy = std::clamp(static_cast<int>(std::floor(v * a.height)), 0, a.height - 1);
-    return a.a[static_cast<size_t>(iy) * a.width + ix] * s.opacity / 255;
+    ix = std::clamp(static_cast<int>(std::floor(u * width)), 0, width - 1);
+    iy = std::clamp(static_cast<int>(std::floor(v * height)), 0, height - 1);
+    return true;
+  }
+  static int alphaAt(const Shape& s, Vec2 p) {
+    int ix = 0, iy = 0;
+    if (!s.alpha) return texelAt(s, p, 1, 1, ix, iy) ? s.opacity : 0;
+    if (!texelAt(s, p, s.alpha->width, s.alpha->height, ix, iy)) return 0;
+    return s.alpha->a[static_cast<size_t>(iy) * s.alpha->width + ix] * s.opacity / 255;
   }
 
  private:
@@ -220,9 +226,23 @@ int Coverage::quadNear(const std::string& name, acre::Vec2 near, float within) c
   return best;
 }
 
+// A point stands for its cell: everything is measured at the cells' centres.
+static acre::Vec2 cellOf(acre::Vec2 p) {
+  return {std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f};
+}
+
 int Coverage::alphaAt(int q, acre::Vec2 p) const {
   if (q < 0 || q >= static_cast<int>(detail_->shapes.size())) return 0;
-  return Rasteriser::alphaAt(detail_->shapes[q], p);
+  return Rasteriser::alphaAt(detail_->shapes[q], cellOf(p));
+}
+
+acre::Color4B Coverage::colourAt(int q, acre::Vec2 p) const {
+  if (q < 0 || q >= static_cast<int>(detail_->shapes.size())) return {0, 0, 0, 0};
+  const Shape& s = detail_->shapes[q];
+  int ix = 0, iy = 0;
+  if (!s.image || !Rasteriser::texelAt(s, cellOf(p), s.image->width, s.image->height, ix, iy))
+    return {0, 0, 0, 0};
+  return s.image->at(ix, iy);
 }
 
 int Coverage::topAt(acre::Vec2 p) const {

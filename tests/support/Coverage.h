@@ -39,8 +39,11 @@ class Coverage {
   int quadNear(const std::string& name, acre::Vec2 near, float within = 40) const;
   acre::Vec2 centreOf(int q) const;
 
-  // Quad q's alpha (0..255) at a design point.
+  // Quad q's alpha (0..255) at a design point (at the centre of its cell, as everything here).
   int alphaAt(int q, acre::Vec2 p) const;
+  // Quad q's picture colour at a design point (its texel, before tint and opacity); alpha 0
+  // off the quad and for a solid colour or a render target.
+  acre::Color4B colourAt(int q, acre::Vec2 p) const;
   // The last quad drawing the cell of `p` opaquely, -1 for none.
   int topAt(acre::Vec2 p) const;
 

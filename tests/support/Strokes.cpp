@@ -82,6 +82,14 @@ double RandomStrokes::strokeUntil(const std::function<void(acre::Vec2)>& move,
   return frames / 60.0;
 }
 
+std::vector<acre::Vec2> straightStroke(acre::Vec2 from, acre::Vec2 to, float speed) {
+  const int frames = std::max(1, static_cast<int>(std::ceil(from.distance(to) / (speed * kFrame))));
+  std::vector<acre::Vec2> points;
+  for (int i = 1; i <= frames; ++i)
+    points.push_back(from + (to - from) * (static_cast<float>(i) / frames));
+  return points;
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());

@@ -22,7 +22,7 @@ class RandomStrokes {
   RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed);
 
   bool empty() const { return cells_.empty(); }
-  // Where the finger goes down: a cell of the shape.
+  // Where the hand is: at first where the finger goes down, a cell of the shape.
   acre::Vec2 start() const { return at_; }
   // The next point, one frame (1/60 s) after the last: always on the shape.
   acre::Vec2 next();
@@ -45,6 +45,12 @@ class RandomStrokes {
   acre::Vec2 to_;    // where this stroke ends
   float speed_ = 0;  // units a frame
 };
+
+// A hand carried straight from one point to another at `speed` units a second: a point a
+// frame, the last at `to` (a finger bringing a tool to the object).
+std::vector<acre::Vec2> straightStroke(
+    acre::Vec2 from, acre::Vec2 to,
+    float speed = (RandomStrokes::kSlowest + RandomStrokes::kFastest) / 2);
 
 // The median of a set of seconds (the mean of the middle two for an even count).
 double median(std::vector<double> values);
