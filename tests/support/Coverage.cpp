@@ -283,6 +283,21 @@ std::vector<acre::Vec2> Coverage::opaqueCells(int q) const {
   return cells;
 }
 
+std::vector<acre::Vec2> Coverage::opaqueCells(const std::vector<int>& quads) const {
+  std::vector<bool> taken(top_.size(), false);
+  std::vector<acre::Vec2> cells;
+  for (int q : quads) {
+    if (q < 0 || q >= static_cast<int>(detail_->shapes.size())) continue;
+    forOpaqueCells(detail_->shapes[q], width_, height_, [&](int x, int y) {
+      const size_t i = static_cast<size_t>(y) * width_ + x;
+      if (taken[i]) return;
+      taken[i] = true;
+      cells.push_back({x + 0.5f, y + 0.5f});
+    });
+  }
+  return cells;
+}
+
 std::string Coverage::coveredBy(int q) const {
   std::map<int, int> cells;
   if (q >= 0 && q < static_cast<int>(detail_->shapes.size()))

@@ -58,6 +58,8 @@ class Coverage {
   Seen seen(int q, const acre::Rect& region) const;
   // The centres of the cells on screen where quad q is opaque (its drawn shape).
   std::vector<acre::Vec2> opaqueCells(int q) const;
+  // The same of several quads together (an object drawn in parts), each cell once.
+  std::vector<acre::Vec2> opaqueCells(const std::vector<int>& quads) const;
   // The quads drawn over quad q that cover it most, as "name: cells" text (for messages).
   std::string coveredBy(int q) const;
 

@@ -17,7 +17,9 @@
 #include "overlays/setting_penal.h"
 #include "scenes/TractorView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Strokes.h"
 
 namespace {
 
@@ -968,5 +970,48 @@ INSTANTIATE_TEST_SUITE_P(Sky, CloudTest,
                                            CloudCase{2, {505, 703}, -600, 1300, 45},
                                            CloudCase{3, {127, 625}, -300, 1500, 30}),
                          [](const auto& info) { return "Cloud" + std::to_string(info.param.n); });
+
+// --- A child's welding over what is drawn ----------------------------------------------------
+
+// The tractor as drawn: its body, engine, seat, steering, gear, wheels and tyre.
+std::vector<int> tractorParts(const Coverage& frame) {
+  std::vector<int> parts;
+  for (int q = 0; q < static_cast<int>(frame.list().quads.size()); ++q) {
+    const std::string name = frame.pictureOf(q);
+    if (name.rfind("Tractor_", 0) == 0 || name.rfind("TractorView_Front_Wheel_", 0) == 0 ||
+        name.rfind("TractorView_Back_Wheel_", 0) == 0)
+      parts.push_back(q);
+  }
+  return parts;
+}
+
+// The welder scribbled over the tractor: seeded random strokes of the welding tip at 300 to
+// 600 units a second over the tractor as drawn (its parts' opaque cells), one move a frame, each
+// seed a new run. The median of 20 runs must stay within 20 s.
+TEST_F(TractorViewTest, ScribblingTheWelderOverTheDrawnTractorWeldsItWithin20Seconds) {
+  constexpr int kSeeds = 20;
+  constexpr double kGiveUp = 120;
+  std::vector<double> seconds;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    if (seed > 1) SetUp();
+    playUpTo(kCracks);
+    const Coverage frame = Coverage::ofFrame(*game);
+    RandomStrokes hand(frame.opaqueCells(tractorParts(frame)), seed);
+    ASSERT_FALSE(hand.empty());
+    touchIcon(kCracks);
+    moveFinger(hand.start() - kProbeOffset);
+    seconds.push_back(hand.strokeUntil([&](acre::Vec2 p) { moveFinger(p - kProbeOffset); },
+                                       [&] { return !tractor().isDragging; }, kGiveUp));
+    std::string left;
+    for (int n = 1; n <= 9; ++n)
+      if (tractor().cracks[n]->getOpacity() > 0) left += " " + std::to_string(n);
+    EXPECT_EQ(tractor().cracksFixed, 9) << "seed " << seed << ", cracks left:" << left;
+    release();
+  }
+  std::sort(seconds.begin(), seconds.end());
+  EXPECT_LE(median(seconds), 20) << "the welding, seconds by seed: "
+                                 << testing::PrintToString(seconds);
+  RecordProperty("welding", testing::PrintToString(seconds));
+}
 
 }  // namespace
