@@ -19,6 +19,7 @@
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
 #include "tests/support/Strokes.h"
 
 namespace {
@@ -1119,6 +1120,65 @@ TEST_F(ChildStrokesTest, RandomStrokesOverTheHorseSoapAndShowerItWithin20Seconds
   }
   expectMedianWithinGoal("soap", soap);
   expectMedianWithinGoal("shower", shower);
+}
+
+// --- Seen, not covered -------------------------------------------------------------------------
+
+// What the child must find at the start of each step, as drawn: the bright tool's icon and what
+// the tool works on.
+struct Sought {
+  int step;
+  const char* picture;
+  acre::Vec2 at;
+};
+constexpr Sought kSought[] = {
+    // step 1: the lifter, the horse behind its fence, the nine pieces of dirt on its teeth
+    {1, "HorseView_Panel_Tool_1.png", {916, 547}},
+    {1, "HorseView_Horse_Char_2.png", {502, 379}},
+    {1, "HorseView_Teeth_Dirt_1.png", {529, 474}},
+    {1, "HorseView_Teeth_Dirt_2.png", {580, 463}},
+    {1, "HorseView_Teeth_Dirt_3.png", {621, 473}},
+    {1, "HorseView_Teeth_Dirt_4.png", {659, 489}},
+    {1, "HorseView_Teeth_Dirt_5.png", {684, 504}},
+    {1, "HorseView_Teeth_Dirt_6.png", {693, 444}},
+    {1, "HorseView_Teeth_Dirt_7.png", {651, 415}},
+    {1, "HorseView_Teeth_Dirt_8.png", {604, 393}},
+    {1, "HorseView_Teeth_Dirt_9.png", {558, 394}},
+    // step 2: the brush and the stain; step 3: the shower and the foam
+    {2, "HorseView_Panel_Tool_2.png", {915, 368}},
+    {2, "HorseView_Teeth_Dirt.png", {612, 442}},
+    {3, "HorseView_Panel_Tool_3.png", {933, 220}},
+    {3, "HorseView_TeethFoam.png", {612, 442}},
+    // steps 4 and 5: the pills and the injection for the horse
+    {4, "HorseView_Panel_Tool_4.png", {921, 597}},
+    {4, "HorseView_Horse_Char_1.png", {502, 379}},
+    {5, "HorseView_Panel_Tool_5.png", {924, 492}},
+    {5, "HorseView_Horse_Char_3.png", {502, 379}},
+    // step 6: the plucker and the five thorns
+    {6, "HorseView_Panel_Tool_6.png", {923, 395}},
+    {6, "HorseView_thorns.png", {391, 463}},
+    {6, "HorseView_thorns.png", {363, 321}},
+    {6, "HorseView_thorns.png", {455, 381}},
+    {6, "HorseView_thorns.png", {535, 440}},
+    {6, "HorseView_thorns.png", {579, 336}},
+    // steps 7 to 9: the soap, the shower (over the lather, drawn over the horse), the food
+    {7, "HorseView_Panel_Tool_7.png", {919, 299}},
+    {7, "HorseView_Horse_Char_3.png", {502, 379}},
+    {8, "HorseView_Panel_Tool_8.png", {919, 299}},
+    {9, "HorseView_Panel_Tool_9.png", {932, 175}},
+    {9, "HorseView_Horse_Char_3.png", {502, 379}},
+};
+
+TEST_F(HorseViewTest, WhatEachStepAsksForIsSeenNotCovered) {
+  for (int step = 1; step <= 9; ++step) {
+    if (step > 1) SetUp();
+    playUpTo(step);
+    const Coverage frame = Coverage::ofFrame(*game);
+    for (const Sought& s : kSought) {
+      if (s.step != step) continue;
+      EXPECT_TRUE(isSeen(frame, s.picture, s.at, 10)) << "step " << step;
+    }
+  }
 }
 
 }  // namespace

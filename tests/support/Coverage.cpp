@@ -299,19 +299,18 @@ std::vector<acre::Vec2> Coverage::opaqueCells(const std::vector<int>& quads) con
 }
 
 std::string Coverage::coveredBy(int q) const {
-  std::map<int, int> cells;
+  std::map<std::string, int> cells;
   if (q >= 0 && q < static_cast<int>(detail_->shapes.size()))
     forOpaqueCells(detail_->shapes[q], width_, height_, [&](int x, int y) {
       const int top = top_[static_cast<size_t>(y) * width_ + x];
-      if (top > q) ++cells[top];
+      if (top <= q) return;
+      const std::string name = pictureOf(top);
+      ++cells[name.empty() ? std::string("a colour") : name];
     });
-  std::vector<std::pair<int, int>> most(cells.begin(), cells.end());
+  std::vector<std::pair<std::string, int>> most(cells.begin(), cells.end());
   std::sort(most.begin(), most.end(), [](auto& a, auto& b) { return a.second > b.second; });
   std::string text;
-  for (size_t i = 0; i < most.size() && i < 4; ++i) {
-    const std::string name = pictureOf(most[i].first);
-    text += (text.empty() ? "" : ", ") + (name.empty() ? std::string("colour") : name) + ": " +
-            std::to_string(most[i].second);
-  }
+  for (size_t i = 0; i < most.size() && i < 4; ++i)
+    text += (text.empty() ? "" : ", ") + most[i].first + ": " + std::to_string(most[i].second);
   return text.empty() ? "nothing" : text;
 }

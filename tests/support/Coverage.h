@@ -60,7 +60,7 @@ class Coverage {
   std::vector<acre::Vec2> opaqueCells(int q) const;
   // The same of several quads together (an object drawn in parts), each cell once.
   std::vector<acre::Vec2> opaqueCells(const std::vector<int>& quads) const;
-  // The quads drawn over quad q that cover it most, as "name: cells" text (for messages).
+  // The pictures drawn over quad q that cover it most, as "name: cells" text (for messages).
   std::string coveredBy(int q) const;
 
  private:
