@@ -274,6 +274,15 @@ Coverage::Seen Coverage::seen(int q, const acre::Rect& region) const {
   return seen;
 }
 
+Coverage::Seen Coverage::seen(const std::vector<int>& quads) const {
+  Seen seen;
+  const std::vector<acre::Vec2> cells = opaqueCells(quads);
+  seen.opaque = static_cast<int>(cells.size());
+  for (acre::Vec2 c : cells)
+    seen.visible += std::find(quads.begin(), quads.end(), topAt(c)) != quads.end();
+  return seen;
+}
+
 std::vector<acre::Vec2> Coverage::opaqueCells(int q) const {
   std::vector<acre::Vec2> cells;
   if (q < 0 || q >= static_cast<int>(detail_->shapes.size())) return cells;

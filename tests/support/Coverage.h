@@ -56,6 +56,9 @@ class Coverage {
   Seen seen(int q) const;
   // The same, of its cells inside `region` (design units).
   Seen seen(int q, const acre::Rect& region) const;
+  // How much of an object drawn as several quads shows: its cells are those where any of them
+  // is opaque, and a cell shows where the last of them is drawn over by nothing else.
+  Seen seen(const std::vector<int>& quads) const;
   // The centres of the cells on screen where quad q is opaque (its drawn shape).
   std::vector<acre::Vec2> opaqueCells(int q) const;
   // The same of several quads together (an object drawn in parts), each cell once.
