@@ -24,6 +24,7 @@
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
 #include "tests/support/Strokes.h"
 
 namespace acre {
@@ -124,10 +125,12 @@ constexpr Vec2 kCloseButton{845, 627};    // (865 - 20, 647 - 20)
 constexpr Vec2 kOverThePig{600, 450};     // far from the mouth, the fracture and every wound
 constexpr float kParked = 1.2345679e10f;
 
-// Pictures as drawn: the pig, the scanner in the hand, the x-ray window (a render target).
+// Pictures as drawn: the pig, the scanner in the hand, the x-ray window (a render target), the
+// full soap dish.
 constexpr const char* kPigDrawn = "PigView_Character.png";
 constexpr const char* kScannerInHand = "PigView_Use_Tool_1.png";
 constexpr const char* kWindowDrawn = "render-target";
+constexpr const char* kSoapDishFull = "PigView_Panel_Tool_7.png";
 
 constexpr const char* kPickUp = "pick_up.mp3";
 constexpr const char* kButton = "buttons.mp3";
@@ -1398,6 +1401,38 @@ TEST_F(PigViewTest, TheBackKeyDuringTheScanLeavesForTheLevelMapAndNoPuzzleOpens)
   EXPECT_EQ(soundOps().front(), "stopAll");
   game->advance(7);
   EXPECT_EQ(game->sceneName(), "LevelScreen");
+}
+
+// What the child must find, as drawn: the tools on each page of the panel, the pig, and what
+// each tool works on: the thorns, the injuries to clean, the dirt, and once the thorns are out
+// the wounds for the band-aids.
+TEST_F(PigViewTest, TheToolsAndWhatTheyWorkOnAreSeenNotCovered) {
+  game->advance(0.6);
+  const Coverage start = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_TRUE(isSeen(start, "PigView_Panel_Tool_" + std::to_string(n) + ".png", kToolAt[n], 10));
+  }
+  EXPECT_TRUE(isSeen(start, kPigDrawn, kPig, 10));
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_TRUE(isSeen(start, "PigView_thorn.png", kThorns[n], 5)) << "thorn " << n;
+    EXPECT_TRUE(isSeen(start, "PigView_injury.png", kInjuries[n], 5)) << "injury " << n;
+  }
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_TRUE(isSeen(start, "PigView_Dirt.png", kDirt[n], 5)) << "dirt " << n;
+
+  pluckThorns();
+  game->advance(1);
+  const Coverage plucked = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_TRUE(isSeen(plucked, "PigView_ThornInjury.png", kWounds[n], 5)) << "wound " << n;
+
+  showPageOf(kSoap);
+  const Coverage secondPage = Coverage::ofFrame(*game);
+  for (int n = 5; n <= 8; ++n) {
+    const std::string icon = n == kSoap ? std::string(kSoapDishFull)
+                                        : "PigView_Panel_Tool_" + std::to_string(n) + ".png";
+    EXPECT_TRUE(isSeen(secondPage, icon, kToolAt[n], 10));
+  }
 }
 
 // The x-ray scanner in the hand over the broken bone: the window's middle, where the crack
