@@ -22,6 +22,7 @@
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
 #include "tests/support/Strokes.h"
 
 namespace {
@@ -1016,6 +1017,96 @@ TEST_F(ScareCrowViewTest, TheBackKeyDuringTheBalingLeavesForTheLevelMap) {
   EXPECT_EQ(countPlayed(kWellDone), 0) << "the completion never runs";
   EXPECT_EQ(countPlayed(kLevelBurst), 0);
   EXPECT_EQ(game->sceneName(), "LevelScreen");
+}
+
+// --- Seen, not covered -------------------------------------------------------------------------
+
+// What the child must find at each step, as drawn: the tool on offer, and what it works on: the
+// jigsaw's pieces in the tray, the apples and the basket, the plots, the jug in the hand over
+// each plot, the bales beside the working machine.
+constexpr const char* kBundle = "ScareCrowView_GrassBundle.png";
+constexpr Vec2 kBundles[] = {{}, {120, 206}, {164, 225}, {326, 152}};
+
+std::string toolPicture(int n) {
+  return "ScareCrowView_Tool_" + std::to_string(n) + ".png";
+}
+
+TEST_F(ScareCrowViewTest, WhatEachStepAsksForIsSeenNotCovered) {
+  game->advance(0.6);
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kJigsaw), kTools[kJigsaw], 10));
+  openJigsaw();
+  const Coverage tray = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_TRUE(
+        isSeen(tray, "ScareCrowView_Puzzle_Thumb_" + std::to_string(n) + ".png", kThumbs[n], 5))
+        << "piece " << n << " in the tray";
+  }
+  for (int n = 1; n <= 5; ++n) placePiece(n);
+  up();
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kSewingKit; }, 4));
+  game->advance(0.6);
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kSewingKit), kTools[kSewingKit], 10));
+
+  stitchHat();
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kAppleTask; }, 4));
+  game->advance(0.6);
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kAppleTask), kTools[kAppleTask], 10));
+  tap(kTools[kAppleTask]);
+  game->advance(0.5);
+  const Coverage apples = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_TRUE(isSeen(apples, "ScareCrowView_Apple.png", kAppleTree[n], 10)) << "apple " << n;
+  // The basket is drawn in two parts, its front over the apples inside.
+  const Coverage::Seen basket =
+      apples.seen({apples.quadNear("ScareCrowView_Basket.png", kBasketAt, 5),
+                   apples.quadNear("ScareCrowView_BasketFront.png", kBasketAt, 5)});
+  EXPECT_GT(basket.fraction(), kMostSeen)
+      << "the basket shows " << basket.visible << " of its " << basket.opaque << " cells";
+  for (int n = 1; n <= 5; ++n) tap(kAppleTree[n]);
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kSeedBag; }, 4));
+  game->advance(0.6);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kSeedBag), kTools[kSeedBag], 10));
+  // With the seed bag in the hand the panel slides away from the plots.
+  down(kTools[kSeedBag]);
+  game->advance(0.6);
+  const Coverage bare = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_TRUE(isSeen(bare, "ScareCrowView_Farm_1.png", kPlots[n], 5)) << "plot " << n;
+  for (int n = 1; n <= 6; ++n) move(kPlots[n]);
+  up();
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kWaterJug; }, 4));
+  game->advance(0.6);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kWaterJug), kTools[kWaterJug], 10));
+  down(kTools[kWaterJug]);
+  // The sixth plot watered, the jug goes: it is looked at over the first five.
+  for (int n = 1; n <= 6; ++n) {
+    const Vec2 hand = kPlots[n] - kSpout;
+    move(hand);
+    if (n == 6) break;
+    EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), "ScareCrowView_WaterJug.png", hand, 5))
+        << "the jug in the hand, its water on plot " << n;
+  }
+  up();
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kBaler; }, 5));
+  game->advance(0.6);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kBaler), kTools[kBaler], 10));
+  tap(kTools[kBaler]);
+  // The machine rocks for 6 s between (178, 180) and (228, 180); the bales beside it stay seen.
+  for (double at : {0.5, 1.0, 2.0, 3.0, 5.0}) {
+    game->advance(at - (game->time() - touchedAt));
+    const Coverage working = Coverage::ofFrame(*game);
+    for (int n = 1; n <= 2; ++n) {
+      EXPECT_TRUE(isSeen(working, kBundle, kBundles[n], 5))
+          << "bale " << n << ", " << at << " s into the baling";
+    }
+  }
+  game->advance(6.1 - (game->time() - touchedAt));
+  const Coverage baled = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_TRUE(isSeen(baled, kBundle, kBundles[n], 5)) << "bale " << n << " at the end";
 }
 
 // --- What the child sees of the hat, and a child's stitching ----------------------------------
