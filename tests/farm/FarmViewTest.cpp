@@ -835,8 +835,8 @@ class GrownCropTest : public FarmViewTest, public ::testing::WithParamInterface<
   }
   void expectEachCropInItsPit(int stage) {
     const int vegetable = GetParam();
-    // From the second stage on, vegetables 2 and 3 stand 10 further right and 25 lower.
-    const acre::Vec2 shift = vegetable == 1 || stage == 1 ? acre::Vec2{} : acre::Vec2{10, -25};
+    // Vegetables 2 and 3 stand 10 further right and 25 lower.
+    const acre::Vec2 shift = vegetable == 1 ? acre::Vec2{} : acre::Vec2{10, -25};
     const Coverage frame = Coverage::ofFrame(*game);
     for (int n = 1; n <= 12; ++n) {
       const int pit = frame.quadNear("FarmView_FarmPit.png", kPits[n], 5);
