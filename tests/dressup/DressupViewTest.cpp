@@ -16,7 +16,9 @@
 #include "overlays/setting_penal.h"
 #include "scenes/DressupView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
 
 namespace {
 
@@ -577,6 +579,32 @@ TEST_F(DressupViewTest, TheBackKeyLeavesForTheLevelMap) {
   EXPECT_EQ(sounds.front().str("op"), "stopAll");
   game->advance(1);
   EXPECT_EQ(countPlayed(kEventBurst), 0) << "the pending burst went with the scene";
+}
+
+// --- Seen, not covered -------------------------------------------------------------------------
+
+// Every piece of clothing the farmer wears is seen in its greater part, whatever else he wears:
+// outfit k puts on item k of every category (the last item of those with fewer), hat, glasses,
+// shirt, trousers and shoes, and each worn item must show over more than half of its cells.
+TEST_F(DressupViewTest, EveryWornItemIsSeenNotCoveredInEveryOutfit) {
+  for (int k = 1; k <= kItems[kHats]; ++k) {
+    for (int c = kHats; c <= kShoes; ++c) {
+      const int item = std::min(k, kItems[c]);
+      open(c);
+      for (int page = 1; page < (item - 1) / 4 + 1; ++page) {
+        pageDown();
+        game->advance(0.1);
+      }
+      tapItem(item);
+      ASSERT_EQ(worn(c), wornPicture(c, item));
+    }
+    game->advance(0.3);
+    const Coverage frame = Coverage::ofFrame(*game);
+    for (int c = kHats; c <= kShoes; ++c) {
+      const int item = std::min(k, kItems[c]);
+      EXPECT_TRUE(isSeen(frame, wornPicture(c, item), kWear[c], 10)) << "outfit " << k;
+    }
+  }
 }
 
 }  // namespace
