@@ -217,6 +217,9 @@ int Coverage::quadNear(const std::string& name, acre::Vec2 near, float within) c
   int best = -1;
   float bestDistance = within;
   for (int q : quadsOf(name)) {
+    // Quads of no size (a sprite at scale 0) or no opacity draw nothing.
+    const Shape& s = detail_->shapes[q];
+    if (!s.ok || s.opacity == 0) continue;
     const float d = centreOf(q).distance(near);
     if (d <= bestDistance) {
       bestDistance = d;

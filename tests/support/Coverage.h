@@ -34,8 +34,8 @@ class Coverage {
   std::string pictureOf(int q) const;
   // The quads that show picture `name`, in drawing order.
   std::vector<int> quadsOf(const std::string& name) const;
-  // The quad showing `name` whose centre is nearest `near` within `within` design units, -1
-  // when there is none.
+  // The quad showing `name` whose centre is nearest `near` within `within` design units (of
+  // those that draw something: not at scale 0 nor at opacity 0), -1 when there is none.
   int quadNear(const std::string& name, acre::Vec2 near, float within = 40) const;
   acre::Vec2 centreOf(int q) const;
 

@@ -19,6 +19,7 @@
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
 #include "tests/support/Strokes.h"
 
 namespace {
@@ -983,6 +984,76 @@ std::vector<int> tractorParts(const Coverage& frame) {
       parts.push_back(q);
   }
   return parts;
+}
+
+// --- Seen, not covered -------------------------------------------------------------------------
+
+std::string toolIcon(int n) {
+  return "TractorView_Tool_" + std::to_string(n) + ".png";
+}
+
+// What the child must find at each step, as drawn: the bright tool, the oil, the back tyre as it
+// swells under the pump, the wheels and the colours on the sub panel, and the nine cracks, each
+// lying on the tractor.
+TEST_F(TractorViewTest, WhatEachStepAsksForIsSeenNotCovered) {
+  game->advance(0.5);
+  const Coverage oil = Coverage::ofFrame(*game);
+  EXPECT_TRUE(isSeen(oil, toolIcon(kOil), kIcons[kOil], 10));
+  EXPECT_TRUE(isSeen(oil, "Tractor_oil.png", kOilSpill, 5));
+  playUpTo(kAir);
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolIcon(kAir), kIcons[kAir], 10));
+  pumpAir();
+  // The tyre swells through four pictures, 0.6 s each, from 0.5 s after the pump arrives.
+  game->advance(0.5 + 0.3);
+  for (int frame = 2; frame <= 5; ++frame) {
+    EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), "Tractor_Tyre_" + std::to_string(frame) + ".png",
+                       kBackWheel, 5))
+        << "the swelling tyre";
+    game->advance(0.6);
+  }
+  release();
+  ASSERT_LT(secondsUntil([&] { return tractor().seqNo == kWheels; }, 5), 5);
+  game->advance(0.4);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolIcon(kWheels), kIcons[kWheels], 10));
+  openSubPanel(kWheels);
+  const Coverage wheels = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_TRUE(
+        isSeen(wheels, "TractorView_Panel_Wheel_" + std::to_string(n + 1) + ".png", kSlots[n], 5))
+        << "wheel choice " << n;
+  }
+  tap(kSlots[1]);
+  closeSubPanel();
+  ASSERT_LT(secondsUntil([&] { return tractor().seqNo == kCracks; }, 5), 5);
+  game->advance(0.4);
+
+  const Coverage cracks = Coverage::ofFrame(*game);
+  EXPECT_TRUE(isSeen(cracks, toolIcon(kCracks), kIcons[kCracks], 10));
+  const std::vector<int> tractorDrawn = tractorParts(cracks);
+  for (int n = 1; n <= 9; ++n) {
+    const std::string crack = "TractorView_Cracks_" + std::to_string(n) + ".png";
+    EXPECT_TRUE(isSeen(cracks, crack, kCrackAt[n], 5)) << "crack " << n;
+    const std::vector<acre::Vec2> cells =
+        cracks.opaqueCells(cracks.quadNear(crack, kCrackAt[n], 5));
+    const auto onTractor = std::count_if(cells.begin(), cells.end(), [&](acre::Vec2 c) {
+      return std::any_of(tractorDrawn.begin(), tractorDrawn.end(),
+                         [&](int q) { return cracks.alphaAt(q, c) >= Coverage::kOpaque; });
+    });
+    EXPECT_GT(onTractor, static_cast<long>(cells.size()) / 2)
+        << "crack " << n << " at " << kCrackAt[n].x << ", " << kCrackAt[n].y << ": " << onTractor
+        << " of its " << cells.size() << " cells on the tractor";
+  }
+  weldAll();
+  release();
+  ASSERT_LT(secondsUntil([&] { return tractor().seqNo == kPaint; }, 5), 5);
+  game->advance(0.4);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolIcon(kPaint), kIcons[kPaint], 10));
+  openSubPanel(kPaint);
+  const Coverage paints = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_TRUE(isSeen(paints, "TractorView_ColorPanel.png", kSlots[n], 5)) << "colour " << n;
 }
 
 // The welder scribbled over the tractor: seeded random strokes of the welding tip at 300 to
