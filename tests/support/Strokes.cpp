@@ -40,7 +40,8 @@ bool RandomStrokes::onShape(acre::Vec2 p) const {
 }
 
 bool RandomStrokes::reaches(acre::Vec2 to) const {
-  const int steps = static_cast<int>(at_.distance(to) / 2) + 1;
+  // Looked at every half unit: a way that grazes a corner of the shape leaves it.
+  const int steps = static_cast<int>(at_.distance(to) * 2) + 1;
   for (int k = 1; k <= steps; ++k)
     if (!onShape(at_ + (to - at_) * (static_cast<float>(k) / steps))) return false;
   return true;
