@@ -2,7 +2,7 @@
 // scene table.
 #include "app/AppDelegate.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"

@@ -6,7 +6,7 @@
 //   platform.launch(entryHook);    // which calls game.applicationDidFinishLaunching()
 #pragma once
 
-#include "engine/app/Application.h"
+#include "engine/core/Application.h"
 #include "game/GameState.h"
 
 // Registers the loading screen and the scene of every scene code with the router.

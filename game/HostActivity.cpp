@@ -2,7 +2,7 @@
 // and signature; a method the host does not have is simply not called.
 #include "game/HostActivity.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace HostActivity {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 
 namespace SceneRouter {

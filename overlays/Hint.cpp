@@ -3,7 +3,7 @@
 #include "overlays/Hint.h"
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // each placed at the last requested position after its delay, with its sound.
 #include "overlays/Particle.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/DesignSpace.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/GameState.h"
 #include "game/HostActivity.h"

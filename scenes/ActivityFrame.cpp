@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "game/DesignSpace.h"
 #include "game/HostActivity.h"

@@ -22,8 +22,8 @@
 
 #include "engine/input/Touch.h"
 #include "engine/node/Layer.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/node/Sprite.h"
-#include "engine/render/RenderTarget.h"
 
 class setting_penal;
 class Particle;

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/DesignSpace.h"
 #include "overlays/Particle.h"

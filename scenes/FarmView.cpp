@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 #include "overlays/Hint.h"
 #include "overlays/Particle.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/GameState.h"
 #include "overlays/setting_penal.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "overlays/Particle.h"
 
 namespace act = acre::act;

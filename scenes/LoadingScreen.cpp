@@ -3,7 +3,7 @@
 #include "scenes/LoadingScreen.h"
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/GameState.h"
 #include "game/HostActivity.h"

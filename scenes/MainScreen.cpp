@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/DesignSpace.h"
 #include "game/GameState.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/render/BlendFunc.h"
-#include "engine/render/RenderTarget.h"
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
 

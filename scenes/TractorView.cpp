@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 #include "overlays/Hint.h"
 #include "overlays/Particle.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "bench/bunnymark/Bunnymark.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/gl/HeadlessGL.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"

@@ -1,10 +1,8 @@
-// Debug and error lines: journaled on the running engine and handed to the log sink
-// (stderr unless a platform sets its own).
+// Debug and error lines: handed to the recorder (the running engine's journal) and to the log
+// sink (stderr unless a platform sets its own).
 #include "engine/base/Log.h"
 
 #include <cstdio>
-
-#include "engine/app/Engine.h"
 
 namespace acre {
 
@@ -19,21 +17,28 @@ LogSink& sink() {
   return current;
 }
 
+LogSink& recorder() {
+  static LogSink current;
+  return current;
+}
+
 }  // namespace
 
 void setLogSink(LogSink s) {
   sink() = s ? std::move(s) : LogSink(writeToStderr);
 }
 
+void setLogRecorder(LogSink r) {
+  recorder() = std::move(r);
+}
+
 void debugLog(const std::string& tag, const std::string& msg) {
-  if (Engine::exists()) {
-    Engine::get().journal().record("log", {{"tag", tag}, {"msg", msg}});
-  }
+  if (recorder()) recorder()(tag, msg, false);
   sink()(tag, msg, false);
 }
 
 void logError(const std::string& msg) {
-  if (Engine::exists()) Engine::get().journal().record("error", {{"msg", msg}});
+  if (recorder()) recorder()("error", msg, true);
   sink()("error", msg, true);
 }
 

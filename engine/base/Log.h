@@ -9,6 +9,9 @@ namespace acre {
 // Where log lines end up besides the journal: stderr on Linux, the platform log on phones.
 using LogSink = std::function<void(const std::string& tag, const std::string& msg, bool isError)>;
 void setLogSink(LogSink sink);
+// Where log lines are recorded before the sink sees them: the running engine hands its journal
+// in (empty: recorded nowhere).
+void setLogRecorder(LogSink recorder);
 
 // A debug line with a tag; journaled as {"ev":"log","tag":...,"msg":...}.
 void debugLog(const std::string& tag, const std::string& msg);

@@ -7,13 +7,16 @@
 #include <map>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/FileLocator.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/journal/Journal.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace acre {
 
@@ -48,25 +51,20 @@ struct Director::Impl {
   size_t lastQuadCount = 0;  // frames look alike: a new list starts with room for as many
 };
 
-namespace {
-
-Engine* engineOrNull() {
-  return Engine::exists() ? &Engine::get() : nullptr;
-}
-
-void journalScene(const Scene& scene) {
-  if (Engine* e = engineOrNull()) {
-    e->journal().record("scene", {{"name", std::string(scene.layerName())}});
+void Director::journalScene(const Scene& scene) {
+  if (services_.journal) {
+    services_.journal->record("scene", {{"name", std::string(scene.layerName())}});
   }
 }
 
-void setInput(bool on) {
-  if (Engine* e = engineOrNull()) e->events().setEnabled(on);
+void Director::setInput(bool on) {
+  if (services_.events) services_.events->setEnabled(on);
 }
 
-}  // namespace
-
 Director::Director() : impl_(std::make_unique<Impl>()) {}
+
+Director::Director(DirectorServices services)
+    : services_(std::move(services)), impl_(std::make_unique<Impl>()) {}
 
 // A fade still under way ends at once: its old scene goes and input comes back on.
 void Director::finishFade() {
@@ -147,9 +145,7 @@ void Director::stopAnimation() {
   Touches cancelled;
   for (const auto& [id, location] : impl_->down) cancelled.push_back(Touch{id, location});
   impl_->down.clear();
-  if (Engine* engine = engineOrNull()) {
-    engine->events().dispatchTouches(TouchPhase::Cancelled, cancelled);
-  }
+  if (services_.events) services_.events->dispatchTouches(TouchPhase::Cancelled, cancelled);
 }
 
 void Director::deliver(TouchPhase phase, const Touches& touches) {
@@ -162,7 +158,7 @@ void Director::deliver(TouchPhase phase, const Touches& touches) {
       impl_->down.erase(t.id);
     }
   }
-  if (Engine* engine = engineOrNull()) engine->events().dispatchTouches(phase, touches);
+  if (services_.events) services_.events->dispatchTouches(phase, touches);
 }
 
 void Director::queueTouches(TouchPhase phase, Touches touches) {
@@ -183,25 +179,22 @@ void Director::queueKeyReleased(int keyCode) {
 
 void Director::step(float dt) {
   if (ended_) return;
-  Engine* engine = engineOrNull();
   inStep_ = true;
   ++frames_;
   time_ += dt;
-  if (engine) {
-    engine->journal().setTime(time_);
-    engine->scheduler().beginFrame();
-  }
+  if (services_.journal) services_.journal->setTime(time_);
+  if (services_.scheduler) services_.scheduler->beginFrame();
 
   // 1. Input queued since the last frame (taking the queue makes a new one: only when there is
   // input, so a frame without any allocates nothing).
-  if (engine && !impl_->input.empty()) {
+  if (services_.events && !impl_->input.empty()) {
     std::deque<Impl::QueuedInput> input = std::move(impl_->input);
     impl_->input.clear();
     for (const auto& in : input) {
       if (ended_) break;
       if (!animating_) break;  // a handler sent the app away: the rest is dropped
       if (in.isKey) {
-        engine->events().dispatchKeyReleased(in.keyCode);
+        services_.events->dispatchKeyReleased(in.keyCode);
       } else {
         deliver(in.phase, in.touches);
       }
@@ -209,7 +202,7 @@ void Director::step(float dt) {
   }
 
   // 2. Timers, then per-frame updates.
-  if (engine && !ended_) engine->scheduler().tick(dt);
+  if (services_.scheduler && !ended_) services_.scheduler->tick(dt);
 
   // 3. Actions of every running node, over a snapshot of the tree taken now, breadth first.
   // Subtrees without a node that holds actions are left out: an action started during the walk
@@ -243,11 +236,9 @@ void Director::step(float dt) {
     impl_->released.clear();
     batch.clear();
   }
-  if (impl_->sceneLeft && engine) {
+  if (impl_->sceneLeft && services_.sceneReleased) {
     impl_->sceneLeft = false;
-    // Particle files first: their pictures are then unused too, and go with the others.
-    engine->particles().removeUnused();
-    engine->textures().releaseUnusedPictures();
+    services_.sceneReleased();
   }
 
   // 6. Drawing and the files of render targets.
@@ -278,9 +269,8 @@ void Director::writeQueuedSaves() {
       logError("could not encode " + save.fileName);
       continue;
     }
-    Engine* engine = engineOrNull();
-    if (!engine) continue;
-    std::optional<std::filesystem::path> file = engine->files().writableFile(save.fileName);
+    if (!services_.files) continue;
+    std::optional<std::filesystem::path> file = services_.files->writableFile(save.fileName);
     if (!file) {
       logError("not a plain file name: " + save.fileName);
       continue;
@@ -291,8 +281,10 @@ void Director::writeQueuedSaves() {
       logError("could not write " + save.fileName + ": " + why);
       continue;
     }
-    engine->journal().record(
-        "file", {{"name", save.fileName}, {"bytes", static_cast<int64_t>(png.size())}});
+    if (services_.journal) {
+      services_.journal->record(
+          "file", {{"name", save.fileName}, {"bytes", static_cast<int64_t>(png.size())}});
+    }
     save.target->saveState_ = RenderTarget::SaveState::kWritten;
   }
 }
@@ -401,7 +393,7 @@ void Director::releaseAll() {
 
 void Director::end() {
   if (ended_) return;
-  if (Engine* e = engineOrNull()) e->journal().record("quit", {});
+  if (services_.journal) services_.journal->record("quit", {});
   ended_ = true;
   animating_ = false;
   impl_->input.clear();

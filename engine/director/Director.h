@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +20,30 @@
 
 namespace acre {
 
+class EventDispatcher;
+class FileLocator;
+class Journal;
 class Node;
 class Renderer;
 class RenderTarget;
 class Scene;
+class Scheduler;
+
+// What the director drives, handed in by the engine that owns it. Without them (all null) it
+// only runs and draws scenes.
+struct DirectorServices {
+  Journal* journal = nullptr;          // scene changes, written files, the quit, each frame's time
+  EventDispatcher* events = nullptr;   // where queued input goes
+  Scheduler* scheduler = nullptr;      // timers and updates, ticked every frame
+  const FileLocator* files = nullptr;  // where render targets are saved
+  // Lets go of what a released scene used (its particle files, then its pictures).
+  std::function<void()> sceneReleased;
+};
 
 class Director {
  public:
   Director();
+  explicit Director(DirectorServices services);
   ~Director();
 
   // --- Scenes -----------------------------------------------------------------------------
@@ -110,6 +127,10 @@ class Director {
   void deliver(TouchPhase phase, const Touches& touches);
   void writeQueuedSaves();
 
+  void journalScene(const Scene& scene);
+  void setInput(bool on);
+
+  DirectorServices services_;
   std::unique_ptr<Impl> impl_;
   double interval_ = 1.0 / 60;
   bool animating_ = true;

@@ -1,42 +1,40 @@
 // The event dispatcher: touch and key listeners in the order they were registered, delivered to
-// while their node is running and the global switch is on.
+// while their owner (a node) takes input and the global switch is on.
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
 
-#include "engine/node/Node.h"
-
 namespace acre {
 
-void EventDispatcher::addTouchListener(Node* node, TouchListener listener) {
-  if (node) touch_.push_back(TouchEntry{node, std::move(listener)});
+void EventDispatcher::addTouchListener(const InputOwner* owner, TouchListener listener) {
+  if (owner) touch_.push_back(TouchEntry{owner, std::move(listener)});
 }
 
-void EventDispatcher::addKeyListener(Node* node, KeyListener listener) {
-  if (node) keys_.push_back(KeyEntry{node, std::move(listener)});
+void EventDispatcher::addKeyListener(const InputOwner* owner, KeyListener listener) {
+  if (owner) keys_.push_back(KeyEntry{owner, std::move(listener)});
 }
 
-void EventDispatcher::removeListeners(const Node* node) {
-  if (!node) return;
+void EventDispatcher::removeListeners(const InputOwner* owner) {
+  if (!owner) return;
   if (dispatching_ > 0) {
     // The list is being walked: the entries go once the event has been delivered.
     for (auto& e : touch_) {
-      if (e.node == node) e.node = nullptr;
+      if (e.owner == owner) e.owner = nullptr;
     }
     for (auto& e : keys_) {
-      if (e.node == node) e.node = nullptr;
+      if (e.owner == owner) e.owner = nullptr;
     }
     removedDuringDispatch_ = true;
     return;
   }
-  std::erase_if(touch_, [node](const TouchEntry& e) { return e.node == node; });
-  std::erase_if(keys_, [node](const KeyEntry& e) { return e.node == node; });
+  std::erase_if(touch_, [owner](const TouchEntry& e) { return e.owner == owner; });
+  std::erase_if(keys_, [owner](const KeyEntry& e) { return e.owner == owner; });
 }
 
 void EventDispatcher::compact() {
   if (dispatching_ > 0 || !removedDuringDispatch_) return;
-  std::erase_if(touch_, [](const TouchEntry& e) { return e.node == nullptr; });
-  std::erase_if(keys_, [](const KeyEntry& e) { return e.node == nullptr; });
+  std::erase_if(touch_, [](const TouchEntry& e) { return e.owner == nullptr; });
+  std::erase_if(keys_, [](const KeyEntry& e) { return e.owner == nullptr; });
   removedDuringDispatch_ = false;
 }
 
@@ -46,8 +44,8 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const Touches& touches) 
   // Listeners added by a handler wait for the next event.
   const size_t count = touch_.size();
   for (size_t i = 0; i < count && enabled_; ++i) {
-    Node* node = touch_[i].node;
-    if (!node || !node->isRunning()) continue;
+    const InputOwner* owner = touch_[i].owner;
+    if (!owner || !owner->takesInput()) continue;
     const TouchListener& l = touch_[i].listener;
     // A copy: the handler may add listeners, which moves the list in memory.
     std::function<void(const Touches&)> handler;
@@ -76,8 +74,8 @@ void EventDispatcher::dispatchKeyReleased(int keyCode) {
   ++dispatching_;
   const size_t count = keys_.size();
   for (size_t i = 0; i < count && enabled_; ++i) {
-    Node* node = keys_[i].node;
-    if (!node || !node->isRunning()) continue;
+    const InputOwner* owner = keys_[i].owner;
+    if (!owner || !owner->takesInput()) continue;
     std::function<void(int)> handler = keys_[i].listener.onKeyReleased;
     if (handler) handler(keyCode);
   }

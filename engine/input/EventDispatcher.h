@@ -8,18 +8,25 @@
 
 namespace acre {
 
-class Node;
+// What a listener belongs to (in the game, a node): it hears only while it takes input.
+class InputOwner {
+ public:
+  virtual bool takesInput() const = 0;
+
+ protected:
+  ~InputOwner() = default;
+};
 
 class EventDispatcher {
  public:
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool isEnabled() const { return enabled_; }
 
-  void addTouchListener(Node* node, TouchListener listener);
-  void addKeyListener(Node* node, KeyListener listener);
-  void removeListeners(const Node* node);
+  void addTouchListener(const InputOwner* owner, TouchListener listener);
+  void addKeyListener(const InputOwner* owner, KeyListener listener);
+  void removeListeners(const InputOwner* owner);
 
-  // To every listener whose node is running; nothing while the switch is off.
+  // To every listener whose owner takes input; nothing while the switch is off.
   void dispatchTouches(TouchPhase phase, const Touches& touches);
   void dispatchKeyReleased(int keyCode);
 
@@ -27,17 +34,17 @@ class EventDispatcher {
 
  private:
   struct TouchEntry {
-    Node* node;
+    const InputOwner* owner;
     TouchListener listener;
   };
   struct KeyEntry {
-    Node* node;
+    const InputOwner* owner;
     KeyListener listener;
   };
   void compact();
 
   bool enabled_ = true;
-  std::vector<TouchEntry> touch_;  // a null node: removed during a dispatch, erased after it
+  std::vector<TouchEntry> touch_;  // a null owner: removed during a dispatch, erased after it
   std::vector<KeyEntry> keys_;
   int dispatching_ = 0;
   bool removedDuringDispatch_ = false;

@@ -2,14 +2,15 @@
 // centre.
 #include "engine/node/Layer.h"
 
-#include "engine/app/Engine.h"
+#include "engine/node/NodeContext.h"
 
 namespace acre {
 
 namespace {
 
 Size windowSize() {
-  return Engine::exists() ? Engine::get().director().getWinSize() : Size(1024, 768);
+  const NodeContext* context = NodeContext::current();
+  return context ? context->winSize() : Size(1024, 768);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <numbers>
 
-#include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/node/Action.h"
+#include "engine/node/NodeContext.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawContext.h"
 
@@ -23,18 +23,28 @@ uint64_t nextArrival() {
 
 // The frame an action or timer started in counts only from the next frame on.
 uint64_t currentStepFrame() {
-  return Engine::exists() ? Engine::get().director().steppingFrame() : 0;
+  const NodeContext* context = NodeContext::current();
+  return context ? context->steppingFrame() : 0;
 }
 
+NodeContext* currentContext = nullptr;
+
 }  // namespace
+
+NodeContext* NodeContext::current() {
+  return currentContext;
+}
+
+void NodeContext::setCurrent(NodeContext* context) {
+  currentContext = context;
+}
 
 Node::Node() = default;
 
 Node::~Node() {
-  if (Engine::exists()) {
-    Engine& engine = Engine::get();
-    engine.scheduler().forget(this);
-    engine.events().removeListeners(this);
+  if (NodeContext* context = NodeContext::current()) {
+    context->forget(this);
+    context->events().removeListeners(this);
   }
 }
 
@@ -65,9 +75,7 @@ void Node::removeChild(Node* child) {
   addActionNodes(-static_cast<ptrdiff_t>(owned->actionNodesBelow_));
   if (owned->running_) owned->onExit();
   owned->parent_ = nullptr;
-  if (Engine::exists()) {
-    Engine::get().director().deferRelease(std::move(owned));
-  }
+  if (NodeContext* context = NodeContext::current()) context->deferRelease(std::move(owned));
 }
 
 void Node::removeAllChildren() {
@@ -78,7 +86,7 @@ void Node::removeAllChildren() {
   for (auto& child : leaving) {
     if (child->running_) child->onExit();
     child->parent_ = nullptr;
-    if (Engine::exists()) Engine::get().director().deferRelease(std::move(child));
+    if (NodeContext* context = NodeContext::current()) context->deferRelease(std::move(child));
   }
 }
 
@@ -261,42 +269,49 @@ void Node::stepActions(float dt) {
 // --- Timers and update --------------------------------------------------------------------
 
 void Node::scheduleOnce(std::function<void()> fn, float delay, TimerKey key) {
-  if (!Engine::exists()) return;
-  Engine::get().scheduler().scheduleOnce(this, key, std::move(fn), delay);
+  if (NodeContext* context = NodeContext::current()) {
+    context->scheduleOnce(this, key, std::move(fn), delay);
+  }
 }
 
 bool Node::isScheduled(const TimerKey& key) const {
-  return Engine::exists() && Engine::get().scheduler().isScheduled(this, key);
+  const NodeContext* context = NodeContext::current();
+  return context && context->isScheduled(this, key);
 }
 
 void Node::unschedule(const TimerKey& key) {
-  if (Engine::exists()) Engine::get().scheduler().unschedule(this, key);
+  if (NodeContext* context = NodeContext::current()) context->unschedule(this, key);
 }
 
 void Node::unscheduleAllCallbacks() {
-  if (Engine::exists()) Engine::get().scheduler().unscheduleAll(this);
+  if (NodeContext* context = NodeContext::current()) context->unscheduleAll(this);
 }
 
 void Node::scheduleUpdate() {
-  if (Engine::exists()) Engine::get().scheduler().scheduleUpdate(this);
+  if (NodeContext* context = NodeContext::current()) context->scheduleUpdate(this);
 }
 
 void Node::unscheduleUpdate() {
-  if (Engine::exists()) Engine::get().scheduler().unscheduleUpdate(this);
+  if (NodeContext* context = NodeContext::current()) context->unscheduleUpdate(this);
 }
 
 bool Node::isUpdateScheduled() const {
-  return Engine::exists() && Engine::get().scheduler().isUpdateScheduled(this);
+  const NodeContext* context = NodeContext::current();
+  return context && context->isUpdateScheduled(this);
 }
 
 // --- Input --------------------------------------------------------------------------------
 
 void Node::addTouchListener(TouchListener listener) {
-  if (Engine::exists()) Engine::get().events().addTouchListener(this, std::move(listener));
+  if (NodeContext* context = NodeContext::current()) {
+    context->events().addTouchListener(this, std::move(listener));
+  }
 }
 
 void Node::addKeyListener(KeyListener listener) {
-  if (Engine::exists()) Engine::get().events().addKeyListener(this, std::move(listener));
+  if (NodeContext* context = NodeContext::current()) {
+    context->events().addKeyListener(this, std::move(listener));
+  }
 }
 
 // --- Life ---------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 
 namespace acre {
@@ -49,7 +50,7 @@ TimerKey timerKeyOf(void (T::*method)()) {
 inline constexpr Rect kEmptyBox{std::numeric_limits<float>::infinity(),
                                 std::numeric_limits<float>::infinity(), 0, 0};
 
-class Node {
+class Node : public InputOwner {
  public:
   Node();
   virtual ~Node();
@@ -192,6 +193,8 @@ class Node {
   // --- Life -------------------------------------------------------------------------------
   // True while the node is part of the running scene (or of a scene entering by a transition).
   bool isRunning() const { return running_; }
+  // A node's listeners hear while it runs.
+  bool takesInput() const override { return running_; }
   virtual void onEnter();
   virtual void onExit();
 

@@ -1,12 +1,13 @@
 // Scenes: the root of a screen's tree, as large as the window, named after their layer.
 #include "engine/node/Scene.h"
 
-#include "engine/app/Engine.h"
+#include "engine/node/NodeContext.h"
 
 namespace acre {
 
 Scene::Scene() {
-  setContentSize(Engine::exists() ? Engine::get().director().getWinSize() : Size(1024, 768));
+  const NodeContext* context = NodeContext::current();
+  setContentSize(context ? context->winSize() : Size(1024, 768));
   setAnchorPoint({0.5f, 0.5f});
   setIgnoreAnchorPointForPosition(true);
 }

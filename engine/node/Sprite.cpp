@@ -2,21 +2,23 @@
 // tint, opacity, flip and blend function.
 #include "engine/node/Sprite.h"
 
-#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
+#include "engine/node/NodeContext.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/TextureCache.h"
 
 namespace acre {
 
 namespace {
 
 TexturePtr pictureNamed(const std::string& name) {
-  if (!Engine::exists()) {
+  NodeContext* context = NodeContext::current();
+  if (!context) {
     logError("no engine to load the picture " + name);
     return nullptr;
   }
-  return Engine::get().textures().addImage(name);
+  return context->textures().addImage(name);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <numbers>
 #include <random>
 
-#include "engine/app/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleCache.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/render/DrawContext.h"
 
@@ -129,8 +131,24 @@ struct ParticleSystem::State {
   }
 };
 
+namespace {
+
+ParticleCache* sourceCache = nullptr;
+Random* sourceRandom = nullptr;
+
+}  // namespace
+
+void ParticleSystem::setSources(ParticleCache* cache, Random* random) {
+  sourceCache = cache;
+  sourceRandom = random;
+}
+
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistName) {
-  return std::make_unique<ParticleSystem>(Engine::get().particles().config(plistName));
+  if (!sourceCache) {
+    logError("no engine to load the particle file " + plistName);
+    return std::make_unique<ParticleSystem>(nullptr);
+  }
+  return std::make_unique<ParticleSystem>(sourceCache->config(plistName));
 }
 
 ParticleSystem::ParticleSystem(std::shared_ptr<const ParticleConfig> config)
@@ -140,8 +158,7 @@ ParticleSystem::ParticleSystem(std::shared_ptr<const ParticleConfig> config)
     config = empty;
   }
   state_->config = std::move(config);
-  const uint32_t seed =
-      Engine::exists() ? static_cast<uint32_t>(Engine::get().random().twister()()) : 5489u;
+  const uint32_t seed = sourceRandom ? static_cast<uint32_t>(sourceRandom->twister()()) : 5489u;
   state_->rng.seed(seed);
   state_->duration = state_->config->duration;
   state_->active = state_->config->valid;

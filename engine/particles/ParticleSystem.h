@@ -15,6 +15,8 @@
 namespace acre {
 
 struct ParticleConfig;  // the parsed file, see ParticleConfig.h
+class ParticleCache;
+class Random;
 
 class ParticleSystem : public Node {
  public:
@@ -22,6 +24,11 @@ class ParticleSystem : public Node {
   static std::unique_ptr<ParticleSystem> create(const std::string& plistName);
   explicit ParticleSystem(std::shared_ptr<const ParticleConfig> config);
   ~ParticleSystem() override;
+
+  // Where create() reads its files and where each new system takes its seed: the running
+  // engine's cache and random source, handed in while it runs (null: none; a system then
+  // seeds with 5489).
+  static void setSources(ParticleCache* cache, Random* random);
 
   std::string_view className() const override { return "ParticleSystem"; }
   std::string dumpLabel() const override { return "ParticleSystem \"" + fileName() + "\""; }

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "JniHostBackend.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/gl/GLRenderer.h"
 #include "engine/input/Touch.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/core/Application.h"
 #include "engine/base/Geometry.h"
 
 struct SDL_Window;

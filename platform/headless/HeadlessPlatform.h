@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/host/SimulatedHost.h"
 #include "engine/render/Renderer.h"
 

@@ -1,7 +1,7 @@
 // The entry hook shared by the desktop and headless builds.
 #include "platform/runner/EntryHook.h"
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/files/ReadFile.h"
 

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/core/Application.h"
 
 namespace runner {
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "platform/runner/ContactSheet.h"
 #include "platform/runner/FrameProfile.h"
 #include "platform/runner/Script.h"

@@ -29,7 +29,7 @@
 #include "JniStrings.h"
 #include "JniThread.h"
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/image/Image.h"
 #include "game/HostActivity.h"
 

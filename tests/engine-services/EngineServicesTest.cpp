@@ -2,15 +2,15 @@
 // from creation and follow the engine's seed, and render targets drawn and saved.
 #include <gtest/gtest.h>
 
-#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/image/Image.h"
 #include "engine/node/Layer.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine-services/ServiceTestSupport.h"
 

@@ -2,7 +2,7 @@
 // picture, and emptying it without pulling textures from under the sprites that use them.
 #include <gtest/gtest.h>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/files/FileLocator.h"
 #include "engine/image/Image.h"
 #include "engine/node/Scene.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/image/Image.h"
-#include "engine/render/RenderTarget.h"
+#include "engine/node/RenderTarget.h"
 #include "tests/engine/CoreTestSupport.h"
 
 namespace acre::testing {

@@ -2,7 +2,7 @@
 // design coordinates frame by frame, background and foreground, and the journal readers.
 #include <gtest/gtest.h>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/host/SimulatedHost.h"
 #include "engine/node/Layer.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/GameState.h"
 #include "overlays/Hint.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "overlays/Hint.h"

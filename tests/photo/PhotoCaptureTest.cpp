@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/image/Image.h"
 #include "overlays/setting_penal.h"
 #include "scenes/ActivityFrame.h"

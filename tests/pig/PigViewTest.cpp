@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/image/Image.h"
 #include "engine/node/Sprite.h"
 #include "engine/particles/ParticleSystem.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Layer.h"
 #include "tests/support/Harness.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/audio/Audio.h"
 #include "tests/engine-services/ServiceTestSupport.h"
 #include "tests/reliability/OutsideFiles.h"

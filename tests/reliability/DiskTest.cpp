@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
-#include "engine/render/RenderTarget.h"
+#include "engine/core/Engine.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/store/KeyValueStore.h"
 #include "scenes/LevelScreen.h"
 #include "tests/engine-services/ServiceTestSupport.h"

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Layer.h"
-#include "engine/render/RenderTarget.h"
+#include "engine/node/RenderTarget.h"
 #include "scenes/LevelScreen.h"
 #include "tests/engine-services/ServiceTestSupport.h"
 #include "tests/support/Harness.h"

@@ -6,7 +6,7 @@
 #include <malloc.h>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/GameState.h"
 #include "game/SceneRouter.h"
 #include "tests/support/Harness.h"

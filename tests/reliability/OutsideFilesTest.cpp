@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/files/ReadFile.h"
 #include "engine/image/Image.h"
 #include "engine/journal/Journal.h"

@@ -11,14 +11,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/gl/GLRenderer.h"
 #include "engine/node/Layer.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/RenderTarget.h"
 #include "tests/render/PixelTesting.h"
 
 namespace render_test {

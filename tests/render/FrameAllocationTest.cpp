@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/gl/HeadlessGL.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"

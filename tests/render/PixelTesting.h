@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/gl/HeadlessGL.h"
 #include "engine/image/Image.h"
 #include "engine/node/Scene.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/gl/HeadlessGL.h"
 #include "engine/node/Layer.h"
+#include "engine/node/RenderTarget.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
-#include "engine/render/RenderTarget.h"
 #include "tests/render/PixelTesting.h"
 
 namespace render_test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/gl/HeadlessGL.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "overlays/Particle.h"

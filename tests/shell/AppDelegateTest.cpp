@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ShellGame.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "overlays/setting_penal.h"
 
 namespace shell {

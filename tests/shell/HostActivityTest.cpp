@@ -1,7 +1,7 @@
 // The calls into the host activity: class path, names and signatures as the host declares
 // them, the photo's message that tells whether the host took the picture, and the store page.
 #include "ShellGame.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/HostActivity.h"
 
 namespace shell {

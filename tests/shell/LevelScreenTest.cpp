@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "ShellGame.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace shell {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ShellGame.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Scene.h"
 
 namespace shell {

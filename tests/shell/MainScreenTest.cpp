@@ -1,7 +1,7 @@
 // The title screen: its layout, Play on to the level map, the video and more-apps buttons with
 // their 0.8 s delay, the pulse beside the press, and the back key that ends the app.
 #include "ShellGame.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace shell {
 namespace {

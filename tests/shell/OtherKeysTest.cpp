@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ShellGame.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace shell {
 namespace {

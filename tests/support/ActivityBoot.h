@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Application.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "tests/support/Harness.h"
 
 template <class View>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
+#include "engine/core/Application.h"
 #include "engine/journal/Journal.h"
 #include "engine/node/Scene.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "game/GameState.h"

@@ -1,7 +1,8 @@
 // The engine context: the director, scheduler, input dispatcher, texture and particle file
-// caches, audio, store,
-// host, files, random sources and journal of one running game. A platform (desktop, headless,
-// android, a test) creates one with its backends; the game reaches it through Engine::get().
+// caches, audio, store, host, files, random sources and journal of one running game, composed.
+// A platform (desktop, headless, android, a test) creates one with its backends; the game
+// reaches it through Engine::get(). The engine's own modules never do: while it is current it
+// hands each what it needs (the log's recorder, the nodes' context, the particle sources).
 //
 //   acre::NullAudioBackend audio;
 //   acre::Engine engine({.audio = &audio, .host = &host, .assetPaths = {dir}, .writablePath =
@@ -71,7 +72,12 @@ class Engine {
   EventDispatcher events_;
   Scheduler scheduler_;
   Director director_;
-  Engine* previous_ = nullptr;  // the engine that was current before this one
+  class Nodes;
+  std::unique_ptr<Nodes> nodes_;  // what nodes reach: this engine's members
+  Engine* previous_ = nullptr;    // the engine that was current before this one
+
+  // Hands this engine's members to the modules that reach them (or, for null, nothing).
+  static void makeCurrent(Engine* engine);
 };
 
 }  // namespace acre

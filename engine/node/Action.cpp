@@ -1,7 +1,7 @@
 // The common timing of actions: time runs on by each frame's delta; an interval action maps it
 // to a progress in [0, 1] and its last step sets the exact end value; an instant action (and a
 // zero-length interval action) completes on its first step.
-#include "engine/actions/Action.h"
+#include "engine/node/Action.h"
 
 #include <algorithm>
 

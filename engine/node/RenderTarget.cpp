@@ -1,9 +1,9 @@
 // Render targets: a draw list of the nodes visited between begin() and end(), drawn into the
 // target's texture by the renderer, and saved to a file on the next render.
-#include "engine/render/RenderTarget.h"
+#include "engine/node/RenderTarget.h"
 
-#include "engine/app/Engine.h"
 #include "engine/node/Node.h"
+#include "engine/node/NodeContext.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer.h"
 
@@ -37,8 +37,8 @@ void RenderTarget::visit(Node& node) {
 void RenderTarget::end() {
   if (!drawing_) return;
   drawing_ = false;
-  if (Engine::exists()) {
-    if (Renderer* renderer = Engine::get().director().renderer()) {
+  if (NodeContext* context = NodeContext::current()) {
+    if (Renderer* renderer = context->renderer()) {
       renderer->drawToTexture(*texture_, list_, cleared_);
     }
   }
@@ -50,12 +50,13 @@ void RenderTarget::end() {
 }
 
 void RenderTarget::saveToFile(const std::string& fileName) {
-  if (!Engine::exists()) {
+  NodeContext* context = NodeContext::current();
+  if (!context) {
     saveState_ = SaveState::kFailed;
     return;
   }
   saveState_ = SaveState::kPending;
-  Engine::get().director().queueSave(shared_from_this(), fileName);
+  context->queueSave(shared_from_this(), fileName);
 }
 
 }  // namespace acre
