@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/app/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/director/Director.h"
 #include "engine/render/Texture.h"
 #include "tests/support/Harness.h"
