@@ -903,24 +903,7 @@ struct ScrubCase {
 class ScrubTest : public HorseViewTest, public ::testing::WithParamInterface<ScrubCase> {
  protected:
   std::vector<acre::Vec2> scrubPath(acre::Vec2 shift) const {
-    std::vector<acre::Vec2> path;
-    std::vector<float> rows;
-    for (float y = 660; y >= 110; y -= 80) rows.push_back(y);
-    for (size_t i = rows.size(); i-- > 0;) rows.push_back(rows[i]);
-    acre::Vec2 at{260, rows.front()};
-    bool right = true;
-    auto go = [&](acre::Vec2 to) {
-      const int moves = std::max(1, static_cast<int>(at.distance(to) / GetParam().speed));
-      for (int i = 1; i <= moves; ++i)
-        path.push_back(at + (to - at) * (static_cast<float>(i) / moves) + shift);
-      at = to;
-    };
-    for (float y : rows) {
-      go({at.x, y});
-      go({right ? 730.f : 260.f, y});
-      right = !right;
-    }
-    return path;
+    return rowStrokes(260, 730, 660, 110, 80, GetParam().speed, shift);
   }
   // Scrubs along the path, again and again, until the step is done; its seconds.
   double scrubUntilDone(const std::vector<acre::Vec2>& path) {

@@ -989,24 +989,7 @@ struct ScrubCase {
 class ScrubTest : public PigViewTest, public ::testing::WithParamInterface<ScrubCase> {
  protected:
   std::vector<Vec2> scrubPath(Vec2 shift) const {
-    std::vector<float> rows;
-    for (float y = 600; y >= 200; y -= 60) rows.push_back(y);
-    for (size_t i = rows.size(); i-- > 0;) rows.push_back(rows[i]);
-    std::vector<Vec2> path;
-    Vec2 at{310, rows.front()};
-    bool right = true;
-    auto go = [&](Vec2 to) {
-      const int moves = std::max(1, static_cast<int>(at.distance(to) / GetParam().speed));
-      for (int i = 1; i <= moves; ++i)
-        path.push_back(at + (to - at) * (static_cast<float>(i) / moves) + shift);
-      at = to;
-    };
-    for (float y : rows) {
-      go({at.x, y});
-      go({right ? 800.f : 310.f, y});
-      right = !right;
-    }
-    return path;
+    return rowStrokes(310, 800, 600, 200, 60, GetParam().speed, shift);
   }
   // Scrubs along the path, again and again, until the tool lets go; its seconds (2 minutes at
   // most).

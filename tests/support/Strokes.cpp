@@ -91,6 +91,28 @@ std::vector<acre::Vec2> straightStroke(acre::Vec2 from, acre::Vec2 to, float spe
   return points;
 }
 
+std::vector<acre::Vec2> rowStrokes(float left, float right, float top, float bottom, float rowGap,
+                                   float perMove, acre::Vec2 shift) {
+  std::vector<float> rows;
+  for (float y = top; y >= bottom; y -= rowGap) rows.push_back(y);
+  for (size_t i = rows.size(); i-- > 0;) rows.push_back(rows[i]);
+  std::vector<acre::Vec2> path;
+  acre::Vec2 at{left, rows.front()};
+  bool toRight = true;
+  auto go = [&](acre::Vec2 to) {
+    const int moves = std::max(1, static_cast<int>(at.distance(to) / perMove));
+    for (int i = 1; i <= moves; ++i)
+      path.push_back(at + (to - at) * (static_cast<float>(i) / moves) + shift);
+    at = to;
+  };
+  for (float y : rows) {
+    go({at.x, y});
+    go({toRight ? right : left, y});
+    toRight = !toRight;
+  }
+  return path;
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());

@@ -52,5 +52,11 @@ std::vector<acre::Vec2> straightStroke(
     acre::Vec2 from, acre::Vec2 to,
     float speed = (RandomStrokes::kSlowest + RandomStrokes::kFastest) / 2);
 
+// An ordinary scrubbing path: strokes to and fro across a body, row by row from `top` down to
+// `bottom` (rows `rowGap` apart) and back up, between `left` and `right`, `perMove` units a move,
+// each point shifted by `shift` (a tool that works beside the finger).
+std::vector<acre::Vec2> rowStrokes(float left, float right, float top, float bottom, float rowGap,
+                                   float perMove, acre::Vec2 shift = {});
+
 // The median of a set of seconds (the mean of the middle two for an even count).
 double median(std::vector<double> values);
