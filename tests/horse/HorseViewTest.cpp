@@ -1164,4 +1164,19 @@ TEST_F(HorseViewTest, WhatEachStepAsksForIsSeenNotCovered) {
   }
 }
 
+// Where the design puts the lather and the thorns, the standing horse is drawn: each place lies
+// on its opaque cells, so a child rubbing the horse it sees reaches every one.
+TEST_F(HorseViewTest, EveryPlaceOfTheLatherAndTheThornsLiesOnTheDrawnHorse) {
+  playUpTo(kPlucker);
+  const Coverage frame = Coverage::ofFrame(*game);
+  const int drawnHorse = frame.quadNear(kStanding, kHorseAt, 5);
+  ASSERT_GE(drawnHorse, 0);
+  std::vector<int> off;
+  for (int n = 1; n <= 105; ++n)
+    if (frame.alphaAt(drawnHorse, kBubbleAt[n]) < Coverage::kOpaque) off.push_back(n);
+  EXPECT_TRUE(off.empty()) << "lather places off the drawn horse: " << testing::PrintToString(off);
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_GE(frame.alphaAt(drawnHorse, kThornAt[n]), Coverage::kOpaque) << "thorn " << n;
+}
+
 }  // namespace

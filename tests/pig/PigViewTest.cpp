@@ -1418,6 +1418,29 @@ TEST_F(PigViewTest, TheToolsAndWhatTheyWorkOnAreSeenNotCovered) {
   }
 }
 
+// Where the design puts the lather, the thorns, the wounds, the injuries and the dirt, the pig
+// is drawn: each place lies on the pig's opaque cells, so a child rubbing or treating the pig it
+// sees reaches every one.
+TEST_F(PigViewTest, EveryPlaceOfTheLatherAndTheTreatmentsLiesOnTheDrawnPig) {
+  const Coverage frame = Coverage::ofFrame(*game);
+  const int drawnPig = frame.quadNear(kPigDrawn, kPig, 5);
+  ASSERT_GE(drawnPig, 0);
+  std::vector<int> off;
+  for (int n = 1; n <= 82; ++n)
+    if (frame.alphaAt(drawnPig, kBubbles[n]) < Coverage::kOpaque) off.push_back(n);
+  EXPECT_TRUE(off.empty()) << "lather places off the drawn pig: " << testing::PrintToString(off);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_GE(frame.alphaAt(drawnPig, kThorns[n]), Coverage::kOpaque) << "thorn " << n;
+    EXPECT_GE(frame.alphaAt(drawnPig, kWounds[n]), Coverage::kOpaque) << "wound " << n;
+    EXPECT_GE(frame.alphaAt(drawnPig, kInjuries[n]), Coverage::kOpaque) << "injury " << n;
+  }
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_GE(frame.alphaAt(drawnPig, kDirt[n]), Coverage::kOpaque) << "dirt " << n;
+  EXPECT_GE(frame.alphaAt(drawnPig, kMouth), Coverage::kOpaque) << "the mouth";
+  EXPECT_GE(frame.alphaAt(drawnPig, kInjectionSpot), Coverage::kOpaque) << "the injection";
+  EXPECT_GE(frame.alphaAt(drawnPig, kFracture), Coverage::kOpaque) << "the broken bone";
+}
+
 // The x-ray scanner in the hand over the broken bone: the window's middle, where the crack
 // shows under the finger, is what the child looks for, so the scanner picture must leave it
 // clear. The middle third of the window (60 x 53 of its 180 x 160) counts.
