@@ -1441,12 +1441,15 @@ TEST_F(PigViewTest, EveryPlaceOfTheLatherAndTheTreatmentsLiesOnTheDrawnPig) {
   EXPECT_GE(frame.alphaAt(drawnPig, kFracture), Coverage::kOpaque) << "the broken bone";
 }
 
-// The x-ray scanner in the hand over the broken bone: the window's middle, where the crack
-// shows under the finger, is what the child looks for, so the scanner picture must leave it
-// clear. The middle third of the window (60 x 53 of its 180 x 160) counts.
-acre::Rect middleThird(const Coverage& frame, int window) {
+// The x-ray scanner in the hand over the broken bone: the window's middle, where the bone under
+// the finger shows and the crack at the fracture, is what the child looks for, so the scanner
+// picture (and the ring that marks the fracture) must leave it clear: the middle sixth of the
+// window (30 x 26 of its 180 x 160) shows in all but a tenth.
+constexpr float kMiddleWidth = 30, kMiddleHeight = 26;
+constexpr double kMiddleSeen = 0.9;
+acre::Rect middleOf(const Coverage& frame, int window) {
   const Vec2 c = frame.centreOf(window);
-  return acre::Rect(c.x - 30, c.y - 80.f / 3, 60, 160.f / 3);
+  return acre::Rect(c.x - kMiddleWidth / 2, c.y - kMiddleHeight / 2, kMiddleWidth, kMiddleHeight);
 }
 
 TEST_F(PigViewTest, TheCrackInTheXrayWindowIsSeenUnderTheScanner) {
@@ -1458,9 +1461,9 @@ TEST_F(PigViewTest, TheCrackInTheXrayWindowIsSeenUnderTheScanner) {
     const std::vector<int> windows = frame.quadsOf(kWindowDrawn);
     ASSERT_EQ(windows.size(), 1u);
     ASSERT_GE(frame.quadNear(kScannerInHand, at, 120), 0) << "the scanner is in the hand";
-    const Coverage::Seen middle = frame.seen(windows[0], middleThird(frame, windows[0]));
-    EXPECT_GT(middle.opaque, 60 * 53 / 2) << "the window's middle is drawn";
-    EXPECT_GT(middle.fraction(), 0.5)
+    const Coverage::Seen middle = frame.seen(windows[0], middleOf(frame, windows[0]));
+    EXPECT_GT(middle.opaque, kMiddleWidth * kMiddleHeight / 2) << "the window's middle is drawn";
+    EXPECT_GT(middle.fraction(), kMiddleSeen)
         << "at " << at.x << ", " << at.y << " the window's middle shows " << middle.visible
         << " of " << middle.opaque << " cells, under " << frame.coveredBy(windows[0]);
   }
@@ -1582,8 +1585,8 @@ TEST_F(PigPixelTest, TheWindowShowsTheSkeletonUnderTheFingerAndTheMendedOneAfter
   EXPECT_GT(differ, 100);
 }
 
-// On the screen, the middle third of the window around the crack is the window's own picture:
-// no picture drawn over it.
+// On the screen, the middle of the window around the crack is the window's own picture: no
+// picture drawn over it.
 TEST_F(PigPixelTest, TheWindowsMiddleIsOnTheScreenUnderTheScannerAtTheCrack) {
   pickUp(kScanner);
   moveFinger({600, 420});
@@ -1596,8 +1599,8 @@ TEST_F(PigPixelTest, TheWindowsMiddleIsOnTheScreenUnderTheScannerAtTheCrack) {
   const auto screen = game->engine().director().captureFrame();
   ASSERT_TRUE(screen.has_value());
   int same = 0, checked = 0;
-  for (int j = 54; j < 107; ++j) {
-    for (int i = 60; i < 120; ++i) {
+  for (int j = 80 - kMiddleHeight / 2; j < 80 + kMiddleHeight / 2; ++j) {
+    for (int i = 90 - kMiddleWidth / 2; i < 90 + kMiddleWidth / 2; ++i) {
       const int x = static_cast<int>(corner.x) + i, y = static_cast<int>(corner.y) + j;
       const acre::Color4B own = window.at(i, j);
       if (own.a < 250) continue;  // the skeleton shows where the mask is opaque
@@ -1606,8 +1609,8 @@ TEST_F(PigPixelTest, TheWindowsMiddleIsOnTheScreenUnderTheScannerAtTheCrack) {
       same += near(acre::Color4B{seen.r, seen.g, seen.b, 255}, own);
     }
   }
-  EXPECT_GT(checked, 60 * 53 / 2);
-  EXPECT_GT(same, checked * 9 / 10)
+  EXPECT_GT(checked, kMiddleWidth * kMiddleHeight / 2);
+  EXPECT_GT(same, checked * kMiddleSeen)
       << same << " of the middle's " << checked << " pixels on the screen are the window's";
 }
 
