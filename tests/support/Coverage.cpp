@@ -191,8 +191,8 @@ Coverage::Coverage(acre::DrawList list) : list_(std::move(list)), detail_(new De
 Coverage::~Coverage() = default;
 Coverage::Coverage(Coverage&&) noexcept = default;
 
-Coverage Coverage::ofFrame(const Harness& game) {
-  return Coverage(const_cast<Harness&>(game).engine().director().buildFrame());
+Coverage Coverage::ofFrame(Harness& game) {
+  return Coverage(game.engine().director().buildFrame());
 }
 
 std::string Coverage::pictureOf(int q) const {

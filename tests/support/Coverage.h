@@ -27,7 +27,7 @@ class Coverage {
   ~Coverage();
   Coverage(Coverage&&) noexcept;
   // The frame the harness's game would draw now.
-  static Coverage ofFrame(const Harness& game);
+  static Coverage ofFrame(Harness& game);
 
   const acre::DrawList& list() const { return list_; }
   // The picture (texture) name of quad `q`; empty for a solid colour.
