@@ -4,7 +4,7 @@
 // transforms, in drawing order. Nothing here reads a scene's tables: only what is drawn.
 //
 //   Coverage frame = Coverage::ofFrame(*game);
-//   int hat = frame.quadNear("ScareCrow_Hat.png", {512, 600});
+//   int hat = frame.quadNear("ScareCrowView_Cap.png", {512, 384});
 //   EXPECT_GT(frame.seen(hat).fraction(), 0.5);   // more of the hat shows than is hidden
 #pragma once
 
