@@ -2,8 +2,10 @@
 // scene table.
 #include "app/AppDelegate.h"
 
+#include "app/ScenePictures.h"
 #include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
+#include "game/HostActivity.h"
 #include "game/SceneRouter.h"
 #include "scenes/DressupView.h"
 #include "scenes/FarmView.h"
@@ -44,7 +46,7 @@ void registerScenes() {
   SceneRouter::clear();
   SceneRouter::registerLoadingScreen(&LoadingScreen::createScene);
   for (const SceneEntry& entry : kSceneTable) {
-    SceneRouter::registerScene(entry.sceneCode, entry.create);
+    SceneRouter::registerScene(entry.sceneCode, entry.create, scenePictures(entry.sceneCode));
   }
 }
 
@@ -78,16 +80,28 @@ bool AppDelegate::applicationDidFinishLaunching() {
   return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {
+void pauseGame() {
   auto& engine = acre::Engine::get();
   engine.director().stopAnimation();
   engine.audio().pauseBackgroundMusic();
   engine.audio().pauseAllEffects();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void resumeGame() {
   auto& engine = acre::Engine::get();
   engine.director().startAnimation();
   engine.audio().resumeBackgroundMusic();
   engine.audio().resumeAllEffects();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  pauseGame();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  resumeGame();
+}
+
+const char* AppDelegate::hostClassPath() {
+  return HostActivity::kClassPath;
 }

@@ -11,6 +11,10 @@
 
 // Registers the loading screen and the scene of every scene code with the router.
 void registerScenes();
+// What the game does when the app goes to the background (the frame loop stops, the touches
+// still down are cancelled, the sound pauses) and when it comes back.
+void pauseGame();
+void resumeGame();
 
 class AppDelegate : public acre::Application {
  public:
@@ -19,4 +23,8 @@ class AppDelegate : public acre::Application {
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+
+  // The host class whose static methods the game calls, for a platform that looks it up
+  // before the game runs (Android finds it on the Java thread).
+  static const char* hostClassPath();
 };

@@ -8,8 +8,9 @@ namespace HostActivity {
 
 namespace {
 
-bool callHost(const char* method, const char* signature, std::optional<bool> arg = {}) {
-  return acre::Engine::get().host().callStaticVoidMethod(kClassPath, method, signature, arg);
+bool callHost(const Method& method, std::optional<bool> arg = {}) {
+  return acre::Engine::get().host().callStaticVoidMethod(kClassPath, method.name, method.signature,
+                                                         arg);
 }
 
 // The photo's message box: the message and the title.
@@ -20,19 +21,19 @@ constexpr const char* kPhotoNotSaved = "The photo could not be saved.";
 }  // namespace
 
 void cacheInterstitial() {
-  callHost("cacheInterstitial", "()V");
+  callHost(kCacheInterstitial);
 }
 
 void showInterstitial() {
-  callHost("showInterstitial", "()V");
+  callHost(kShowInterstitial);
 }
 
 void ApplovinInterstitial() {
-  callHost("ApplovinInterstitial", "()V");
+  callHost(kApplovinInterstitial);
 }
 
 bool SaveImageAndroidJNI(bool flag) {
-  const bool found = callHost("SaveImageAndroidJNI", "(Z)V", flag);
+  const bool found = callHost(kSaveImageAndroidJNI, flag);
   // A host without the method has put nothing into the gallery: the player is told so.
   acre::Engine::get().host().messageBox(kPhotoMessage, found ? kPhotoSaved : kPhotoNotSaved);
   return found;

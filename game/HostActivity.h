@@ -2,9 +2,25 @@
 // for the gallery, and the maker's developer page in the app store.
 #pragma once
 
+#include <array>
+
 namespace HostActivity {
 
+// The host class and its static methods, written here once: the game calls them by these names,
+// and the simulated hosts of the desktop and the headless runner have exactly these.
 inline constexpr const char* kClassPath = "com/meadowkit/tinybarnlot/AppActivity";
+struct Method {
+  const char* name;
+  const char* signature;  // "()V", or "(Z)V" for the one that takes a boolean
+};
+inline constexpr Method kCacheInterstitial{"cacheInterstitial", "()V"};
+inline constexpr Method kShowInterstitial{"showInterstitial", "()V"};
+inline constexpr Method kApplovinInterstitial{"ApplovinInterstitial", "()V"};
+inline constexpr Method kSaveImageAndroidJNI{"SaveImageAndroidJNI", "(Z)V"};
+inline constexpr std::array<Method, 4> kMethods{kCacheInterstitial, kShowInterstitial,
+                                                kApplovinInterstitial, kSaveImageAndroidJNI};
+// The store key the host writes true when a rewarded video has been watched to its end.
+inline constexpr const char* kVideoUnlockKey = "AllowApplovin";
 
 void cacheInterstitial();     // "()V": preload an interstitial advertisement
 void showInterstitial();      // "()V": show the preloaded one

@@ -14,6 +14,7 @@ namespace {
 struct Factories {
   Factory loadingScreen;
   std::map<int, Factory> scenes;
+  std::map<int, std::vector<std::string>> pictures;
 };
 
 Factories& factories() {
@@ -27,8 +28,9 @@ void registerLoadingScreen(Factory factory) {
   factories().loadingScreen = std::move(factory);
 }
 
-void registerScene(int sceneCode, Factory factory) {
+void registerScene(int sceneCode, Factory factory, std::vector<std::string> pictures) {
   factories().scenes[sceneCode] = std::move(factory);
+  factories().pictures[sceneCode] = std::move(pictures);
 }
 
 void clear() {
@@ -47,6 +49,12 @@ std::unique_ptr<acre::Scene> sceneFor(int sceneCode) {
   auto found = factories().scenes.find(sceneCode);
   if (found == factories().scenes.end() || !found->second) return nullptr;
   return found->second();
+}
+
+void decodeAheadFor(int sceneCode) {
+  auto found = factories().pictures.find(sceneCode);
+  acre::Engine::get().textures().decodeAhead(
+      found != factories().pictures.end() ? found->second : std::vector<std::string>{});
 }
 
 void showLoadingScreen() {

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/node/Scene.h"
@@ -21,8 +23,8 @@ using Factory = std::function<std::unique_ptr<acre::Scene>()>;
 
 // The loading screen every scene change passes through.
 void registerLoadingScreen(Factory factory);
-// The scene a scene code builds (0..8).
-void registerScene(int sceneCode, Factory factory);
+// The scene a scene code builds (0..8), with the pictures its set-up shows.
+void registerScene(int sceneCode, Factory factory, std::vector<std::string> pictures = {});
 // Forgets every factory.
 void clear();
 
@@ -30,6 +32,9 @@ void clear();
 std::unique_ptr<acre::Scene> newLoadingScreen();
 // A new scene for the code; null when the code builds nothing.
 std::unique_ptr<acre::Scene> sceneFor(int sceneCode);
+// Has the pictures of the scene the code builds decoded on the engine's worker while the
+// loading screen runs, so that building it later finds them ready.
+void decodeAheadFor(int sceneCode);
 
 // Replaces the running scene by a new loading screen, at once or with a fade through a colour.
 void showLoadingScreen();

@@ -9,6 +9,9 @@
 #include "engine/node/Layer.h"
 #include "engine/node/Sprite.h"
 
+// The class and its methods keep the game's own spelling (`setting_penal`, `Touch_true`,
+// `Home_page`, `more_app`, ...) on purpose: the journal names the layer "setting_penal", and the
+// scenes, tests and the game's documents speak of them by these names.
 class setting_penal : public acre::Layer {
  public:
   static constexpr int kTagActive = 10;

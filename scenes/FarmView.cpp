@@ -445,16 +445,17 @@ void FarmView::startRain(int cloud) {
 }
 
 // Every crop grows through its three stages, 3 s each; the end of each growth calls
-// changeSeqNo, and the first of those finishes the level.
+// changeSeqNo, and the first of those finishes the level. A crop already growing (another cloud
+// rains on it) goes on growing.
 void FarmView::growCrops() {
-  const int run = ++growthRuns;
   for (int n = 1; n <= kPitCount; ++n) {
+    if (cropAnimates[n]) continue;
     cropAnimations[n].clear();
     for (int stage = 1; stage <= kGrowthStages; ++stage)
       cropAnimations[n].push_back(cropPicture(chosenVegetable, stage));
     cropAnimates[n] = crops[n]->runAction(
-        act::sequence(act::animate(cropAnimations[n], kGrowthFrameTime), act::call([this, n, run] {
-                        if (run == growthRuns) cropAnimates[n] = nullptr;
+        act::sequence(act::animate(cropAnimations[n], kGrowthFrameTime), act::call([this, n] {
+                        cropAnimates[n] = nullptr;
                         changeSeqNo();
                       })));
   }

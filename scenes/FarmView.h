@@ -91,8 +91,4 @@ class FarmView : public ActivityFrame {
 
   // The full-screen flash between steps, after `delay`.
   void flash(float delay);
-
-  // Rain starts counted: a growth animation clears its crop's cropAnimates entry at its end only
-  // when no later cloud has started a newer one.
-  int growthRuns = 0;
 };

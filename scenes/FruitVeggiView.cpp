@@ -419,8 +419,8 @@ void FruitVeggiView::onTouchBegan(const acre::Touches& touches) {
   // A touch on the more-apps button still goes on to the pieces.
   if (!pressMoreApps(point) && hits(frontButton, point)) {
     audio.playEffect(kClick);
-    arrowSprite->setVisible(false);
-    scrollForward();
+    // The hint has done its work once the walls move; a press that moves nothing keeps it.
+    if (scrollForward()) arrowSprite->setVisible(false);
     return;
   }
   if (stage == 3) pickPiece();
@@ -456,15 +456,17 @@ bool FruitVeggiView::isOpening() const {
 
 // Towards the right wall. The trolley moves the other way, so it stays where it is on the
 // screen while the walls pass behind it.
-void FruitVeggiView::scrollForward() {
-  if (isOpening()) return;
+bool FruitVeggiView::scrollForward() {
+  if (isOpening()) return false;
   const float end = kRightWallX * scaleX;
   if (shopLayer->getPositionX() <= end) {
+    const bool snaps = shopLayer->getPositionX() != end;
     shopLayer->setPositionX(end);
-    return;
+    return snaps;
   }
   shopLayer->setPositionX(shopLayer->getPositionX() - kScrollStep * scaleX);
   moveTrolleyBy(kScrollStep * scaleX);
+  return true;
 }
 
 // Towards the left wall.

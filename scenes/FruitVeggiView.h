@@ -85,7 +85,7 @@ class FruitVeggiView : public ActivityFrame {
 
   // The arrow buttons.
   bool isOpening() const;
-  void scrollForward();
+  bool scrollForward();  // whether the walls moved
   void scrollBack();
   void moveTrolleyBy(float dx);
 

@@ -22,7 +22,7 @@ constexpr const char* kClick = "general_click.mp3";
 constexpr const char* kLockedSound = "button.mp3";
 constexpr const char* kOpenSound = "success_particle_4.mp3";
 constexpr const char* kSelection = "mapSelection.plist";
-constexpr const char* kVideoUnlockKey = "AllowApplovin";
+constexpr const char* kVideoUnlockKey = HostActivity::kVideoUnlockKey;
 
 constexpr int kLevelCount = 7;
 // Levels 1 and 2 are never locked.

@@ -124,6 +124,8 @@ bool LoadingScreen::init() {
 
   if (whichLevelSelected == kSceneLevels) scheduleOnce(&LoadingScreen::ads_show, kAdDelay);
   scheduleOnce(&LoadingScreen::levelRedirect, kRedirectDelay);
+  // The scene it leads to has its pictures decoded meanwhile, off the game's thread.
+  SceneRouter::decodeAheadFor(isGameLoaded ? whichLevelSelected : kSceneMain);
   return true;
 }
 

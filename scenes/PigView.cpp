@@ -269,6 +269,7 @@ struct LatherChange {
 };
 constexpr LatherChange soaping{0, 229, +10, 215, 255, +1};  // 22 moves make a bubble full
 constexpr LatherChange rinsing{31, 255, -10, 50, 0, -1};    // 21 moves wash a full one off
+constexpr int kFullLather = 255;
 
 constexpr int kFullBubblesNeeded = 75;  // the soap task is done
 constexpr int kBubblesLeftAtEnd = 21;   // below it the shower task is done
@@ -931,8 +932,8 @@ void PigView::giveInjection() {
 }
 
 // Tool 7: the soap lathers every bubble right under the finger, the move that finishes included;
-// 75 full bubbles wash the dirt off. The count is shared with the shower, so it may start below 0
-// and take longer.
+// 75 full bubbles wash the dirt off. The count is shared with the shower, which takes only full
+// bubbles from it until the soap task is done.
 void PigView::latherPig(acre::Vec2 point) {
   const acre::Rect underFinger(point, {0, 0});
   for (int n = 1; n <= kBubbleCount; ++n) {
@@ -966,11 +967,17 @@ void PigView::showerPig(acre::Vec2 point) {
   if (point.y > kShowerHighestFinger) head->setPosition(point.x, kShowerDropTo);
   const acre::Rect water = toolProbe->getBoundingBox();
   for (int n = 1; n <= kBubbleCount; ++n) {
-    const Lather lather = changeLather(*soapBubbles[n], water, rinsing, soapCount);
+    // Until the soap task is done the count is the number of full bubbles, so that the soap
+    // can always be finished: washing off a bubble that was never full takes nothing from it.
+    const bool counted = taskDone[kSoap] || soapBubbles[n]->getOpacity() == kFullLather;
+    int uncounted = 0;
+    const Lather lather =
+        changeLather(*soapBubbles[n], water, rinsing, counted ? soapCount : uncounted);
     if (lather != Lather::Snapped || soapCount >= kBubblesLeftAtEnd) continue;
     isDragging = false;
     acre::Engine::get().audio().stopAllEffects();  // the shower's loop
     for (int b = 1; b <= kBubbleCount; ++b) soapBubbles[b]->setOpacity(0);
+    if (!taskDone[kSoap]) soapCount = 0;  // no bubble is full now
     head->setPosition(toolPositions[kShower]);
     head->setVisible(false);
     scheduleOnce(&PigView::changeDishTexture, kDishDelay);

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "bench/bunnymark/Bunnymark.h"
+#include "tests/support/EglPbuffer.h"
 
 namespace {
 
@@ -47,42 +48,10 @@ bool fail(const char* what) {
   return false;
 }
 
-// A surfaceless EGL context with an ES 2.0 context current.
+// An ES 2.0 context current on no surface (the frame is a framebuffer object), for the whole run.
 bool makeContext() {
-  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-      eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (!getPlatformDisplay) return fail("eglGetPlatformDisplayEXT");
-  EGLDisplay display =
-      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-    return fail("eglInitialize");
-  }
-  eglBindAPI(EGL_OPENGL_ES_API);
-  const EGLint attributes[] = {EGL_SURFACE_TYPE,
-                               EGL_PBUFFER_BIT,
-                               EGL_RENDERABLE_TYPE,
-                               EGL_OPENGL_ES2_BIT,
-                               EGL_RED_SIZE,
-                               8,
-                               EGL_GREEN_SIZE,
-                               8,
-                               EGL_BLUE_SIZE,
-                               8,
-                               EGL_ALPHA_SIZE,
-                               8,
-                               EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint count = 0;
-  if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1) {
-    return fail("eglChooseConfig");
-  }
-  const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) return fail("eglCreateContext");
-  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-    return fail("eglMakeCurrent");
-  }
-  return true;
+  static EglPbuffer context(0, 0);
+  return context.ok() || fail("the EGL context");
 }
 
 GLuint compile(GLenum kind, const char* source) {

@@ -131,9 +131,9 @@ void BM_MaskedSprite(benchmark::State& state) {
     acre::DrawList warm;
     acre::Quad q;
     q.texture = skeleton.get();
-    warm.quads.push_back(q);
+    warm.add(q);
     q.texture = maskPicture.get();
-    warm.quads.push_back(q);
+    warm.add(q);
     stage.renderer->drawScreen(warm);
     glFinish();
   }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/node/NodeContext.h"
 #include "engine/particles/ParticleSystem.h"
 
@@ -103,20 +105,28 @@ Engine::Engine(EngineConfig config)
       store_(journal_, config.writablePath / KeyValueStore::kFileName),
       host_(journal_, hostOf(config, ownHost_)),
       random_(config.seed),
-      textures_(files_),
+      textures_(files_, &worker_),
       particles_(files_, textures_),
       director_(DirectorServices{.journal = &journal_,
                                  .events = &events_,
                                  .scheduler = &scheduler_,
                                  .files = &files_,
+                                 .worker = &worker_,
+                                 .textures = &textures_,
                                  .sceneReleased =
                                      [this] {
                                        // Particle files first: their pictures are then unused
                                        // too, and go with the others.
                                        particles_.removeUnused();
                                        textures_.releaseUnusedPictures();
+                                       // What the old scene held goes back to the system, so
+                                       // memory stays flat over hours of play.
+                                       returnFreedMemory();
                                      }}),
       nodes_(std::make_unique<Nodes>(*this)) {
+  keepLargeBlocksApart();
+  // A write that a crash or a kill cut short left its temporary file: it goes now.
+  if (!config.writablePath.empty()) removeLeftoverTemporaries(config.writablePath);
   files_.setSearchPath(config.assetPaths);
   files_.setWritablePath(config.writablePath);
   previous_ = current;

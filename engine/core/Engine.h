@@ -15,6 +15,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Random.h"
+#include "engine/base/Worker.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileLocator.h"
 #include "engine/host/Host.h"
@@ -57,8 +58,12 @@ class Engine {
   FileLocator& files() { return files_; }
   Random& random() { return random_; }
   Journal& journal() { return journal_; }
+  // The background thread for pictures decoded ahead and photos written.
+  Worker& worker() { return worker_; }
 
  private:
+  // First, so that it goes last: the jobs still queued finish before the engine is gone.
+  Worker worker_;
   Journal journal_;
   FileLocator files_;
   std::unique_ptr<AudioBackend> ownAudio_;

@@ -4,18 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/Worker.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/FileLocator.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/FirstFinger.h"
 #include "engine/journal/Journal.h"
 #include "engine/node/RenderTarget.h"
 #include "engine/node/Scene.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace acre {
@@ -38,13 +42,27 @@ struct Director::Impl {
     std::shared_ptr<RenderTarget> target;
     std::string fileName;
   };
+  // What the worker made of a file it encoded and wrote: its size, or the error line.
+  struct Written {
+    size_t bytes = 0;
+    std::string error;
+  };
+  // A file on the worker, taken back at its frame.
+  struct Writing {
+    std::shared_ptr<RenderTarget> target;
+    std::string fileName;
+    std::future<Written> result;
+    uint64_t dueFrame = 0;
+  };
 
   std::unique_ptr<Scene> running;
   std::optional<Fade> fade;
   std::vector<std::unique_ptr<Node>> released;
   std::deque<QueuedInput> input;
-  std::map<int, Vec2> down;  // touches delivered as began and not yet ended, by id
+  FirstFinger fingers;       // the finger that owns the handlers, and its lost lift
+  uint64_t sceneSerial = 0;  // counts the scenes that have run: which one the fingers saw
   std::vector<Save> saves;
+  std::vector<Writing> writing;
   std::vector<Node*> walk;   // reused every frame
   DrawList frame;            // the screen's list, reused every frame
   bool sceneLeft = false;    // a scene was let go this frame: its pictures go after it
@@ -88,6 +106,7 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
     return;
   }
   impl_->running = std::move(scene);
+  ++impl_->sceneSerial;
   journalScene(*impl_->running);
   impl_->running->onEnter();
 }
@@ -101,6 +120,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene) {
     impl_->sceneLeft = true;
   }
   impl_->running = std::move(scene);
+  ++impl_->sceneSerial;
   journalScene(*impl_->running);
   impl_->running->onEnter();
 }
@@ -122,6 +142,7 @@ void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, float duration
   setInput(false);
 
   impl_->running = std::move(scene);
+  ++impl_->sceneSerial;
   journalScene(*impl_->running);
   impl_->running->onEnter();
 }
@@ -141,24 +162,25 @@ void Director::stopAnimation() {
   animating_ = false;
   impl_->input.clear();
   // A finger still down when the app leaves never comes up for the game: it is cancelled.
-  if (impl_->down.empty() || ended_) return;
-  Touches cancelled;
-  for (const auto& [id, location] : impl_->down) cancelled.push_back(Touch{id, location});
-  impl_->down.clear();
-  if (services_.events) services_.events->dispatchTouches(TouchPhase::Cancelled, cancelled);
+  if (ended_) return;
+  if (const auto owner = impl_->fingers.owner()) deliver(TouchPhase::Cancelled, {*owner});
 }
 
 void Director::deliver(TouchPhase phase, const Touches& touches) {
-  for (const Touch& t : touches) {
-    if (phase == TouchPhase::Began) {
-      impl_->down[t.id] = t.location;
-    } else if (phase == TouchPhase::Moved) {
-      if (auto it = impl_->down.find(t.id); it != impl_->down.end()) it->second = t.location;
-    } else {
-      impl_->down.erase(t.id);
-    }
+  if (!services_.events) return;
+  EventDispatcher& events = *services_.events;
+  deliverLostLift();
+  const Touches owned =
+      impl_->fingers.admit(phase, touches, events.isEnabled(), impl_->sceneSerial);
+  if (!owned.empty()) events.dispatchTouches(phase, owned);
+}
+
+void Director::deliverLostLift() {
+  if (!services_.events) return;
+  EventDispatcher& events = *services_.events;
+  if (auto lift = impl_->fingers.takeLostLift(events.isEnabled(), impl_->sceneSerial)) {
+    events.dispatchTouches(TouchPhase::Cancelled, {*lift});
   }
-  if (services_.events) services_.events->dispatchTouches(phase, touches);
 }
 
 void Director::queueTouches(TouchPhase phase, Touches touches) {
@@ -187,6 +209,8 @@ void Director::step(float dt) {
 
   // 1. Input queued since the last frame (taking the queue makes a new one: only when there is
   // input, so a frame without any allocates nothing).
+  // A lift the handlers missed while input was off comes first, once they can hear it.
+  deliverLostLift();
   if (services_.events && !impl_->input.empty()) {
     std::deque<Impl::QueuedInput> input = std::move(impl_->input);
     impl_->input.clear();
@@ -246,6 +270,16 @@ void Director::step(float dt) {
     buildFrame(impl_->frame);
     renderer_->drawScreen(impl_->frame);
   }
+  // Pictures decoded ahead for the next scene go to the renderer a few a frame, so that no
+  // frame uploads many.
+  if (renderer_ && services_.textures && services_.textures->decodingAhead() > 0) {
+    for (int i = 0; i < kUploadsPerFrame; ++i) {
+      TexturePtr texture = services_.textures->nextDecodedAhead();
+      if (!texture) break;
+      renderer_->prepareTexture(*texture);
+    }
+  }
+  takeWrittenFiles();
   writeQueuedSaves();
   inStep_ = false;
 }
@@ -254,7 +288,7 @@ void Director::writeQueuedSaves() {
   if (!renderer_ || impl_->saves.empty()) return;
   std::vector<Impl::Save> saves = std::move(impl_->saves);
   impl_->saves.clear();
-  for (const auto& save : saves) {
+  for (auto& save : saves) {
     // Failed unless it gets to the end.
     save.target->saveState_ = RenderTarget::SaveState::kFailed;
     const TexturePtr& texture = save.target->getTexture();
@@ -263,29 +297,61 @@ void Director::writeQueuedSaves() {
       logError("could not read the picture for " + save.fileName);
       continue;
     }
-    // The target's pixels are stored bottom row first; the file shows the picture upright.
-    const std::vector<uint8_t> png = encodePng(pixels->flippedVertically());
-    if (png.empty()) {
-      logError("could not encode " + save.fileName);
-      continue;
-    }
     if (!services_.files) continue;
     std::optional<std::filesystem::path> file = services_.files->writableFile(save.fileName);
     if (!file) {
       logError("not a plain file name: " + save.fileName);
       continue;
     }
-    std::string why;
-    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-    if (!writeFileAtomically(*file, bytes, &why)) {
-      logError("could not write " + save.fileName + ": " + why);
+    // Encoding takes longer than a frame: the worker does it, and writes the file.
+    save.target->saveState_ = RenderTarget::SaveState::kPending;
+    auto job = [image = std::move(*pixels), path = std::move(*file), name = save.fileName] {
+      Impl::Written written;
+      // The target's pixels are stored bottom row first; the file shows the picture upright.
+      const std::vector<uint8_t> png = encodePng(image.flippedVertically());
+      if (png.empty()) {
+        written.error = "could not encode " + name;
+        return written;
+      }
+      std::string why;
+      const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+      if (!writeFileAtomically(path, bytes, &why)) {
+        written.error = "could not write " + name + ": " + why;
+        return written;
+      }
+      written.bytes = png.size();
+      return written;
+    };
+    std::future<Impl::Written> result = services_.worker
+                                            ? services_.worker->run(std::move(job))
+                                            : std::async(std::launch::deferred, std::move(job));
+    impl_->writing.push_back(Impl::Writing{std::move(save.target), std::move(save.fileName),
+                                           std::move(result), frames_ + kFileFrames});
+  }
+}
+
+void Director::takeWrittenFiles() {
+  auto& writing = impl_->writing;
+  for (size_t i = 0; i < writing.size();) {
+    if (writing[i].dueFrame > frames_) {
+      ++i;
+      continue;
+    }
+    Impl::Writing done = std::move(writing[i]);
+    writing.erase(writing.begin() + static_cast<std::ptrdiff_t>(i));
+    // Waits, in the rare case that the worker is not through yet: the file is told at its
+    // frame, however fast the machine.
+    const Impl::Written written = done.result.get();
+    if (!written.error.empty()) {
+      logError(written.error);
+      done.target->saveState_ = RenderTarget::SaveState::kFailed;
       continue;
     }
     if (services_.journal) {
       services_.journal->record(
-          "file", {{"name", save.fileName}, {"bytes", static_cast<int64_t>(png.size())}});
+          "file", {{"name", done.fileName}, {"bytes", static_cast<int64_t>(written.bytes)}});
     }
-    save.target->saveState_ = RenderTarget::SaveState::kWritten;
+    done.target->saveState_ = RenderTarget::SaveState::kWritten;
   }
 }
 
@@ -318,7 +384,7 @@ void Director::setRenderer(Renderer* renderer) {
 
 DrawList Director::buildFrame() const {
   DrawList list;
-  list.quads.reserve(impl_->lastQuadCount);
+  list.reserveQuads(impl_->lastQuadCount);
   buildFrame(list);
   return list;
 }
@@ -326,13 +392,13 @@ DrawList Director::buildFrame() const {
 void Director::buildFrame(DrawList& list) const {
   list.viewport = getWinSize();
   list.clear = DrawList().clear;
-  list.quads.clear();
+  list.clearQuads();
   DrawContext ctx{list};
   const AffineTransform identity = AffineTransform::identity();
   const auto& fade = impl_->fade;
   if (!fade) {
     if (impl_->running) impl_->running->visit(ctx, identity);
-    impl_->lastQuadCount = list.quads.size();
+    impl_->lastQuadCount = list.quadCount();
     return;
   }
 
@@ -358,7 +424,7 @@ void Director::buildFrame(DrawList& list) const {
   quad.v[1] = Vertex{s.width, 0, 1, 1, c};
   quad.v[2] = Vertex{0, s.height, 0, 0, c};
   quad.v[3] = Vertex{s.width, s.height, 1, 0, c};
-  list.quads.push_back(quad);
+  list.add(quad);
 }
 
 std::optional<Image> Director::captureFrame() {
@@ -387,8 +453,11 @@ void Director::releaseAll() {
   impl_->running.reset();
   impl_->released.clear();
   impl_->saves.clear();
+  // Files on the worker are still written (it finishes its jobs before the engine goes), but
+  // no longer told.
+  impl_->writing.clear();
   impl_->input.clear();
-  impl_->down.clear();
+  impl_->fingers.reset();
 }
 
 void Director::end() {

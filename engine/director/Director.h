@@ -28,6 +28,8 @@ class Renderer;
 class RenderTarget;
 class Scene;
 class Scheduler;
+class TextureCache;
+class Worker;
 
 // What the director drives, handed in by the engine that owns it. Without them (all null) it
 // only runs and draws scenes.
@@ -36,6 +38,8 @@ struct DirectorServices {
   EventDispatcher* events = nullptr;   // where queued input goes
   Scheduler* scheduler = nullptr;      // timers and updates, ticked every frame
   const FileLocator* files = nullptr;  // where render targets are saved
+  Worker* worker = nullptr;            // encodes and writes their files (none: when they are told)
+  TextureCache* textures = nullptr;    // pictures decoded ahead, handed to the renderer
   // Lets go of what a released scene used (its particle files, then its pictures).
   std::function<void()> sceneReleased;
 };
@@ -78,6 +82,9 @@ class Director {
   double time() const { return time_; }
 
   // Input to be delivered at the start of the next step (dropped while the loop is stopped).
+  // The first finger down owns the listeners until it lifts or is cancelled; other fingers'
+  // touches reach no listener. A lift the listeners never heard (input was off) reaches the
+  // same scene as a cancel, where they last saw the finger, once input is on again.
   void queueTouches(TouchPhase phase, Touches touches);
   void queueKeyReleased(int keyCode);
 
@@ -107,8 +114,13 @@ class Director {
   void buildFrame(DrawList& list) const;
   // Draws the current frame at once and returns it as RGBA (1024 x 768 headless).
   std::optional<Image> captureFrame();
-  // Render targets waiting for their file to be written on the next render.
+  // Render targets waiting for their file to be written on the next render. The pixels are
+  // read then; the worker encodes and writes the file, which is told (journal, save state)
+  // kFileFrames frames later, at the end of that frame: the same frame on every machine.
   void queueSave(std::shared_ptr<RenderTarget> target, std::string fileName);
+  static constexpr uint64_t kFileFrames = 36;
+  // Pictures decoded ahead that the renderer is given to upload in one frame.
+  static constexpr int kUploadsPerFrame = 2;
 
   // --- Release ----------------------------------------------------------------------------
   // Nodes removed during a frame are released at its end.
@@ -124,8 +136,12 @@ class Director {
  private:
   struct Impl;
   void finishFade();
+  // Through the one-finger rule to the listeners.
   void deliver(TouchPhase phase, const Touches& touches);
+  void deliverLostLift();
   void writeQueuedSaves();
+  // Tells the files the worker has written whose frame has come (waiting for one not done).
+  void takeWrittenFiles();
 
   void journalScene(const Scene& scene);
   void setInput(bool on);

@@ -282,11 +282,13 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
   if (auto* mine = dynamic_cast<GLTexture*>(texture.gpu()); mine && mine->belongsTo(garbage_)) {
     return mine;
   }
-  const Image* image = texture.image();
+  const bool picture = texture.isPicture();
+  // A picture that let go of its pixels decodes them again from its file (a new context).
+  const Image* image = picture ? texture.pixels() : nullptr;
   const int width = image ? image->width : texture.width();
   const int height = image ? image->height : texture.height();
 
-  if (!image) {
+  if (!picture) {
     auto& spares = garbage_->spares;
     for (auto it = spares.rbegin(); it != spares.rend(); ++it) {
       if (it->width != width || it->height != height) continue;
@@ -314,7 +316,7 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
   auto gpu = std::make_unique<GLTexture>(garbage_, name);
   gpu->width = width;
   gpu->height = height;
-  gpu->isTarget = !image;
+  gpu->isTarget = !picture;
   GLTexture* result = gpu.get();
   texture.setGpu(std::move(gpu));
   glBindTexture(GL_TEXTURE_2D, name);
@@ -332,6 +334,8 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
       image && image->rgba.size() == static_cast<size_t>(width) * height * 4 && width > 0;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                hasPixels ? image->rgba.data() : nullptr);
+  // The GPU has them now; a picture read from a file keeps only the file.
+  if (hasPixels) texture.releasePixels();
   // A texture without pixels here is a render target's: it starts transparent, then shows
   // what was drawn into it (in an earlier context, or before there was a renderer).
   if (!hasPixels && attachFramebuffer(texture, *result, clearNew) && redraw && texture.drawing()) {
@@ -359,15 +363,6 @@ bool GLRenderer::attachFramebuffer(const Texture& texture, GLTexture& gpu, bool 
   }
   if (clear) clearToTransparent();
   return true;
-}
-
-void GLRenderer::prepareTargets(const DrawList& list) {
-  const Texture* last = nullptr;
-  for (const Quad& quad : list.quads) {
-    if (!quad.texture || quad.texture == last) continue;
-    last = quad.texture;
-    if (!quad.texture->image() && quad.texture->drawing()) resident(*quad.texture);
-  }
 }
 
 GLRenderer::GLTexture* GLRenderer::targetOf(const Texture& target, bool clearing) {
@@ -407,28 +402,30 @@ void GLRenderer::ensureIndices(size_t quads) {
 int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, int height,
                          std::optional<Color4B> clear) {
   collectGarbage(kMaxSpareTargets);
-  // Render targets new in this context are drawn before this list's batches are built.
-  prepareTargets(list);
-
-  // Runs of quads with the same texture and blend function; textures are made resident before
-  // the destination is bound, as a render target's texture may need its framebuffer cleared.
-  batches_.clear();
-  vertices_.resize(list.quads.size() * 4);  // the storage stays from frame to frame
-  size_t largest = 0;
-  for (size_t i = 0; i < list.quads.size(); ++i) {
-    const Quad& quad = list.quads[i];
-    if (batches_.empty() || batches_.back().texture != quad.texture ||
-        batches_.back().blend != quad.blend || batches_.back().quads == maxBatchQuads_) {
-      GLuint name = whiteTexture_;
-      if (quad.texture) {
-        GLTexture* gpu = resident(*quad.texture, true, false);
-        if (gpu->sampleable) name = gpu->texture;
-      }
-      batches_.push_back({quad.texture, quad.blend, name, i, 0});
+  // The list's runs are its batches (split where one call cannot take them all). Their
+  // textures are made resident before the destination is bound: a render target new in this
+  // context is drawn again, and a target's texture may need its framebuffer cleared.
+  // Render targets new here are drawn first, since drawing them again builds batches too.
+  for (const DrawRun& run : list.runs) {
+    if (run.texture && !run.texture->isPicture() && run.texture->drawing()) {
+      resident(*run.texture);
     }
-    ++batches_.back().quads;
-    largest = std::max(largest, batches_.back().quads);
-    std::memcpy(&vertices_[i * 4], quad.v.data(), sizeof(quad.v));
+  }
+  batches_.clear();
+  size_t largest = 0;
+  for (const DrawRun& run : list.runs) {
+    GLuint name = whiteTexture_;
+    if (run.texture) {
+      GLTexture* gpu = resident(*run.texture, true, false);
+      if (gpu->sampleable) name = gpu->texture;
+    }
+    for (size_t first = run.firstQuad, left = run.quads; left > 0;) {
+      const size_t quads = std::min(left, maxBatchQuads_);
+      batches_.push_back({name, run.blend, first, quads});
+      largest = std::max(largest, quads);
+      first += quads;
+      left -= quads;
+    }
   }
 
   const SubmitClock clock(submitSeconds_);
@@ -453,8 +450,8 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
   glEnable(GL_BLEND);
 
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertexCount() * sizeof(Vertex)),
+               list.vertexData(), GL_STREAM_DRAW);
   ensureIndices(largest);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glEnableVertexAttribArray(kPosition);
@@ -485,6 +482,12 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
     ++calls;
   }
   return calls;
+}
+
+void GLRenderer::prepareTexture(const Texture& texture) {
+  if (contextLost_ || !texture.isPicture()) return;  // render targets are made when drawn
+  collectGarbage(kMaxSpareTargets);
+  resident(texture, true, false);
 }
 
 void GLRenderer::drawScreen(const DrawList& list) {

@@ -40,6 +40,7 @@ class GLRenderer final : public Renderer {
   std::optional<Image> readScreen() override;
   void drawToTexture(const Texture& target, const DrawList& list, bool clearFirst) override;
   std::optional<Image> readTexture(const Texture& target) override;
+  void prepareTexture(const Texture& texture) override;
   int drawCallsLastFrame() const override { return drawCallsLastFrame_; }
   double submitSecondsLastFrame() const override { return submitSecondsLastFrame_; }
 
@@ -71,9 +72,8 @@ class GLRenderer final : public Renderer {
   };
 
   struct Batch {
-    const Texture* texture;
-    BlendFunc blend;
     uint32_t glTexture;
+    BlendFunc blend;
     size_t firstQuad;
     size_t quads;
   };
@@ -89,8 +89,6 @@ class GLRenderer final : public Renderer {
   // `redraw`: new storage of a render target gets its kept drawing again (not when the caller
   // is about to clear it). Never called while a list is being batched, since redrawing draws.
   GLTexture* resident(const Texture& texture, bool clearNew = true, bool redraw = true);
-  // Makes the render targets that `list` shows resident, drawn again where they are new here.
-  void prepareTargets(const DrawList& list);
   // Gives the texture a framebuffer (cleared to transparent when `clear`); false when GL
   // cannot draw into it (one error line, the first time).
   bool attachFramebuffer(const Texture& texture, GLTexture& gpu, bool clear);
@@ -123,7 +121,6 @@ class GLRenderer final : public Renderer {
   int maxTextureSize_ = 0;
 
   std::vector<Batch> batches_;
-  std::vector<Vertex> vertices_;
 };
 
 }  // namespace acre::gl

@@ -337,7 +337,26 @@ void Node::onExit() {
 
 void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
   if (!visible_) return;
-  const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
+  AffineTransform toWorld;
+  if (rotation_ == 0 && scaleX_ == 1 && scaleY_ == 1) {
+    // Most nodes: neither turned nor scaled. The parent's transform, moved by the node's
+    // offset: the sums of the general product with the terms that are zero left out, so the
+    // same floats.
+    const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
+    float x = position_.x, y = position_.y;
+    if (ignoreAnchor_) {
+      x += ax;
+      y += ay;
+    }
+    x -= ax;
+    y -= ay;
+    const AffineTransform& p = parentToWorld;
+    toWorld = p;
+    toWorld.tx = p.a * x + p.c * y + p.tx;
+    toWorld.ty = p.b * x + p.d * y + p.ty;
+  } else {
+    toWorld = parentToWorld * nodeToParentTransform();
+  }
   if (children_.empty()) {  // most nodes: a sprite on its own
     draw(ctx, toWorld);
     return;

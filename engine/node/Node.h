@@ -29,7 +29,7 @@
 namespace acre {
 
 class Action;
-struct DrawList;
+class DrawList;
 class Scene;
 struct DrawContext;
 

@@ -22,7 +22,7 @@ RenderTarget::RenderTarget(int width, int height)
 }
 
 void RenderTarget::begin() {
-  list_.quads.clear();
+  list_.clearQuads();
   drawing_ = true;
   cleared_ = true;
 }
@@ -46,7 +46,7 @@ void RenderTarget::end() {
   // after the drawing.
   texture_->keepDrawing(list_, cleared_);
   cleared_ = false;
-  list_.quads.clear();
+  list_.clearQuads();
 }
 
 void RenderTarget::saveToFile(const std::string& fileName) {

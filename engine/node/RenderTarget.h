@@ -4,8 +4,8 @@
 //   target->begin();
 //   target->visit(*layer);          // the layer with its visible children
 //   target->end();
-//   target->saveToFile("ImageSave.png");  // written when the engine next renders
-//   ...one frame later...
+//   target->saveToFile("ImageSave.png");  // read when the engine next renders, then written
+//   ...Director::kFileFrames frames later...
 //   bool written = target->saveState() == RenderTarget::SaveState::kWritten;
 //   auto sprite = Sprite::createWithTexture(target->getTexture());
 //   sprite->setFlippedY(true);      // the target's texture is upside down
@@ -23,8 +23,8 @@ class Node;
 
 class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
  public:
-  // What became of the last saveToFile: none asked for, waiting for the next render, written,
-  // or failed (an error line says why).
+  // What became of the last saveToFile: none asked for, waiting (for the next render, then
+  // for the worker that writes it), written, or failed (an error line says why).
   enum class SaveState { kNone, kPending, kWritten, kFailed };
 
   static std::shared_ptr<RenderTarget> create(int width, int height);
@@ -41,8 +41,10 @@ class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
   // Ends the drawing; the pixels are in the texture from now on.
   void end();
 
-  // Asks for the picture to be written as a PNG (with alpha) into the writable directory when
-  // the engine next renders; the director keeps the target alive until then.
+  // Asks for the picture to be written as a PNG (with alpha) into the writable directory: its
+  // pixels are read when the engine next renders, and the file is written off the game's
+  // thread and told Director::kFileFrames frames later; the director keeps the target alive
+  // until then.
   void saveToFile(const std::string& fileName);
   SaveState saveState() const { return saveState_; }
 

@@ -102,13 +102,12 @@ void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) {
   const AffineTransform& m = nodeToWorld;
   const float aw = m.a * size.width, bw = m.b * size.width;
   const float ch = m.c * size.height, dh = m.d * size.height;
-  Quad& quad = ctx.list.quads.emplace_back();
-  quad.texture = texture_.get();
-  quad.blend = blend_;
-  quad.v[0] = Vertex{m.tx, m.ty, uLeft_, vBottom_, color};
-  quad.v[1] = Vertex{aw + m.tx, bw + m.ty, uRight_, vBottom_, color};
-  quad.v[2] = Vertex{ch + m.tx, dh + m.ty, uLeft_, vTop_, color};
-  quad.v[3] = Vertex{aw + ch + m.tx, bw + dh + m.ty, uRight_, vTop_, color};
+  // Written straight into the frame's vertices.
+  Vertex* v = ctx.list.appendQuad(texture_.get(), blend_);
+  v[0] = Vertex{m.tx, m.ty, uLeft_, vBottom_, color};
+  v[1] = Vertex{aw + m.tx, bw + m.ty, uRight_, vBottom_, color};
+  v[2] = Vertex{ch + m.tx, dh + m.ty, uLeft_, vTop_, color};
+  v[3] = Vertex{aw + ch + m.tx, bw + dh + m.ty, uRight_, vTop_, color};
 }
 
 }  // namespace acre

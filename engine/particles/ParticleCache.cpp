@@ -14,8 +14,9 @@ std::shared_ptr<const ParticleConfig> ParticleCache::config(const std::string& n
 
 void ParticleCache::removeUnused() {
   for (auto it = configs_.begin(); it != configs_.end();) {
-    // A file that could not be read stays, so that its error line is still written once.
-    if (it->second.use_count() == 1 && it->second->valid) {
+    // A file that could not be read, or whose picture could not, stays, so that its error
+    // line is still written once.
+    if (it->second.use_count() == 1 && it->second->valid && !it->second->reported) {
       it = configs_.erase(it);
     } else {
       ++it;

@@ -29,7 +29,8 @@ class ParticleCache {
   // Forgets every file; systems keep theirs alive as long as they run.
   void removeAll() { configs_.clear(); }
   // Forgets the files that no system uses any more (the director does so when a scene has been
-  // released); a file that could not be read is kept, with its error line written once.
+  // released); a file that could not be read, or whose picture could not, is kept, with its
+  // error line written once.
   void removeUnused();
 
  private:

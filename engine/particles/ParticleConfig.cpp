@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -144,14 +145,61 @@ std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text) {
   return out;
 }
 
-// Unpacks gzip or zlib data (the header tells which); nothing when it is damaged or too big.
-std::optional<std::vector<uint8_t>> inflateData(const std::vector<uint8_t>& packed) {
+// The most bytes a PNG of `width` x `height` can hold: its rows unpacked (16-bit RGBA, a filter
+// byte each) as stored deflate blocks, with room for its other chunks.
+uint64_t largestPng(uint64_t width, uint64_t height) {
+  const uint64_t rows = height * (1 + width * 8);
+  return rows + rows / 1024 + (1u << 20);
+}
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// How much a packed picture may unpack to, told by what it starts with: nothing but a PNG, and
+// no more than the PNG its header describes can hold. Empty while too little has been
+// unpacked to tell; `error` says why it must stop.
+std::optional<size_t> unpackBound(const std::vector<uint8_t>& start, std::string& error) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  constexpr size_t kHeaderEnd = 24;  // signature, chunk length and type, width and height
+  const size_t known = std::min(start.size(), sizeof kSignature);
+  if (!std::equal(start.begin(), start.begin() + static_cast<long>(known), kSignature)) {
+    error = "textureImageData is not a PNG picture";
+    return 0;
+  }
+  if (start.size() < kHeaderEnd) return std::nullopt;
+  const uint64_t width = bigEndian32(start.data() + 16), height = bigEndian32(start.data() + 20);
+  if (width == 0 || height == 0 || width * height * 4 > kMaxPictureBytes) {
+    error = "textureImageData is too large once decoded";
+    return 0;
+  }
+  return static_cast<size_t>(std::min<uint64_t>(largestPng(width, height), kMaxPngBytes));
+}
+
+// Unpacks gzip or zlib data (the header tells which); nothing when it is damaged or larger than
+// the picture it holds can be, with the reason in `error`. A gzip stream's stated size is
+// checked before anything is unpacked, and the picture's own header bounds the rest: a small
+// file that unpacks to gigabytes costs a few kilobytes of work.
+std::optional<std::vector<uint8_t>> inflateData(const std::vector<uint8_t>& packed,
+                                                std::string& error) {
+  const bool gzip = packed[0] == 0x1f;
+  if (gzip && packed.size() >= 18) {
+    const uint8_t* end = packed.data() + packed.size();
+    const uint32_t stated = uint32_t{end[-4]} | (uint32_t{end[-3]} << 8) |
+                            (uint32_t{end[-2]} << 16) | (uint32_t{end[-1]} << 24);
+    if (stated > kMaxPngBytes) {
+      error = "textureImageData says it unpacks to more than " +
+              std::to_string(kMaxPngBytes >> 20) + " MB";
+      return std::nullopt;
+    }
+  }
   z_stream zs{};
   if (inflateInit2(&zs, 15 + 32) != Z_OK) return std::nullopt;
   zs.next_in = const_cast<Bytef*>(packed.data());
   zs.avail_in = static_cast<uInt>(packed.size());
   std::vector<uint8_t> out;
-  std::array<uint8_t, 16384> chunk;
+  std::optional<size_t> bound;
+  std::array<uint8_t, 4096> chunk;
   int rc = Z_OK;
   while (rc != Z_STREAM_END) {
     zs.next_out = chunk.data();
@@ -159,11 +207,19 @@ std::optional<std::vector<uint8_t>> inflateData(const std::vector<uint8_t>& pack
     rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
     out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - zs.avail_out));
-    if (out.size() > kMaxPngBytes) break;
+    if (!bound) bound = unpackBound(out, error);
+    if (!error.empty()) break;
+    if (out.size() > (bound ? *bound : kMaxPngBytes)) {
+      error = "textureImageData unpacks to more than its picture can hold";
+      break;
+    }
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break;  // truncated
   }
   inflateEnd(&zs);
-  if (rc != Z_STREAM_END) return std::nullopt;
+  if (rc != Z_STREAM_END || !error.empty()) {
+    if (error.empty()) error = "textureImageData does not unpack";
+    return std::nullopt;
+  }
   return out;
 }
 
@@ -177,11 +233,8 @@ std::optional<Image> pictureFromData(const std::string& base64, std::string& err
   const bool zlib = bytes->size() > 2 && ((*bytes)[0] & 0x0f) == 8 &&
                     (((*bytes)[0] << 8) | (*bytes)[1]) % 31 == 0;
   if (gzip || zlib) {
-    auto unpacked = inflateData(*bytes);
-    if (!unpacked) {
-      error = "textureImageData does not unpack";
-      return std::nullopt;
-    }
+    auto unpacked = inflateData(*bytes, error);
+    if (!unpacked) return std::nullopt;
     bytes = std::move(unpacked);
   }
   std::string why;
@@ -220,6 +273,15 @@ float numberOf(const PlistDict& d, std::initializer_list<const char*> keys, floa
 }  // namespace
 
 bool particleConfigFromPlist(const PlistDict& d, ParticleConfig& c, std::string& error) {
+  // A property list without one emitter value (a picture alone, another program's file) is not
+  // a particle file, even though every value has a default.
+  const bool anyValue = d.has("maxParticles") || d.has("emitterType") ||
+                        std::any_of(std::begin(kKeyRanges), std::end(kKeyRanges),
+                                    [&d](const KeyRange& r) { return d.has(r.key); });
+  if (!anyValue) {
+    error = "it holds no particle values";
+    return false;
+  }
   const double maxParticles = d.number("maxParticles", 0);
   if (maxParticles < 0 || maxParticles > ParticleConfig::kMaxParticles) {
     error = "maxParticles " + std::to_string(maxParticles) + " is out of range";
@@ -343,6 +405,7 @@ std::shared_ptr<const ParticleConfig> particleConfigFromText(const std::string& 
       config->texture = std::make_shared<Texture>(name + "#textureImageData", std::move(*image));
     } else {
       logError("corrupt particle file: " + name + ": " + why);
+      config->reported = true;
       if (!textureName.empty()) config->texture = textures.addImage(textureName);
     }
   } else if (!textureName.empty()) {

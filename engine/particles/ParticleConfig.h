@@ -29,6 +29,9 @@ struct ParticleConfig {
 
   std::string fileName;
   bool valid = false;  // false: the file could not be read, and the system emits nothing
+  // Something in the file was wrong (its picture, say) and has been reported: the cache keeps
+  // it, so that it is neither read nor unpacked again and its error line is written once.
+  bool reported = false;
 
   Emitter emitter = Emitter::Gravity;
   int maxParticles = 0;

@@ -267,15 +267,13 @@ void ParticleSystem::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) 
     };
     const Color4B color{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b),
                         toByte(p.color.a * opacity)};
-    Quad& q = ctx.list.quads.emplace_back();
-    q.texture = texture;
-    q.blend = s.config->blend;
+    Vertex* v = ctx.list.appendQuad(texture, s.config->blend);
     const Vec2 bl = corner(-half, -half), br = corner(half, -half);
     const Vec2 tl = corner(-half, half), tr = corner(half, half);
-    q.v[0] = {bl.x, bl.y, uLeft, vBottom, color};
-    q.v[1] = {br.x, br.y, uRight, vBottom, color};
-    q.v[2] = {tl.x, tl.y, uLeft, vTop, color};
-    q.v[3] = {tr.x, tr.y, uRight, vTop, color};
+    v[0] = {bl.x, bl.y, uLeft, vBottom, color};
+    v[1] = {br.x, br.y, uRight, vBottom, color};
+    v[2] = {tl.x, tl.y, uLeft, vTop, color};
+    v[3] = {tr.x, tr.y, uRight, vTop, color};
   }
 }
 

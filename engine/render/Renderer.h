@@ -28,6 +28,10 @@ class Renderer {
   // down compared with the screen).
   virtual std::optional<Image> readTexture(const Texture& target) = 0;
 
+  // Makes a picture ready to draw (the GL renderer uploads it), so that the frame that first
+  // shows it does not have to.
+  virtual void prepareTexture(const Texture&) {}
+
   // Draw calls issued by the last drawScreen (batching is measured by this).
   virtual int drawCallsLastFrame() const = 0;
   // CPU seconds (of the calling thread) the last drawScreen spent in the GL calls that hand

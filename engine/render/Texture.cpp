@@ -16,6 +16,18 @@ float side(int pixels) {
   return pixels > 0 ? static_cast<float>(pixels) : 1.0f;
 }
 
+// The w x h pixels of the picture from (left, top).
+Image part(const Image& picture, int left, int top, int w, int h) {
+  Image kept(w, h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* from =
+        picture.rgba.data() + (static_cast<size_t>(top + y) * picture.width + left) * 4;
+    std::copy(from, from + static_cast<size_t>(w) * 4,
+              kept.rgba.data() + static_cast<size_t>(y) * w * 4);
+  }
+  return kept;
+}
+
 }  // namespace
 
 Texture::Texture(std::string name, Image image, bool placeholder)
@@ -68,18 +80,27 @@ std::shared_ptr<Texture> Texture::fromPicture(std::string name, Image picture) {
   if (keptPixels * 2 > allPixels || (allPixels - keptPixels) * 4 < kMinSavedBytes) {
     return std::make_shared<Texture>(std::move(name), std::move(picture));
   }
-  Image kept(keptW, keptH);
-  for (int y = 0; y < keptH; ++y) {
-    const uint8_t* from = picture.rgba.data() + (static_cast<size_t>(top + y) * w + left) * 4;
-    std::copy(from, from + static_cast<size_t>(keptW) * 4,
-              kept.rgba.data() + static_cast<size_t>(y) * keptW * 4);
-  }
-  auto texture = std::make_shared<Texture>(std::move(name), std::move(kept));
+  auto texture = std::make_shared<Texture>(std::move(name), part(picture, left, top, keptW, keptH));
   texture->width_ = w;
   texture->height_ = h;
   texture->keptX_ = static_cast<float>(left);
   texture->keptY_ = static_cast<float>(top);
   return texture;
+}
+
+const Image* Texture::pixels() const {
+  if (image_ || !file_) return image();
+  std::optional<Image> picture =
+      decodePng(reinterpret_cast<const uint8_t*>(file_->data()), file_->size());
+  if (!picture || picture->width != width_ || picture->height != height_) return nullptr;
+  const int left = static_cast<int>(keptX_), top = static_cast<int>(keptY_);
+  const int w = static_cast<int>(keptWidth_), h = static_cast<int>(keptHeight_);
+  if (left == 0 && top == 0 && w == width_ && h == height_) {
+    image_ = std::move(*picture);
+  } else {
+    image_ = part(*picture, left, top, w, h);
+  }
+  return image();
 }
 
 void Texture::keepDrawing(const DrawList& list, bool cleared) {
@@ -89,19 +110,17 @@ void Texture::keepDrawing(const DrawList& list, bool cleared) {
     drawing_->list.clear = list.clear;
   }
   TextureDrawing& d = *drawing_;
-  d.list.quads.reserve(d.list.quads.size() + list.quads.size());
-  const Texture* last = nullptr;
-  for (const Quad& quad : list.quads) {
+  d.list.reserveQuads(d.list.quadCount() + list.quadCount());
+  for (const DrawRun& run : list.runs) {
     // A texture drawn into itself needs nothing kept: it lives as long as its drawing.
-    if (quad.texture && quad.texture != this && quad.texture != last) {
-      std::shared_ptr<const Texture> source = quad.texture->weak_from_this().lock();
+    if (run.texture && run.texture != this) {
+      std::shared_ptr<const Texture> source = run.texture->weak_from_this().lock();
       if (!source) continue;
       if (std::find(d.sources.begin(), d.sources.end(), source) == d.sources.end()) {
         d.sources.push_back(std::move(source));
       }
-      last = quad.texture;
     }
-    d.list.quads.push_back(quad);
+    d.list.appendRun(list, run);
   }
 }
 

@@ -49,6 +49,21 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   // The pixels, while the texture still has them on this side: those of keptPart().
   const Image* image() const { return image_ ? &*image_ : nullptr; }
+  // A picture (pixels here or in its file), not a render target's texture.
+  bool isPicture() const { return image_.has_value() || file_ != nullptr; }
+
+  // The PNG file a picture was read from. A picture that keeps it lets go of its pixels once
+  // the renderer has them (releasePixels), and decodes them again from it when a renderer needs
+  // them once more (a new GL context): a few compressed bytes in place of the pixels.
+  void keepFile(std::shared_ptr<const std::string> png) { file_ = std::move(png); }
+  bool hasFile() const { return file_ != nullptr; }
+  // The pixels, decoded again from the file when they were let go; null when neither is there
+  // or the file no longer decodes.
+  const Image* pixels() const;
+  // Lets go of the pixels when the file can give them back.
+  void releasePixels() const {
+    if (file_) image_.reset();
+  }
   // Where the kept pixels lie in the picture, in pixels from its top-left corner: the whole
   // picture unless its empty margins were left out.
   Rect keptPart() const { return Rect(keptX_, keptY_, keptWidth_, keptHeight_); }
@@ -76,6 +91,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   float keptX_ = 0, keptY_ = 0;
   float keptWidth_ = 1, keptHeight_ = 1;  // never 0: texture coordinates divide by them
   mutable std::optional<Image> image_;
+  std::shared_ptr<const std::string> file_;
   std::shared_ptr<TextureDrawing> drawing_;
   mutable std::unique_ptr<GpuTexture> gpu_;
 };

@@ -1,9 +1,10 @@
 // The texture cache: each picture is read once and shared by every sprite that shows it.
 // A picture that cannot be read is replaced by a magenta and black checkerboard, cached under
-// the picture's name so that its error line is written once.
+// the picture's name so that its error line is written once, even after the cache is emptied.
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Worker.h"
 #include "engine/files/FileLocator.h"
 
 namespace acre {
@@ -26,29 +27,86 @@ Image checkerboard() {
 
 }  // namespace
 
+TextureCache::Decoded TextureCache::decode(const std::string& name, std::string png) {
+  Decoded decoded;
+  const auto* data = reinterpret_cast<const uint8_t*>(png.data());
+  if (auto image = decodePng(data, png.size(), &decoded.why)) {
+    decoded.texture = Texture::fromPicture(name, std::move(*image));
+    // Its pixels can go once uploaded: the file gives them back.
+    decoded.texture->keepFile(std::make_shared<const std::string>(std::move(png)));
+  }
+  return decoded;
+}
+
+TextureCache::Decoded& TextureCache::finish(Ahead& ahead) {
+  if (!ahead.done) ahead.done = ahead.pending.get();
+  return *ahead.done;
+}
+
 TexturePtr TextureCache::addImage(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  if (auto it = failed_.find(name); it != failed_.end()) {
+    textures_.emplace(name, it->second);
+    return it->second;
+  }
 
   TexturePtr texture;
-  const AssetBytes png = files_.read(name);
-  if (png.ok()) {
-    std::string why;
-    if (auto image = decodePng(png.data(), png.size(), &why)) {
-      texture = Texture::fromPicture(name, std::move(*image));
-    } else {
-      logError("unreadable picture: " + name + ": " + why);
-    }
+  std::optional<Decoded> decoded;
+  if (auto ahead = ahead_.find(name); ahead != ahead_.end()) {
+    decoded = std::move(finish(ahead->second));
+    ahead_.erase(ahead);
+  } else if (AssetBytes png = files_.read(name); png.ok()) {
+    decoded = decode(name, std::move(png.bytes));
   } else {
     logAssetProblem("picture", name, png.status, png.why);
   }
-  if (!texture) texture = std::make_shared<Texture>(name, checkerboard(), true);
+  if (decoded) {
+    texture = std::move(decoded->texture);
+    if (!texture) logError("unreadable picture: " + name + ": " + decoded->why);
+  }
+  if (!texture) {
+    texture = std::make_shared<Texture>(name, checkerboard(), true);
+    failed_.emplace(name, texture);
+  }
   textures_.emplace(name, texture);
   return texture;
 }
 
+void TextureCache::decodeAhead(const std::vector<std::string>& names) {
+  ahead_.clear();
+  if (!worker_) return;
+  for (const std::string& name : names) {
+    if (textures_.count(name) || ahead_.count(name)) continue;
+    AssetBytes png = files_.read(name);
+    if (!png.ok()) continue;
+    // The job owns its copy of the name and the bytes; it touches nothing else.
+    auto job = [name, png = std::move(png.bytes)]() mutable {
+      return decode(name, std::move(png));
+    };
+    ahead_[name].pending = worker_->run(std::move(job));
+  }
+}
+
+TexturePtr TextureCache::nextDecodedAhead() {
+  for (auto& [name, ahead] : ahead_) {
+    if (ahead.givenOut || (!ahead.done && !Worker::isReady(ahead.pending))) continue;
+    ahead.givenOut = true;
+    if (TexturePtr texture = finish(ahead).texture) return texture;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> TextureCache::names() const {
+  std::vector<std::string> names;
+  names.reserve(textures_.size());
+  for (const auto& entry : textures_) names.push_back(entry.first);
+  return names;
+}
+
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.use_count() == 1) {
+    // A placeholder is held here and in the list of pictures that could not be read.
+    if (it->second.use_count() == (it->second->isPlaceholder() ? 2 : 1)) {
       it = textures_.erase(it);
     } else {
       ++it;

@@ -18,8 +18,11 @@ namespace acre {
 
 namespace {
 
+// A key the file can hold and give back: no line break, no '=', no NUL byte and no byte-order
+// mark (an editor's mark at the start of the file would otherwise become part of the first key).
 bool isValidKey(const std::string& key) {
-  return !key.empty() && key.find_first_of(std::string("=\n\r\0", 4)) == std::string::npos;
+  return !key.empty() && key.find_first_of(std::string("=\n\r\0", 4)) == std::string::npos &&
+         key.find("\xEF\xBB\xBF") == std::string::npos;
 }
 
 // A free name beside the file for keeping a corrupt copy: NAME.corrupt, NAME.corrupt.1, ...
@@ -114,7 +117,7 @@ void KeyValueStore::load(bool exists) {
     const size_t eq = line.find('=');
     const std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
     const std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-    if (key.empty() || (value != "true" && value != "false")) {
+    if (!isValidKey(key) || (value != "true" && value != "false")) {
       corrupt_ = true;
       if (!problemReported_) {
         logError("corrupt store file: " + file_.string() + ": line " + std::to_string(lineNo) +
@@ -157,6 +160,8 @@ void KeyValueStore::setBool(const std::string& key, bool value) {
 
 bool KeyValueStore::flush() {
   journal_.record("store", {{"op", std::string("flush")}});
+  // Every value set has been written at once: only one that could not be is written again.
+  if (pending_.empty()) return true;
   return write();
 }
 
@@ -168,9 +173,8 @@ bool KeyValueStore::write() {
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-      logError("cannot keep the corrupt store file aside as " + aside.string() + ": " +
-               ec.message());
-      failedOver_ = seen_;
+      writeFailed("cannot keep the corrupt store file aside as " + aside.string() + ": " +
+                  ec.message());
       return false;
     }
     corrupt_ = false;
@@ -182,16 +186,23 @@ bool KeyValueStore::write() {
   for (const auto& [key, value] : merged) text << key << '=' << (value ? "true" : "false") << '\n';
   std::string why;
   if (!writeFileAtomically(file_, text.str(), &why)) {
-    logError("cannot write the store file: " + why);
-    // Kept for the next write; a file the host writes meanwhile is newer than these values.
-    failedOver_ = seen_;
+    writeFailed("cannot write the store file: " + why);
     return false;
   }
   values_ = std::move(merged);
   pending_.clear();
   failedOver_.reset();
   problemReported_ = false;
+  writeProblem_.clear();
   return true;
+}
+
+void KeyValueStore::writeFailed(const std::string& problem) {
+  // Said once for each cause until a write succeeds: a folder that stays unwritable is one line.
+  if (problem != writeProblem_) logError(problem);
+  writeProblem_ = problem;
+  // Kept for the next write; a file the host writes meanwhile is newer than these values.
+  failedOver_ = seen_;
 }
 
 }  // namespace acre

@@ -24,7 +24,9 @@ class KeyValueStore {
   // Reads the file again (the host may have written it).
   bool getBool(const std::string& key, bool defaultValue = false);
   void setBool(const std::string& key, bool value);
-  // Writes the values to the file; false (with one error line) when it cannot.
+  // Writes the values that are not on disk yet (each value set is written at once, so usually
+  // none); false when it cannot. A write that fails says why once for each cause until one
+  // succeeds.
   bool flush();
 
   const std::filesystem::path& file() const { return file_; }
@@ -58,6 +60,7 @@ class KeyValueStore {
   void load(bool exists);
   // Writes what the file holds merged with the values set here; false with one error line.
   bool write();
+  void writeFailed(const std::string& problem);
 
   Journal& journal_;
   std::filesystem::path file_;
@@ -69,6 +72,7 @@ class KeyValueStore {
   FileState seen_;                // the file at the last read
   bool corrupt_ = false;          // the file on disk is not a store file
   bool problemReported_ = false;  // its error line has been written
+  std::string writeProblem_;      // why the last write failed, already said; empty after a success
   bool loaded_ = false;           // the file has been looked at once
   FileStamp stamp_;               // the file as it was when last read
   size_t parses_ = 0;

@@ -14,7 +14,6 @@
 #include "engine/base/Log.h"
 #include "engine/files/FolderSource.h"
 #include "engine/files/ZipSource.h"
-#include "game/HostActivity.h"
 
 namespace acre::android {
 
@@ -39,7 +38,7 @@ AndroidPlatform& AndroidPlatform::get() {
   return *platform;
 }
 
-AndroidPlatform::AndroidPlatform() : host_(HostActivity::kClassPath) {}
+AndroidPlatform::AndroidPlatform() : host_(AppDelegate::hostClassPath()) {}
 
 Application& AndroidPlatform::createDelegate() {
   if (!delegate_) delegate_ = std::make_unique<AppDelegate>();

@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "game/HostActivity.h"
 #include "platform/desktop/Gallery.h"
 
 namespace acre::desktop {
@@ -24,11 +25,11 @@ std::ostream& DesktopHost::out() const {
 bool DesktopHost::callStaticVoidMethod(const std::string& classPath, const std::string& method,
                                        const std::string& signature, std::optional<bool> arg) {
   if (!simulated_.callStaticVoidMethod(classPath, method, signature, arg)) return false;
-  if (method == "showInterstitial") {
+  if (method == HostActivity::kShowInterstitial.name) {
     open(HostCard::Kind::Advertisement);
-  } else if (method == "ApplovinInterstitial") {
+  } else if (method == HostActivity::kApplovinInterstitial.name) {
     open(HostCard::Kind::RewardedVideo);
-  } else if (method == "SaveImageAndroidJNI") {
+  } else if (method == HostActivity::kSaveImageAndroidJNI.name) {
     const auto photo = options_.writableDir / kPhoto;
     if (options_.savePhoto) {
       options_.savePhoto(photo);

@@ -15,9 +15,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/host/SimulatedHost.h"
 #include "platform/desktop/HostCard.h"
 #include "platform/desktop/Opener.h"
+#include "platform/runner/SimulatedHost.h"
 
 namespace acre {
 class KeyValueStore;

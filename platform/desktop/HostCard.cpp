@@ -22,7 +22,7 @@ void shape(DrawList& list, Vec2 bl, Vec2 br, Vec2 tl, Vec2 tr, Color4B color) {
   q.v[1] = Vertex{br.x, br.y, 1, 1, color};
   q.v[2] = Vertex{tl.x, tl.y, 0, 0, color};
   q.v[3] = Vertex{tr.x, tr.y, 1, 0, color};
-  list.quads.push_back(q);
+  list.add(q);
 }
 
 void box(DrawList& list, Rect r, Color4B color) {

@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 
@@ -30,9 +32,54 @@ bool isOwnFile(const AssetLocation& where) {
   return false;
 }
 
+// The lines a decoder prints of its own while it decodes on this thread (SDL_mixer's MP3 decoder
+// writes its complaints about a damaged file to stderr), caught so that the game says one line
+// of its own instead.
+class DecoderLines {
+ public:
+  DecoderLines() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = file_ ? ::dup(STDERR_FILENO) : -1;
+    if (saved_ >= 0) ::dup2(::fileno(file_), STDERR_FILENO);
+  }
+  ~DecoderLines() { restore(); }
+  DecoderLines(const DecoderLines&) = delete;
+  DecoderLines& operator=(const DecoderLines&) = delete;
+
+  // The first line caught; empty when the decoder said nothing.
+  std::string first() {
+    restore();
+    if (!file_) return {};
+    std::rewind(file_);
+    char line[256] = {};
+    if (!std::fgets(line, sizeof line, file_)) return {};
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+// Named as the game names the sound, so the line is the same wherever the assets lie.
+std::string undecodable(const AssetLocation& where, const std::string& why) {
+  return "unreadable sound: " + where.file.filename().string() + ": " + why;
+}
+
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend() {
+SdlAudioBackend::SdlAudioBackend(const char* driver) {
+  if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     logError(std::string("sound is off: ") + SDL_GetError());
     return;
@@ -73,9 +120,16 @@ void SdlAudioBackend::playMusic(const AssetLocation& where, bool loop) {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     musicPath_ = path;
+    // Decoded once through to the end first: music that is damaged would make the decoder
+    // complain in its own words at every loop. It is one line of ours and no music instead.
+    std::string why;
+    if (!decodesCleanly(path, why)) {
+      logError(undecodable(where, why));
+      return;
+    }
     music_ = Mix_LoadMUS(path.c_str());
     if (!music_) {
-      logError("cannot decode the music " + path + ": " + mixerError());
+      logError(undecodable(where, mixerError()));
       return;
     }
   }
@@ -96,12 +150,33 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
   // The file is opened and closed here: SDL_mixer left to close it itself keeps the handle of a
   // file it cannot decode.
+  std::string why;
+  Mix_Chunk* decoded = decode(path, why);
+  // A file that does not decode is reported once; one that decodes with complaints plays what
+  // of it decodes, with one line.
+  if (!why.empty()) logError(undecodable(AssetLocation{path, 0, 0}, why));
+  chunks_[path] = decoded;
+  return decoded;
+}
+
+Mix_Chunk* SdlAudioBackend::decode(const std::string& path, std::string& why) {
+  DecoderLines lines;
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   Mix_Chunk* decoded = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
   if (file) SDL_RWclose(file);
-  if (!decoded) logError("cannot decode the sound " + path + ": " + mixerError());
-  chunks_[path] = decoded;  // a file that does not decode is reported once
+  if (!decoded) {
+    lines.first();
+    why = mixerError();
+  } else if (std::string said = lines.first(); !said.empty()) {
+    why = "damaged: the decoder says \"" + said + "\"";
+  }
   return decoded;
+}
+
+bool SdlAudioBackend::decodesCleanly(const std::string& path, std::string& why) {
+  Mix_Chunk* decoded = decode(path, why);
+  if (decoded) Mix_FreeChunk(decoded);
+  return why.empty();
 }
 
 int SdlAudioBackend::freeChannel() {

@@ -1,6 +1,7 @@
 // Real sound on the desktop through SDL2_mixer: the looping background music and the sound
 // effects with their loop flags, ids, pan and gain, decoded from the generated MP3 files.
-// Pitch is not supported by SDL_mixer: effects always play at their own pitch.
+// Pitch is not supported by SDL_mixer: effects always play at their own pitch. The headless
+// runner decodes with it too (on SDL's dummy driver), so a damaged sound is the same line there.
 //
 //   acre::desktop::SdlAudioBackend audio;      // one error line and silence without a device
 //   acre::Engine engine({.audio = &audio, ...});
@@ -22,7 +23,9 @@ class SdlAudioBackend final : public AudioBackend {
   static constexpr int kChannels = 16;      // effects playing at once, to start with
   static constexpr int kMaxChannels = 256;  // the most the mixer grows to
 
-  SdlAudioBackend();
+  // `driver`: SDL's audio driver to use ("dummy" decodes and mixes into nothing, as the headless
+  // runner does); null for SDL's own choice.
+  explicit SdlAudioBackend(const char* driver = nullptr);
   ~SdlAudioBackend() override;
   SdlAudioBackend(const SdlAudioBackend&) = delete;
   SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -52,6 +55,10 @@ class SdlAudioBackend final : public AudioBackend {
   };
   // The decoded effect, cached by path; null (reported once) when it cannot be decoded.
   Mix_Chunk* chunk(const std::string& path);
+  // Decodes a whole file; `why` says what was wrong (nothing decoded, or the decoder's own
+  // complaint about damage, kept off the terminal).
+  Mix_Chunk* decode(const std::string& path, std::string& why);
+  bool decodesCleanly(const std::string& path, std::string& why);
   int freeChannel();
 
   bool open_ = false;

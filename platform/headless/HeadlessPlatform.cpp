@@ -7,6 +7,9 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#ifdef ACRE_HAVE_SDL_AUDIO
+#include "platform/desktop/SdlAudioBackend.h"
+#endif
 
 #ifdef ACRE_HAVE_GL
 #include <GLES2/gl2.h>
@@ -45,7 +48,12 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
   std::vector<std::filesystem::path> assets = options_.assetPaths;
   if (assets.empty()) assets.push_back(defaultAssetDir());
 
-  engine_ = std::make_unique<Engine>(EngineConfig{.audio = &audio_,
+#ifdef ACRE_HAVE_SDL_AUDIO
+  if (options_.sound) sound_ = std::make_unique<desktop::SdlAudioBackend>("dummy");
+#else
+  if (options_.sound) logError("this build has no SDL2_mixer; sounds are not decoded");
+#endif
+  engine_ = std::make_unique<Engine>(EngineConfig{.audio = sound_ ? sound_.get() : &silence_,
                                                   .host = nullptr,
                                                   .assetPaths = std::move(assets),
                                                   .writablePath = writable,

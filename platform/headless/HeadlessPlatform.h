@@ -9,8 +9,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/host/SimulatedHost.h"
 #include "engine/render/Renderer.h"
+#include "platform/runner/SimulatedHost.h"
 
 namespace acre {
 
@@ -20,6 +20,9 @@ struct HeadlessOptions {
   std::vector<std::filesystem::path> assetPaths;  // empty: the generated assets of the build
   uint32_t seed = 1;
   bool gl = false;  // draw through OpenGL ES (pixels, shots, photos)
+  // Decode and mix every sound as the desktop does (SDL2_mixer on SDL's dummy driver), so a
+  // damaged sound gives its line; without it sounds are only looked up.
+  bool sound = false;
 };
 
 class HeadlessPlatform {
@@ -48,7 +51,8 @@ class HeadlessPlatform {
  private:
   HeadlessOptions options_;
   std::filesystem::path tempDir_;  // made here and removed at the end; empty when given one
-  NullAudioBackend audio_;
+  NullAudioBackend silence_;
+  std::unique_ptr<AudioBackend> sound_;
   std::unique_ptr<SimulatedHost> host_;  // writes into the engine's own store
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Renderer> renderer_;

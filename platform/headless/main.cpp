@@ -6,8 +6,6 @@
 //
 // With --profile every frame is drawn and finished, as on a device, and timed: the per-scene
 // table of bench/scenes/run.sh goes to FILE.
-#include <malloc.h>
-
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -23,10 +21,19 @@
 #include "platform/runner/Runner.h"
 #include "platform/runner/Script.h"
 
+namespace {
+
+// Opens a file to write, with the folders it needs; false when it cannot be.
+bool openOutput(const std::filesystem::path& file, std::ofstream& out) {
+  std::error_code ec;
+  if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
+  out.open(file, std::ios::binary | std::ios::trunc);
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // Pictures are freed when their scene goes: blocks of a megabyte or more go back to the system
-  // then (glibc would otherwise raise this threshold after the first one and keep them).
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const auto started = runner::FrameProfile::Clock::now();
   runner::Arguments args;
   if (auto problem =
@@ -48,16 +55,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Every output is opened before the run, so a path that cannot be written fails at once
+  // rather than after the whole script.
   std::ofstream logFile;
-  if (args.log) {
-    const auto parent = std::filesystem::path(*args.log).parent_path();
-    std::error_code ec;
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    logFile.open(*args.log, std::ios::binary | std::ios::trunc);
-    if (!logFile) {
-      std::cerr << "acreland_headless: cannot write the log " << *args.log << "\n";
-      return 2;
-    }
+  if (args.log && !openOutput(*args.log, logFile)) {
+    std::cerr << "acreland_headless: cannot write the log " << *args.log << "\n";
+    return 2;
+  }
+  std::ofstream profileFile;
+  if (args.profile && !openOutput(*args.profile, profileFile)) {
+    std::cerr << "acreland_headless: cannot write the profile " << *args.profile << "\n";
+    return 2;
   }
   std::ostream& log = args.log ? static_cast<std::ostream&>(logFile) : std::cout;
 
@@ -77,6 +85,7 @@ int main(int argc, char** argv) {
   headless.screen = args.screen;
   headless.seed = args.seed;
   headless.gl = true;
+  headless.sound = true;  // every sound decoded as the desktop decodes it
   acre::HeadlessPlatform platform(headless);
   AppDelegate game;
   runner::EntryHook app(game, &log);
@@ -101,9 +110,9 @@ int main(int argc, char** argv) {
   runner.finish();
   log.flush();
   if (profile) {
-    std::ofstream out(*args.profile, std::ios::binary | std::ios::trunc);
-    out << profile->table();
-    if (!out) {
+    profileFile << profile->table();
+    profileFile.flush();
+    if (!profileFile) {
       std::cerr << "acreland_headless: cannot write the profile " << *args.profile << "\n";
       return 2;
     }

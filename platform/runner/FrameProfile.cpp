@@ -69,9 +69,9 @@ void FrameProfile::frame(acre::Engine& engine, double stepSeconds) {
     // What this frame drew (built again, outside the timed step).
     const acre::DrawList list = director.buildFrame();
     std::set<const acre::Texture*> textures;
-    for (const acre::Quad& quad : list.quads) textures.insert(quad.texture);
+    for (const acre::Quad& quad : list.quads()) textures.insert(quad.texture);
     visits_.back().frames.push_back(Frame{cpuMs, renderer ? renderer->drawCallsLastFrame() : 0,
-                                          static_cast<int>(list.quads.size()),
+                                          static_cast<int>(list.quadCount()),
                                           static_cast<int>(textures.size())});
   }
   Visit& visit = visits_.back();

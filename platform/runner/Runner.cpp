@@ -47,8 +47,17 @@ void Runner::frames(int count) {
   }
 }
 
-void Runner::touch(acre::TouchPhase phase, acre::Vec2 at) {
-  stage_.engine().director().queueTouches(phase, {{.id = touchId_, .location = at}});
+void Runner::touch(acre::TouchPhase phase, acre::Vec2 at, int finger) {
+  // Every touch gets its own id when it begins. A finger that is down already (a script's
+  // `down` with no `up` before the next `tap`, `down` or `drag`) keeps its id: it presses anew.
+  // A move or lift of a finger that is not down is sent as a touch that never began.
+  auto it = fingerIds_.find(finger);
+  if (it == fingerIds_.end() && phase == acre::TouchPhase::Began) {
+    it = fingerIds_.emplace(finger, ++touchId_).first;
+  }
+  const int id = it != fingerIds_.end() ? it->second : ++touchId_;
+  if (phase == acre::TouchPhase::Ended && it != fingerIds_.end()) fingerIds_.erase(it);
+  stage_.engine().director().queueTouches(phase, {{.id = id, .location = at}});
 }
 
 void Runner::run(const Command& cmd) {
@@ -58,27 +67,24 @@ void Runner::run(const Command& cmd) {
       frames(framesFor(cmd.seconds));
       break;
     case CommandKind::Tap:
-      ++touchId_;
       touch(acre::TouchPhase::Began, cmd.at);
       frames(1);
       touch(acre::TouchPhase::Ended, cmd.at);
       frames(1);
       break;
     case CommandKind::Down:
-      ++touchId_;
-      touch(acre::TouchPhase::Began, cmd.at);
+      touch(acre::TouchPhase::Began, cmd.at, cmd.finger);
       frames(1);
       break;
     case CommandKind::Move:
-      touch(acre::TouchPhase::Moved, cmd.at);
+      touch(acre::TouchPhase::Moved, cmd.at, cmd.finger);
       frames(1);
       break;
     case CommandKind::Up:
-      touch(acre::TouchPhase::Ended, cmd.at);
+      touch(acre::TouchPhase::Ended, cmd.at, cmd.finger);
       frames(1);
       break;
     case CommandKind::Drag: {
-      ++touchId_;
       touch(acre::TouchPhase::Began, cmd.at);
       frames(1);
       const int moves = std::max(1, framesFor(cmd.seconds));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,7 +64,9 @@ class Runner {
  private:
   void run(const Command& cmd);
   void frames(int count);
-  void touch(acre::TouchPhase phase, acre::Vec2 at);
+  // One touch event of `finger` (1 for tap and drag): a touch that begins gets a new id, which
+  // its moves and its end keep.
+  void touch(acre::TouchPhase phase, acre::Vec2 at, int finger = 1);
   void shot(const std::string& name);
   // The running scene's tree as text, DIR/NAME.txt.
   void dump(const std::string& name);
@@ -74,7 +77,8 @@ class Runner {
   Stage& stage_;
   RunnerOptions options_;
   ContactSheet sheet_;
-  int touchId_ = 0;
+  int touchId_ = 0;               // the last id given to a touch
+  std::map<int, int> fingerIds_;  // finger number -> the id of its touch, while it is down
 };
 
 // Whole frames covering `seconds`, rounded to the nearest frame.

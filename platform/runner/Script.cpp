@@ -102,8 +102,18 @@ std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
                : verb == "down" ? CommandKind::Down
                : verb == "move" ? CommandKind::Move
                                 : CommandKind::Up;
-    if (auto e = numbers(2, "X Y", v); !e.empty()) return e;
-    if (auto e = coordinates(v, 2); !e.empty()) return e;
+    // down, move and up may name the finger (1 to kMaxFingers); without one it is finger 1.
+    const bool tap = cmd.kind == CommandKind::Tap;
+    const bool fingered = !tap && args == 3;
+    if (auto e = numbers(fingered ? 3 : 2, tap ? "X Y" : "X Y [FINGER]", v); !e.empty()) return e;
+    if (fingered) {
+      if (v[2] != std::floor(v[2]) || v[2] < 1 || v[2] > kMaxFingers) {
+        return std::string(verb) + ": FINGER is a whole number from 1 to " +
+               std::to_string(kMaxFingers);
+      }
+      cmd.finger = static_cast<int>(v[2]);
+    }
+    if (auto e2 = coordinates(v, 2); !e2.empty()) return e2;
     cmd.at = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     return {};
   }

@@ -1,7 +1,7 @@
 // The runner's script: one command per line (wait, tap, down, move, up, drag, key back,
 // background, foreground, video watched, shot NAME, dump NAME, photo NAME), `#` comments, design
-// coordinates. The whole script is checked before anything runs; a bad line is reported with its
-// number.
+// coordinates; down, move and up may name their finger (`down X Y 2`). The whole script is checked
+// before anything runs; a bad line is reported with its number.
 //
 //   auto parsed = runner::parseScript("wait 6.5\ntap 521 515\n");
 //   if (parsed.error) std::cerr << parsed.error->text() << "\n";   // script:2: ...
@@ -19,9 +19,9 @@ namespace runner {
 enum class CommandKind {
   Wait,          // seconds
   Tap,           // at
-  Down,          // at
-  Move,          // at
-  Up,            // at
+  Down,          // at, finger
+  Move,          // at, finger
+  Up,            // at, finger
   Drag,          // at -> to over seconds
   KeyBack,       //
   Background,    //
@@ -38,6 +38,7 @@ struct Command {
   double seconds = 0;
   acre::Vec2 at;
   acre::Vec2 to;
+  int finger = 1;  // down, move and up: which finger (1 unless the line names one)
   std::string name;
 };
 
@@ -57,6 +58,8 @@ struct ParsedScript {
 inline constexpr double kMaxSeconds = 3600;
 // The farthest a touch may be from the origin, in design units, either way.
 inline constexpr double kMaxCoordinate = 100000;
+// The fingers a script may name on down, move and up.
+inline constexpr int kMaxFingers = 10;
 
 ParsedScript parseScript(std::string_view text);
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "engine/core/Engine.h"
 #include "engine/image/Image.h"
 #include "game/HostActivity.h"
+#include "tests/support/EglPbuffer.h"
 
 namespace fs = std::filesystem;
 using acre::android::AndroidPlatform;
@@ -663,55 +665,16 @@ namespace {
 
 // The natives of acreland.jvmtest.EglSurface: one context and its pbuffer at a time, current on
 // the thread that made them (the stand-in's GL thread).
-EGLDisplay eglDisplay = EGL_NO_DISPLAY;
-EGLSurface eglPbuffer = EGL_NO_SURFACE;
-EGLContext eglContext = EGL_NO_CONTEXT;
+std::unique_ptr<EglPbuffer> eglSurface;
 
 jboolean JNICALL eglSurfaceCreate(JNIEnv*, jclass, jint width, jint height) {
-  if (eglDisplay == EGL_NO_DISPLAY) {
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return JNI_FALSE;
-    eglDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, nullptr, nullptr)) {
-      eglDisplay = EGL_NO_DISPLAY;
-      return JNI_FALSE;
-    }
-  }
-  eglBindAPI(EGL_OPENGL_ES_API);
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                     EGL_PBUFFER_BIT,
-                                     EGL_RENDERABLE_TYPE,
-                                     EGL_OPENGL_ES2_BIT,
-                                     EGL_RED_SIZE,
-                                     8,
-                                     EGL_GREEN_SIZE,
-                                     8,
-                                     EGL_BLUE_SIZE,
-                                     8,
-                                     EGL_ALPHA_SIZE,
-                                     8,
-                                     EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint count = 0;
-  if (!eglChooseConfig(eglDisplay, configAttributes, &config, 1, &count) || count < 1) {
-    return JNI_FALSE;
-  }
-  const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-  eglPbuffer = eglCreatePbufferSurface(eglDisplay, config, surfaceAttributes);
-  const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-  eglContext = eglCreateContext(eglDisplay, config, EGL_NO_CONTEXT, contextAttributes);
-  if (eglPbuffer == EGL_NO_SURFACE || eglContext == EGL_NO_CONTEXT) return JNI_FALSE;
-  return eglMakeCurrent(eglDisplay, eglPbuffer, eglPbuffer, eglContext) ? JNI_TRUE : JNI_FALSE;
+  eglSurface.reset();
+  eglSurface = std::make_unique<EglPbuffer>(width, height);
+  return eglSurface->ok() ? JNI_TRUE : JNI_FALSE;
 }
 
 void JNICALL eglSurfaceDestroy(JNIEnv*, jclass) {
-  if (eglDisplay == EGL_NO_DISPLAY) return;
-  eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  if (eglContext != EGL_NO_CONTEXT) eglDestroyContext(eglDisplay, eglContext);
-  if (eglPbuffer != EGL_NO_SURFACE) eglDestroySurface(eglDisplay, eglPbuffer);
-  eglContext = EGL_NO_CONTEXT;
-  eglPbuffer = EGL_NO_SURFACE;
+  eglSurface.reset();
 }
 
 jbyteArray JNICALL eglSurfaceReadPixels(JNIEnv* env, jclass, jint width, jint height) {

@@ -109,10 +109,6 @@ class DressupViewTest : public ::testing::Test {
   }
   int pageUpOpacity() const { return dressup().pageUpButton->getOpacity(); }
   int pageDownOpacity() const { return dressup().pageDownButton->getOpacity(); }
-  int countPlayed(const std::string& file) const {
-    auto sounds = game->soundsPlayed();
-    return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
-  }
   // Simulated time of the first play of `file` since the mark, or -1.
   double timeOf(const std::string& file) const {
     for (const auto& e : game->events("sound"))
@@ -125,7 +121,7 @@ class DressupViewTest : public ::testing::Test {
   // in the panel and the small burst at the wear position 0.2 s later.
   void expectWearing(int c, int i) {
     SCOPED_TRACE("category " + std::to_string(c) + " item " + std::to_string(i));
-    EXPECT_EQ(countPlayed(kButtons), 1);
+    EXPECT_EQ(game->countPlayed(kButtons), 1);
     EXPECT_EQ(worn(c), wornPicture(c, i));
     acre::Vec2 at = kWear[c];
     if (c == kHats && std::ranges::find(kLoweredHats, i) != std::end(kLoweredHats)) at.y -= 5;
@@ -233,7 +229,7 @@ TEST_F(DressupViewTest, DressesTheFarmerInEveryCategoryTurningEveryPage) {
   game->advance(5);
   EXPECT_EQ(worn(kHats), wornPicture(kHats, 13));
   for (int c = kGlasses; c <= kShoes; ++c) EXPECT_EQ(worn(c), wornPicture(c, 8));
-  EXPECT_EQ(countPlayed(kLevelBurst), 0);
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 0);
   EXPECT_FALSE(dressup().settingsPanel->isOpen);
   EXPECT_EQ(game->sceneName(), "DressupView");
 }
@@ -302,7 +298,7 @@ TEST_F(DressupViewTest, ACategoryTouchDuringTheSlideInIsIgnored) {
   game->advance(0.1);
   game->mark();
   game->tap(kCategory[kGlasses]);
-  EXPECT_EQ(countPlayed(kButtons), 1);
+  EXPECT_EQ(game->countPlayed(kButtons), 1);
   EXPECT_EQ(dressup().selectedCategory, kGlasses);
   game->advance(0.2);
   ASSERT_FALSE(dressup().isScheduled(&DressupView::openSubPanel));
@@ -322,7 +318,7 @@ TEST_F(DressupViewTest, ACategoryTouchDuringTheSlideInIsIgnored) {
   // Once it is in, they are.
   game->mark();
   game->tap(kCategory[kShoes]);
-  EXPECT_EQ(countPlayed(kButtons), 1);
+  EXPECT_EQ(game->countPlayed(kButtons), 1);
   EXPECT_EQ(dressup().selectedCategory, kShoes);
   // Each later opening runs the slide again where the panel is: 0.5 s without category touches.
   game->advance(0.35);
@@ -440,7 +436,7 @@ TEST_F(DressupViewTest, ATapAtTheMiddleOfAPlaceTakesOnlyTheItemShownThere) {
     game->tap(kSlot[slot]);
     EXPECT_EQ(worn(kHats), wornPicture(kHats, slot));
     EXPECT_EQ(opacities(kHats), onlyDimmed(kHats, slot));
-    EXPECT_EQ(countPlayed(kButtons), 1);
+    EXPECT_EQ(game->countPlayed(kButtons), 1);
   }
 }
 
@@ -520,8 +516,8 @@ TEST_F(DressupViewTest, TheCameraPressShutsInputOutUntilSaveImage) {
   game->touchUp(kCamera);
   // A second camera press, an item, a category and the settings button are all shut out.
   for (acre::Vec2 p : {kCamera, kSlot[1], kCategory[kHats], kSettings}) game->tap(p);
-  EXPECT_EQ(countPlayed(kClick), 1);
-  EXPECT_EQ(countPlayed(kButtons), 0);
+  EXPECT_EQ(game->countPlayed(kClick), 1);
+  EXPECT_EQ(game->countPlayed(kButtons), 0);
   EXPECT_EQ(worn(kShoes), "DressupView_Character_Shoes.png");
   EXPECT_EQ(dressup().selectedCategory, kShoes);
   EXPECT_FALSE(dressup().settingsPanel->isOpen);
@@ -578,7 +574,7 @@ TEST_F(DressupViewTest, TheBackKeyLeavesForTheLevelMap) {
   ASSERT_FALSE(sounds.empty());
   EXPECT_EQ(sounds.front().str("op"), "stopAll");
   game->advance(1);
-  EXPECT_EQ(countPlayed(kEventBurst), 0) << "the pending burst went with the scene";
+  EXPECT_EQ(game->countPlayed(kEventBurst), 0) << "the pending burst went with the scene";
 }
 
 // --- Seen, not covered -------------------------------------------------------------------------

@@ -5,9 +5,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/files/FileLocator.h"
 #include "engine/host/Host.h"
-#include "engine/host/SimulatedHost.h"
 #include "engine/journal/Journal.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/HostActivity.h"
+#include "platform/runner/SimulatedHost.h"
 #include "tests/engine-services/ServiceTestSupport.h"
 
 namespace acre {
@@ -98,8 +99,8 @@ TEST_F(AudioTest, AMissingSoundGivesOneErrorLineAndStillAnId) {
   EXPECT_EQ(audio.playEffect("absent.mp3"), 2u);
   EXPECT_EQ(audio.playEffect("general_click.mp3"), 3u);
   audio.playBackgroundMusic("../bg_music.mp3");
-  EXPECT_EQ(errors.lines(),
-            (std::vector<std::string>{"missing sound: absent.mp3", "missing sound: ../bg_music.mp3"}));
+  EXPECT_EQ(errors.lines(), (std::vector<std::string>{"missing sound: absent.mp3",
+                                                      "missing sound: ../bg_music.mp3"}));
   EXPECT_EQ(journal.eventsOf("sound").size(), 3u);
   EXPECT_EQ(journal.eventsOf("sound")[1].integer("id"), 2);
   EXPECT_EQ(journal.eventsOf("music").size(), 1u);
@@ -141,7 +142,7 @@ TEST_P(SimulatedHostCalls, FindsOnlyTheGamesFourMethods) {
   EXPECT_EQ(backend.videoRequested(), c.found && std::string(c.method) == "ApplovinInterstitial");
 }
 
-constexpr const char* kHost = SimulatedHost::kHostClass;
+constexpr const char* kHost = HostActivity::kClassPath;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimulatedHostCalls,
@@ -180,7 +181,7 @@ TEST(SimulatedHost, AWatchedVideoWritesTheFlagIntoTheStoreFile) {
   Host host(journal, backend);
 
   EXPECT_FALSE(gameStore.getBool("AllowApplovin"));
-  host.callStaticVoidMethod(SimulatedHost::kHostClass, "ApplovinInterstitial", "()V");
+  host.callStaticVoidMethod(HostActivity::kClassPath, "ApplovinInterstitial", "()V");
   EXPECT_TRUE(backend.videoRequested());
   backend.reportVideoWatched();
   EXPECT_FALSE(backend.videoRequested());

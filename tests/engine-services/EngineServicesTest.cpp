@@ -85,7 +85,7 @@ class EngineServicesTest : public ::testing::Test {
     DrawContext ctx{list};
     spray->draw(ctx, spray->nodeToWorldTransform());
     std::vector<Vec2> centres;
-    for (const Quad& q : list.quads) centres.push_back({q.v[0].x, q.v[0].y});
+    for (const Quad& q : list.quads()) centres.push_back({q.v[0].x, q.v[0].y});
     return centres;
   }
   TempDir dir;
@@ -188,12 +188,12 @@ TEST_F(EngineServicesTest, ARenderTargetDrawsTheNodeWithItsWorldTransform) {
   const DrawList& list = renderer.lists[0];
   EXPECT_EQ(list.viewport, (Size{256, 128}));
   EXPECT_EQ(list.clear, (Color4B{0, 0, 0, 0}));
-  ASSERT_EQ(list.quads.size(), 1u);
+  ASSERT_EQ(list.quadCount(), 1u);
   // The box's centre in the world is (120, 60): its 40 x 20 picture spans 100..140, 50..70.
-  EXPECT_FLOAT_EQ(list.quads[0].v[0].x, 100);
-  EXPECT_FLOAT_EQ(list.quads[0].v[0].y, 50);
-  EXPECT_FLOAT_EQ(list.quads[0].v[3].x, 140);
-  EXPECT_FLOAT_EQ(list.quads[0].v[3].y, 70);
+  EXPECT_FLOAT_EQ(list.quads()[0].v[0].x, 100);
+  EXPECT_FLOAT_EQ(list.quads()[0].v[0].y, 50);
+  EXPECT_FLOAT_EQ(list.quads()[0].v[3].x, 140);
+  EXPECT_FLOAT_EQ(list.quads()[0].v[3].y, 70);
 
   // A hidden node draws nothing; the next drawing starts empty again.
   box->setVisible(false);
@@ -201,11 +201,11 @@ TEST_F(EngineServicesTest, ARenderTargetDrawsTheNodeWithItsWorldTransform) {
   target->visit(*box);
   target->end();
   ASSERT_EQ(renderer.lists.size(), 2u);
-  EXPECT_TRUE(renderer.lists[1].quads.empty());
+  EXPECT_TRUE(renderer.lists[1].empty());
   engine.director().setRenderer(nullptr);
 }
 
-TEST_F(EngineServicesTest, ASavedRenderTargetIsWrittenUprightOnTheNextFrame) {
+TEST_F(EngineServicesTest, ASavedRenderTargetIsWrittenUpright) {
   Engine engine(config());
   RecordingRenderer renderer;
   engine.director().setRenderer(&renderer);
@@ -218,7 +218,7 @@ TEST_F(EngineServicesTest, ASavedRenderTargetIsWrittenUprightOnTheNextFrame) {
   }  // the director keeps the target until it is written
   const auto file = dir.path() / "writable" / "ImageSave.png";
   EXPECT_FALSE(std::filesystem::exists(file));
-  engine.director().step(kFrame);
+  for (uint64_t i = 0; i <= Director::kFileFrames; ++i) engine.director().step(kFrame);
   auto saved = loadPng(file);
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->width, 8);

@@ -106,7 +106,7 @@ std::vector<Vec2> centres(ParticleSystem& system) {
   DrawContext ctx{list};
   system.draw(ctx, AffineTransform::identity());
   std::vector<Vec2> out;
-  for (const Quad& q : list.quads) {
+  for (const Quad& q : list.quads()) {
     out.push_back({(q.v[0].x + q.v[3].x) / 2, (q.v[0].y + q.v[3].y) / 2});
   }
   return out;
@@ -416,9 +416,9 @@ TEST_F(ParticleTest, DrawsOneQuadPerParticleWithItsTextureBlendSizeAndColour) {
   DrawContext ctx{list};
   const AffineTransform moved = AffineTransform::translation(300, 200);
   system.draw(ctx, moved);
-  ASSERT_EQ(static_cast<int>(list.quads.size()), system.getParticleCount());
-  ASSERT_FALSE(list.quads.empty());
-  for (const Quad& q : list.quads) {
+  ASSERT_EQ(static_cast<int>(list.quadCount()), system.getParticleCount());
+  ASSERT_FALSE(list.empty());
+  for (const Quad& q : list.quads()) {
     EXPECT_EQ(q.texture, system.getTexture().get());
     EXPECT_EQ(q.blend, kBlendAdditive);
     EXPECT_EQ(q.v[0].color, (Color4B{255, 128, 0, 255}));

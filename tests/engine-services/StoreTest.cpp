@@ -109,7 +109,7 @@ TEST_F(StoreTest, AWriteThatFailsIsReportedAndTheValueStaysInMemory) {
   EXPECT_NE(errors.lines()[0].find("cannot write the store file"), std::string::npos);
   EXPECT_TRUE(store.getBool("AllowApplovin"));
   EXPECT_FALSE(store.flush());
-  EXPECT_EQ(errors.lines().size(), 2u);
+  EXPECT_EQ(errors.lines().size(), 1u) << "the same cause is said once";
 
   // Once the folder is there, the next flush writes what was kept.
   std::filesystem::create_directories(dir.path() / "gone");
@@ -124,7 +124,7 @@ TEST_F(StoreTest, WhatTheHostWritesAfterAFailedWriteIsNewerThanTheValueKeptInMem
   KeyValueStore store(journal, dir.path() / "gone" / KeyValueStore::kFileName);
   store.setBool("AllowApplovin", false);
   store.setBool("gameKey", true);
-  ASSERT_EQ(errors.lines().size(), 2u);
+  ASSERT_EQ(errors.lines().size(), 1u);
   EXPECT_FALSE(store.getBool("AllowApplovin", true));
 
   dir.write("gone/acreland.store", "AllowApplovin=true\n");  // the host, after the video

@@ -56,10 +56,10 @@ struct Fading {
   // The picture under the colour and the colour's alpha.
   std::pair<const Texture*, int> frame() {
     const DrawList list = world.director().buildFrame();
-    EXPECT_EQ(list.quads.size(), 2u);
-    if (list.quads.size() != 2u) return {nullptr, -1};
-    EXPECT_EQ(list.quads[1].texture, nullptr);
-    return {list.quads[0].texture, list.quads[1].v[0].color.a};
+    EXPECT_EQ(list.quadCount(), 2u);
+    if (list.quadCount() != 2u) return {nullptr, -1};
+    EXPECT_EQ(list.quads()[1].texture, nullptr);
+    return {list.quads()[0].texture, list.quads()[1].v[0].color.a};
   }
 };
 
@@ -90,8 +90,8 @@ TEST(Fade, TheColourRisesOverTheOldSceneThenFallsOverTheNewOne) {
   EXPECT_EQ(f.frame(), std::make_pair<const Texture*>(f.newPicture.get(), 51));
   f.world.frames(3);
   const DrawList done = f.world.director().buildFrame();
-  ASSERT_EQ(done.quads.size(), 1u);
-  EXPECT_EQ(done.quads[0].texture, f.newPicture.get());
+  ASSERT_EQ(done.quadCount(), 1u);
+  EXPECT_EQ(done.quads()[0].texture, f.newPicture.get());
   EXPECT_EQ(done.viewport, Size(1024, 768));
 }
 
@@ -154,7 +154,7 @@ TEST(End, JournalsTheQuitAndStopsTheFrames) {
   EXPECT_EQ(calls, 0);
 }
 
-TEST(RenderTargetFile, IsWrittenOnTheNextFrameAndJournaled) {
+TEST(RenderTargetFile, IsReadOnTheNextFrameWrittenByTheWorkerAndToldAtItsFrame) {
   World world;
   auto target = RenderTarget::create(8, 6);
   target->begin();
@@ -166,9 +166,18 @@ TEST(RenderTargetFile, IsWrittenOnTheNextFrameAndJournaled) {
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(target->saveState(), RenderTarget::SaveState::kPending);
   std::weak_ptr<RenderTarget> kept = target;
-  target.reset();  // the director keeps it until the file is written
+  target.reset();  // the director keeps it until the file is told
   ASSERT_FALSE(kept.expired());
   world.frames(1);
+  const uint64_t readAt = world.director().frameCount();
+  // The pixels are read; the worker encodes and writes while the game goes on.
+  ASSERT_FALSE(kept.expired());
+  EXPECT_EQ(kept.lock()->saveState(), RenderTarget::SaveState::kPending);
+  EXPECT_TRUE(world.engine().journal().eventsOf("file").empty());
+  world.frames(static_cast<int>(Director::kFileFrames) - 1);
+  EXPECT_TRUE(world.engine().journal().eventsOf("file").empty()) << "told at its frame, not before";
+  world.frames(1);
+  EXPECT_EQ(world.director().frameCount(), readAt + Director::kFileFrames);
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_TRUE(kept.expired());
   const auto written = loadPng(file);
@@ -201,7 +210,7 @@ TEST(RenderTargetFile, AFileThatCannotBeWrittenIsToldAndTheNextWriteReplacesIt) 
   std::filesystem::create_directories(dir / "ImageSave.png" / "inside");
   auto first = RenderTarget::create(4, 4);
   first->saveToFile("ImageSave.png");
-  world.frames(1);
+  world.frames(1 + static_cast<int>(Director::kFileFrames));
   EXPECT_EQ(first->saveState(), RenderTarget::SaveState::kFailed);
   EXPECT_TRUE(world.engine().journal().eventsOf("file").empty());
   ASSERT_EQ(world.engine().journal().eventsOf("error").size(), 1u);
@@ -209,7 +218,7 @@ TEST(RenderTargetFile, AFileThatCannotBeWrittenIsToldAndTheNextWriteReplacesIt) 
   std::filesystem::remove_all(dir / "ImageSave.png");
   auto second = RenderTarget::create(4, 4);
   second->saveToFile("ImageSave.png");
-  world.frames(1);
+  world.frames(1 + static_cast<int>(Director::kFileFrames));
   EXPECT_EQ(second->saveState(), RenderTarget::SaveState::kWritten);
   EXPECT_EQ(first->saveState(), RenderTarget::SaveState::kFailed);
 }

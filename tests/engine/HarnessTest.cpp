@@ -2,10 +2,11 @@
 // design coordinates frame by frame, background and foreground, and the journal readers.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
-#include "engine/host/SimulatedHost.h"
+#include "engine/core/Engine.h"
 #include "engine/node/Layer.h"
+#include "game/HostActivity.h"
+#include "platform/runner/SimulatedHost.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST(Harness, ReadsTheRecordsSinceTheMark) {
   engine.audio().playEffect("first.mp3");
   game.mark();
   engine.audio().playEffect("second.mp3", true);
-  engine.host().callStaticVoidMethod(acre::SimulatedHost::kHostClass, "cacheInterstitial", "()V");
+  engine.host().callStaticVoidMethod(HostActivity::kClassPath, "cacheInterstitial", "()V");
   acre::logError("something went wrong");
   EXPECT_EQ(game.soundsPlayed(), std::vector<std::string>{"second.mp3"});
   EXPECT_TRUE(game.played("second.mp3"));
@@ -111,7 +112,7 @@ TEST(Harness, ReadsTheRecordsSinceTheMark) {
 TEST(Harness, AWatchedVideoIsWrittenIntoTheEnginesStore) {
   Harness game(std::make_unique<PadApp>());
   EXPECT_FALSE(game.engine().store().getBool("AllowApplovin", false));
-  game.engine().host().callStaticVoidMethod(acre::SimulatedHost::kHostClass, "ApplovinInterstitial",
+  game.engine().host().callStaticVoidMethod(HostActivity::kClassPath, "ApplovinInterstitial",
                                             "()V");
   game.videoWatched();
   EXPECT_TRUE(game.engine().store().getBool("AllowApplovin", false));

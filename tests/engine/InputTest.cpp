@@ -39,28 +39,123 @@ TEST(Input, EveryRunningListenerInRegistrationOrder) {
   touch(world, TouchPhase::Began);
   touch(world, TouchPhase::Moved);
   touch(world, TouchPhase::Ended);
+  touch(world, TouchPhase::Began);
   touch(world, TouchPhase::Cancelled);
   world.director().queueKeyReleased(kKeyBack);
   world.frames(1);
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"layer:began", "child:began", "layer:moved", "child:moved",
-                                      "layer:ended", "child:ended", "layer:cancelled",
-                                      "child:cancelled", "layer:key6", "child:key6"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"layer:began", "child:began", "layer:moved",
+                                           "child:moved", "layer:ended", "child:ended",
+                                           "layer:began", "child:began", "layer:cancelled",
+                                           "child:cancelled", "layer:key6", "child:key6"}));
 }
 
-TEST(Input, TheTouchesReachTheHandlerWithIdsAndDesignCoordinates) {
-  World world;
-  Touches got;
-  TouchListener l;
-  l.onBegan = [&](const Touches& t) { got = t; };
-  world.layer->addTouchListener(l);
-  world.director().queueTouches(TouchPhase::Began, {Touch{0, {512, 384}}, Touch{1, {3, 4}}});
+// Notes "<phase> <id>@<x>,<y> ..." for every touch event the layer hears.
+std::vector<std::string>& hear(World& world, std::vector<std::string>& log) {
+  auto note = [&log](const char* phase) {
+    return [&log, phase](const Touches& touches) {
+      std::string line = phase;
+      for (const Touch& t : touches) {
+        line += " " + std::to_string(t.id) + "@" + std::to_string(static_cast<int>(t.location.x)) +
+                "," + std::to_string(static_cast<int>(t.location.y));
+      }
+      log.push_back(line);
+    };
+  };
+  world.layer->addTouchListener({.onBegan = note("began"),
+                                 .onMoved = note("moved"),
+                                 .onEnded = note("ended"),
+                                 .onCancelled = note("cancelled")});
+  return log;
+}
+
+void send(World& world, TouchPhase phase, Touches touches) {
+  world.director().queueTouches(phase, std::move(touches));
   world.frames(1);
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].id, 0);
-  EXPECT_EQ(got[0].location, Vec2(512, 384));
-  EXPECT_EQ(got[1].id, 1);
-  EXPECT_EQ(got[1].location, Vec2(3, 4));
+}
+
+TEST(Input, TheFirstFingerDownOwnsTheHandlersUntilItLifts) {
+  World world;
+  std::vector<std::string> log;
+  hear(world, log);
+  // Two fingers in one event (as the monkey sends them): the first of the event owns them.
+  send(world, TouchPhase::Began, {Touch{0, {512, 384}}, Touch{1, {3, 4}}});
+  // The platforms send every finger by itself: a second finger's down, moves and lift, and a
+  // move that carries both fingers, reach the handlers only with the owner's touch.
+  send(world, TouchPhase::Began, {Touch{2, {40, 50}}});
+  send(world, TouchPhase::Moved, {Touch{1, {5, 6}}});
+  send(world, TouchPhase::Moved, {Touch{2, {41, 51}}, Touch{0, {500, 380}}});
+  send(world, TouchPhase::Ended, {Touch{2, {41, 51}}});
+  send(world, TouchPhase::Cancelled, {Touch{1, {5, 6}}});
+  send(world, TouchPhase::Ended, {Touch{0, {490, 370}}});
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"began 0@512,384", "moved 0@500,380", "ended 0@490,370"}));
+  // The owner has lifted: a finger still down from before stays unheard, the next one down
+  // owns the handlers.
+  log.clear();
+  send(world, TouchPhase::Moved, {Touch{1, {7, 8}}});
+  send(world, TouchPhase::Began, {Touch{3, {9, 9}}});
+  send(world, TouchPhase::Ended, {Touch{1, {7, 8}}});
+  send(world, TouchPhase::Moved, {Touch{3, {10, 10}}});
+  send(world, TouchPhase::Cancelled, {Touch{3, {11, 11}}});
+  EXPECT_EQ(log, (std::vector<std::string>{"began 3@9,9", "moved 3@10,10", "cancelled 3@11,11"}));
+}
+
+TEST(Input, ALiftLostWhileInputIsOffEndsTheDragWhereTheHandlersLastSawIt) {
+  World world;
+  std::vector<std::string> log;
+  hear(world, log);
+  EventDispatcher& events = world.engine().events();
+  send(world, TouchPhase::Began, {Touch{7, {100, 100}}});
+  send(world, TouchPhase::Moved, {Touch{7, {150, 120}}});
+  events.setEnabled(false);
+  send(world, TouchPhase::Moved, {Touch{7, {300, 300}}});
+  send(world, TouchPhase::Ended, {Touch{7, {310, 310}}});
+  // A second finger down while input is off owns the handlers from then on...
+  send(world, TouchPhase::Began, {Touch{8, {20, 20}}});
+  world.frames(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"began 7@100,100", "moved 7@150,120"}));
+  // ...but the lost lift comes first, as soon as input is on: a cancel where it was last seen.
+  events.setEnabled(true);
+  world.frames(1);
+  send(world, TouchPhase::Moved, {Touch{8, {25, 25}}});
+  EXPECT_EQ(log, (std::vector<std::string>{"began 7@100,100", "moved 7@150,120",
+                                           "cancelled 7@150,120", "moved 8@25,25"}));
+  world.frames(5);
+  EXPECT_EQ(log.size(), 4u);  // once only
+}
+
+TEST(Input, ALostLiftOfASceneThatHasGoneReachesNoOtherScene) {
+  World world;
+  std::vector<std::string> log;
+  EventDispatcher& events = world.engine().events();
+  send(world, TouchPhase::Began, {Touch{1, {100, 100}}});
+  events.setEnabled(false);
+  send(world, TouchPhase::Ended, {Touch{1, {100, 100}}});
+  auto next = std::make_unique<Scene>();
+  Node* layer = next->addChild(Node::create());
+  world.director().replaceScene(std::move(next));
+  TouchListener heard;
+  heard.onCancelled = [&](const Touches&) { log.push_back("cancelled"); };
+  layer->addTouchListener(heard);
+  events.setEnabled(true);
+  world.frames(3);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(Input, TheAppLeavingWithInputOffEndsTheDragWhenInputIsBack) {
+  World world;
+  std::vector<std::string> log;
+  hear(world, log);
+  EventDispatcher& events = world.engine().events();
+  send(world, TouchPhase::Began, {Touch{4, {60, 70}}});
+  events.setEnabled(false);
+  world.director().stopAnimation();
+  world.director().startAnimation();
+  world.frames(2);
+  EXPECT_EQ(log, std::vector<std::string>{"began 4@60,70"});
+  events.setEnabled(true);
+  world.frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"began 4@60,70", "cancelled 4@60,70"}));
 }
 
 TEST(Input, TheSwitchTurnsAllDeliveryOffAndOn) {

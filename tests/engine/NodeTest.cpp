@@ -186,7 +186,7 @@ std::vector<const Texture*> drawnTextures(Node& root) {
   DrawContext ctx{list};
   root.visit(ctx, AffineTransform::identity());
   std::vector<const Texture*> textures;
-  for (const auto& q : list.quads) textures.push_back(q.texture);
+  for (const auto& q : list.quads()) textures.push_back(q.texture);
   return textures;
 }
 
@@ -252,8 +252,8 @@ TEST(Sprite, AQuadFromAPartOfThePictureWithTintAndOpacity) {
   DrawList list;
   DrawContext ctx{list};
   sprite->visit(ctx, AffineTransform::identity());
-  ASSERT_EQ(list.quads.size(), 1u);
-  const Quad& q = list.quads[0];
+  ASSERT_EQ(list.quadCount(), 1u);
+  const Quad q = list.quads()[0];
   EXPECT_EQ(q.texture, sprite->getTexture().get());
   EXPECT_EQ(q.blend, kBlendDefault);
   // bottom-left, bottom-right, top-left, top-right
@@ -267,10 +267,10 @@ TEST(Sprite, AQuadFromAPartOfThePictureWithTintAndOpacity) {
 
   sprite->setFlippedY(true);
   sprite->setBlendFunc(kBlendAdditive);
-  list.quads.clear();
+  list.clearQuads();
   sprite->visit(ctx, AffineTransform::identity());
-  EXPECT_FLOAT_EQ(list.quads[0].v[0].v, 0.25f);
-  EXPECT_EQ(list.quads[0].blend, kBlendAdditive);
+  EXPECT_FLOAT_EQ(list.quads()[0].v[0].v, 0.25f);
+  EXPECT_EQ(list.quads()[0].blend, kBlendAdditive);
 }
 
 TEST(Sprite, OpacityDoesNotCascadeToChildren) {
@@ -280,9 +280,9 @@ TEST(Sprite, OpacityDoesNotCascadeToChildren) {
   DrawList list;
   DrawContext ctx{list};
   parent->visit(ctx, AffineTransform::identity());
-  ASSERT_EQ(list.quads.size(), 2u);
-  EXPECT_EQ(list.quads[0].v[0].color.a, 100);
-  EXPECT_EQ(list.quads[1].v[0].color.a, 255);
+  ASSERT_EQ(list.quadCount(), 2u);
+  EXPECT_EQ(list.quads()[0].v[0].color.a, 100);
+  EXPECT_EQ(list.quads()[1].v[0].color.a, 255);
   EXPECT_EQ(child->getOpacity(), 255);
 }
 

@@ -138,10 +138,6 @@ class FarmViewTest : public ::testing::Test {
     while (game->time() - start < seconds - kExact) game->step();
     ASSERT_NEAR(game->time() - start, seconds, kExact) << "already past it";
   }
-  int countPlayed(const std::string& file) const {
-    auto sounds = game->soundsPlayed();
-    return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
-  }
   std::string picture(const acre::Sprite* sprite) const { return sprite->getTexture()->name(); }
   std::vector<int> pitOpacities() const {
     std::vector<int> opacities;
@@ -265,11 +261,11 @@ TEST_P(Playthrough, FromTheChoiceToTheCelebration) {
   EXPECT_EQ(farm().broomSprite->getPosition(), (acre::Vec2{1200, kOverDirt.y}));
   at(t1, 0.5 - f);
   EXPECT_EQ(farm().seqNo, 2);
-  EXPECT_EQ(countPlayed(kEventBurst), 0);
+  EXPECT_EQ(game->countPlayed(kEventBurst), 0);
   EXPECT_EQ(pitOpacities(), std::vector<int>(12, 0));
   at(t1, 0.5);
   EXPECT_EQ(farm().seqNo, 3);
-  EXPECT_EQ(countPlayed(kEventBurst), 1);
+  EXPECT_EQ(game->countPlayed(kEventBurst), 1);
   EXPECT_EQ(farm().seedBag->getPosition(), kBagReady);
   at(t1, 0.8 - f);
   EXPECT_LT(farm().pits[1]->getOpacity(), 255);
@@ -312,9 +308,9 @@ TEST_P(Playthrough, FromTheChoiceToTheCelebration) {
   at(t2, 0.6);
   EXPECT_EQ(farm().seedBag->getPosition(), (acre::Vec2{1200, kPits[12].y}));
   at(t2, 0.8 - f);
-  EXPECT_EQ(countPlayed(kEventBurst), 0);
+  EXPECT_EQ(game->countPlayed(kEventBurst), 0);
   at(t2, 0.8);
-  EXPECT_EQ(countPlayed(kEventBurst), 1);
+  EXPECT_EQ(game->countPlayed(kEventBurst), 1);
   at(t2, 1.0 - f);
   EXPECT_FALSE(farm().flashSprite->isVisible());
   at(t2, 1.0);
@@ -399,12 +395,12 @@ TEST_P(Playthrough, FromTheChoiceToTheCelebration) {
   EXPECT_TRUE(farm().settingsPanel->isOpen);
   EXPECT_GT(farm().settingsPanel->panelButtons[3]->getNumberOfRunningActions(), 0);
   at(t4, 1.6 - f);
-  EXPECT_EQ(countPlayed(kLevelBurst), 0);
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 0);
   at(t4, 1.6);
-  EXPECT_EQ(countPlayed(kLevelBurst), 1);
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 1);
   game->advance(10);
-  EXPECT_EQ(countPlayed(kLevelBurst), 1);
-  EXPECT_EQ(countPlayed(kGrown), 1);
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 1);
+  EXPECT_EQ(game->countPlayed(kGrown), 1);
   EXPECT_EQ(farm().seqNo, 16);
   EXPECT_TRUE(game->errors().empty());
 }
@@ -433,7 +429,7 @@ TEST_F(FarmViewTest, ASecondVegetableTouchDoesNothing) {
     game->tap(kVegetables[t.vegetable]);
   }
   EXPECT_EQ(farm().chosenVegetable, 2);
-  EXPECT_EQ(countPlayed(kButtons), 1);
+  EXPECT_EQ(game->countPlayed(kButtons), 1);
   EXPECT_EQ(farm().vegetableButtons[1]->getNumberOfRunningActions(), 0);
   EXPECT_EQ(farm().vegetableButtons[3]->getNumberOfRunningActions(), 0);
   EXPECT_EQ(picture(farm().seedBag), "FarmView_SeedsBag_2.png");
@@ -582,7 +578,7 @@ TEST_F(FarmViewTest, TheSeedBagIsTakenOnlyAtRestAndTiltsBackWhenLetGo) {
   at(swept, 0.5);
   touch(kBagReady);
   EXPECT_TRUE(farm().isDragging);
-  EXPECT_EQ(countPlayed(kPickUp), 1);
+  EXPECT_EQ(game->countPlayed(kPickUp), 1);
   game->advance(0.3);
   EXPECT_FLOAT_EQ(farm().seedBag->getRotation(), 0);
   moveFinger({150, 300});
@@ -599,7 +595,7 @@ TEST_F(FarmViewTest, TheSeedBagIsTakenOnlyAtRestAndTiltsBackWhenLetGo) {
   EXPECT_EQ(farm().seedBag->getPosition(), (acre::Vec2{150, 300}));
   touch(finger);
   EXPECT_TRUE(farm().isDragging);
-  EXPECT_EQ(countPlayed(kPickUp), 2);
+  EXPECT_EQ(game->countPlayed(kPickUp), 2);
   game->advance(0.3);
   EXPECT_FLOAT_EQ(farm().seedBag->getRotation(), 0);
 }
@@ -619,8 +615,10 @@ TEST_F(FarmViewTest, EachCloudAtItsPlaceRainsOnItsOwn) {
     EXPECT_TRUE(farm().rainParticles[n]->isActive());
     EXPECT_EQ(picture(farm().clouds[n]), kRainingCloud);
   }
-  EXPECT_EQ(countPlayed(kRain), 1) << "one rain sound for all the clouds";
-  for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 4);
+  EXPECT_EQ(game->countPlayed(kRain), 1) << "one rain sound for all the clouds";
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 1) << "one growth, going on";
+  }
 }
 
 TEST_F(FarmViewTest, OverlappingDryCloudsAllStartRainingAndTheHighestNumberedIsDragged) {
@@ -632,7 +630,7 @@ TEST_F(FarmViewTest, OverlappingDryCloudsAllStartRainingAndTheHighestNumberedIsD
   EXPECT_EQ(cloudOpacities(), (std::vector<int>{250, 250, 255, 255}));
   EXPECT_EQ(raining(), (std::vector<bool>{true, true, false, false}));
   EXPECT_EQ(farm().draggedCloud, 2);
-  EXPECT_EQ(countPlayed(kRain), 1);
+  EXPECT_EQ(game->countPlayed(kRain), 1);
   moveFinger({700, 100});
   EXPECT_EQ(farm().clouds[2]->getPosition(), (acre::Vec2{700, kClouds[2].y}));
   EXPECT_EQ(farm().clouds[1]->getPosition(), kClouds[1]);
@@ -655,8 +653,8 @@ TEST_F(FarmViewTest, ARainingCloudDraggedOverADryOneMakesItRainAndHandsItTheFing
   EXPECT_EQ(farm().clouds[3]->getPosition(), (acre::Vec2{800, kClouds[3].y}));
   EXPECT_EQ(farm().clouds[1]->getPosition(), (acre::Vec2{610, kClouds[1].y}));
   release();
-  EXPECT_EQ(countPlayed(kRain), 1);
-  for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 2);
+  EXPECT_EQ(game->countPlayed(kRain), 1);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 1);
 }
 
 TEST_F(FarmViewTest, TheHandPointsAtTheFirstCloudUntilACloudIsTouched) {
@@ -683,43 +681,45 @@ TEST_F(FarmViewTest, TheHandPointsAtTheFirstCloudUntilACloudIsTouched) {
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(farm().crops[n]->getNumberOfRunningActions(), 1);
 }
 
-// A cloud that starts raining 3 s after the first grows every crop again from its first stage;
-// the finish still comes 9 s after the first, and the later growth changes nothing.
-TEST_F(FarmViewTest, LaterRainChangesNothingAfterTheFinish) {
+// A child touches every cloud, as the four clouds and the pointing hand invite: at 0, 3.7, 5.7
+// and 7.7 s. Each cloud rains, but a crop already growing goes on growing: the finish comes 9 s
+// after the first rain with every crop grown (it once came with them all back at their sprouts
+// or half-grown), and nothing grows again after it.
+TEST_F(FarmViewTest, EveryCloudTouchedInTurnLeavesTheCropsGrowing) {
   playUpTo(4);
   game->mark();
   touch(kClouds[1]);
   const double first = game->time();
   release();
-  at(first, 3);
-  touch(kClouds[2]);
-  const double second = game->time();
-  release();
-  EXPECT_EQ(farm().crops[1]->getNumberOfRunningActions(), 2);
-  EXPECT_EQ(picture(farm().crops[1]), cropPicture(1, 1));
+  const double later[] = {3.7, 5.7, 7.7};
+  for (int n = 2; n <= 4; ++n) {
+    at(first, later[n - 2]);
+    const std::string before = picture(farm().crops[1]);
+    touch(kClouds[n]);
+    release();
+    EXPECT_EQ(picture(farm().clouds[n]), kRainingCloud) << "cloud " << n;
+    EXPECT_EQ(farm().crops[1]->getNumberOfRunningActions(), 1) << "cloud " << n;
+    EXPECT_EQ(picture(farm().crops[1]), before) << "cloud " << n << " took the crop back";
+  }
   at(first, 9 - Harness::kFrame);
   EXPECT_EQ(farm().seqNo, 4);
-  EXPECT_EQ(picture(farm().crops[1]), cropPicture(1, 2)) << "the second growth's stage";
   at(first, 9);
-  EXPECT_EQ(farm().seqNo, 16);
-  EXPECT_EQ(countPlayed(kGrown), 1);
-  EXPECT_NE(farm().cropAnimates[1], nullptr) << "the second growth still runs";
-  // The clouds leave dry; touched on their way, a cloud that never rained does not start now.
+  EXPECT_EQ(game->countPlayed(kGrown), 1);
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(picture(farm().crops[n]), cropPicture(1, 3)) << n;
+    EXPECT_EQ(farm().cropAnimates[n], nullptr) << n;
+  }
+  const int finished = farm().seqNo;
+  // The clouds leave dry; touched on their way, a cloud does not start again.
   game->step(6);
   EXPECT_EQ(picture(farm().clouds[1]), kDryCloud);
   EXPECT_FALSE(farm().rainParticles[1]->isActive());
   touch(farm().clouds[3]->getPosition());
-  EXPECT_EQ(farm().clouds[3]->getOpacity(), 255);
   EXPECT_FALSE(farm().rainParticles[3]->isActive());
   release();
-  at(second, 9 - Harness::kFrame);
-  EXPECT_EQ(farm().seqNo, 16);
-  at(second, 9);
-  EXPECT_EQ(farm().seqNo, 28);
-  for (int n = 1; n <= 12; ++n) {
-    EXPECT_EQ(picture(farm().crops[n]), cropPicture(1, 3));
-    EXPECT_EQ(farm().cropAnimates[n], nullptr);
-  }
+  game->advance(10);
+  EXPECT_EQ(farm().seqNo, finished);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(picture(farm().crops[n]), cropPicture(1, 3)) << n;
   game->advance(3);
   std::vector<std::string> files;
   for (const auto& e : game->events("sound")) files.push_back(e.str("op") + " " + e.str("file"));
@@ -742,8 +742,8 @@ TEST_F(FarmViewTest, TheBackKeyDuringTheRainLeavesWithoutAHarvest) {
   EXPECT_EQ(game->sceneName(), "LoadingScreen");
   game->advance(8);
   EXPECT_EQ(game->sceneName(), "LevelScreen");
-  EXPECT_EQ(countPlayed(kGrown), 0) << "the crops stopped growing with the scene";
-  EXPECT_EQ(countPlayed(kLevelBurst), 0);
+  EXPECT_EQ(game->countPlayed(kGrown), 0) << "the crops stopped growing with the scene";
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 0);
 }
 
 TEST_F(FarmViewTest, TheBackKeyDuringThePendingCompletionLeavesForTheLevelMap) {
@@ -755,7 +755,7 @@ TEST_F(FarmViewTest, TheBackKeyDuringThePendingCompletionLeavesForTheLevelMap) {
   game->keyBack();
   game->advance(8);
   EXPECT_EQ(game->sceneName(), "LevelScreen");
-  EXPECT_EQ(countPlayed(kLevelBurst), 0) << "the completion never runs";
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 0) << "the completion never runs";
 }
 
 TEST_F(FarmViewTest, TheMoreAppsButtonKeepsThePanelAwayUntilTheStorePageOpens) {

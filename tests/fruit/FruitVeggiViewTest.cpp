@@ -196,10 +196,6 @@ class FruitViewTest : public ::testing::Test {
   acre::Sprite* moving(int wall, int kind) const {
     return piece(wall, kind, wall == kLeft ? 3 : 2);
   }
-  int countPlayed(const std::string& file) const {
-    auto sounds = game->soundsPlayed();
-    return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
-  }
   std::vector<acre::Sprite*> ticks() const {
     std::vector<acre::Sprite*> found;
     for (acre::Node* child : shop().getChildren()) {
@@ -267,9 +263,9 @@ TEST_P(PlaythroughTest, TheFiveItemsOfTheListGoIntoTheTrolleyAndTheFireworksGoOf
   secondsUntil([&] { return grapes->getPosition() == kLeftWall[kGrapes][3]; });
   EXPECT_NEAR(game->time() - wrongAt, 1.4, kExact) << "0.8 s there, then home";
   EXPECT_TRUE(allPiecesAt(1));
-  EXPECT_GE(countPlayed(kPickUp), 1);
-  EXPECT_EQ(countPlayed(kSwoosh), 0) << "a piece that reached the trolley is not released";
-  EXPECT_EQ(countPlayed(kSparkleSound), 0);
+  EXPECT_GE(game->countPlayed(kPickUp), 1);
+  EXPECT_EQ(game->countPlayed(kSwoosh), 0) << "a piece that reached the trolley is not released";
+  EXPECT_EQ(game->countPlayed(kSparkleSound), 0);
 
   // The list, entry by entry, each from its own wall.
   int wall = kLeft;
@@ -290,7 +286,7 @@ TEST_P(PlaythroughTest, TheFiveItemsOfTheListGoIntoTheTrolleyAndTheFireworksGoOf
     // The child touches the first piece of the kind; the third (left) or second (right) moves.
     lastDrop = carryToTrolley(wall, kind, 1);
     EXPECT_EQ(shop().selectedKind, kind);
-    EXPECT_GE(countPlayed(kPickUp), 1) << "once for each piece of the kind under the finger";
+    EXPECT_GE(game->countPlayed(kPickUp), 1) << "once for each piece of the kind under the finger";
     ASSERT_EQ(ticks().size(), static_cast<size_t>(i)) << "entry " << i;
     expectAt(ticks().back(), kListPictures[i] + Vec2{35, 20}, "tick " + std::to_string(i));
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(piece(wall, kind, n)->getOpacity(), 250);
@@ -299,9 +295,9 @@ TEST_P(PlaythroughTest, TheFiveItemsOfTheListGoIntoTheTrolleyAndTheFireworksGoOf
     EXPECT_NEAR(secondsUntil([&] { return shop().trolleyItems[i]->isVisible(); }), 0.3, kExact);
     EXPECT_FALSE(moving(wall, kind)->isVisible()) << "the piece is in the trolley";
     EXPECT_EQ(moving(wall, kind)->getPosition(), shop().trolleyFront->getPosition());
-    EXPECT_EQ(countPlayed(kSparkleSound), 1) << "the sparkle on the trolley at 0.3 s";
+    EXPECT_EQ(game->countPlayed(kSparkleSound), 1) << "the sparkle on the trolley at 0.3 s";
     release();
-    EXPECT_EQ(countPlayed(kSwoosh), 0);
+    EXPECT_EQ(game->countPlayed(kSwoosh), 0);
     if (i < 5) game->advance(0.2);
   }
 
@@ -335,7 +331,8 @@ TEST_P(PlaythroughTest, TheFiveItemsOfTheListGoIntoTheTrolleyAndTheFireworksGoOf
   EXPECT_TRUE(Stng_FruitView->isOpen) << "viewComplete at 2 s";
   EXPECT_GT(Stng_FruitView->panelButtons[3]->getNumberOfRunningActions(), 0) << "Levels pulses";
   game->advance(1);
-  EXPECT_EQ(countPlayed("fireworks1.mp3") + countPlayed("fireworks2.mp3"), 0) << "five in all";
+  EXPECT_EQ(game->countPlayed("fireworks1.mp3") + game->countPlayed("fireworks2.mp3"), 0)
+      << "five in all";
 
   // Levels leads to the map; the shop's panel goes with the scene, and so does the global.
   game->tap(kLevelsButton);
@@ -510,7 +507,7 @@ TEST_F(FruitViewTest, InputIsOnAtOnceButNothingIsPickedOrScrolledBeforeHalfASeco
   EXPECT_TRUE(shop().isDragging);
   EXPECT_EQ(shop().selectedKind, 2);
   EXPECT_EQ(shop().draggedShelf, kRight);
-  EXPECT_GE(countPlayed(kPickUp), 1);
+  EXPECT_GE(game->countPlayed(kPickUp), 1);
 }
 
 TEST_F(FruitViewTest, TheBackKeyAnswersAtOnceAndTheShopsPanelGoesWithTheScene) {
@@ -594,7 +591,7 @@ TEST_F(FruitViewTest, TheArrowsScrollInStepsOf50AndSnapAtTheEndsWithATwoUnitDrif
     game->mark();
     for (int i = 0; i < st.presses; ++i) press(st.button);
     pressed += st.presses;
-    EXPECT_EQ(countPlayed(kClick), st.presses);
+    EXPECT_EQ(game->countPlayed(kClick), st.presses);
     EXPECT_FLOAT_EQ(shop().shopLayer->getPositionX(), st.shopX) << "after " << pressed;
     EXPECT_FLOAT_EQ(trolleyOnScreen(), st.trolleyX) << "after " << pressed;
     EXPECT_FLOAT_EQ(shop().shopLayer->getPositionX() + shop().trolleyBack->getPositionX(),
@@ -618,15 +615,17 @@ TEST_F(FruitViewTest, ArrowsPressedDuringTheOpeningLeaveTheTrolleyWithItsPicture
   press(kBackButton);
   ASSERT_LT(game->time(), 3.5);
   openShop();
-  EXPECT_EQ(countPlayed(kClick), 24) << "every press clicks";
-  EXPECT_FALSE(shop().arrowSprite->isVisible());
+  EXPECT_EQ(game->countPlayed(kClick), 24) << "every press clicks";
+  EXPECT_TRUE(shop().arrowSprite->isVisible()) << "no press has scrolled: the hint stays";
   EXPECT_EQ(shop().shopLayer->getPositionX(), 0);
   EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
   EXPECT_EQ(shop().shopLayer->getPositionX() + shop().trolleyBack->getPositionX(), kTrolley.x);
   for (int i = 1; i <= 5; ++i)
     expectAt(shop().trolleyItems[i], kTrolleyItemsAt, "picture " + std::to_string(i));
-  // From now on the arrows scroll the walls under the trolley.
+  // From now on the arrows scroll the walls under the trolley; the first press that scrolls
+  // takes the hint away.
   showWall(kRight);
+  EXPECT_FALSE(shop().arrowSprite->isVisible());
   EXPECT_EQ(shop().shopLayer->getPositionX(), -1050);
   EXPECT_EQ(trolleyOnScreen(), kTrolley.x);
   showWall(kLeft);
@@ -732,7 +731,7 @@ TEST_F(FruitViewTest, OneEntryBoughtTwiceEndsTheLevelWithEntriesStillOpen) {
   release();
   game->advance(3);
   EXPECT_EQ(moving(kRight, kCorn)->getPosition(), kRightWall[kCorn][2]);
-  EXPECT_EQ(countPlayed("fireworks1.mp3") + countPlayed("fireworks2.mp3"), 0);
+  EXPECT_EQ(game->countPlayed("fireworks1.mp3") + game->countPlayed("fireworks2.mp3"), 0);
   EXPECT_EQ(shop().fireworkCount, 5);
   EXPECT_EQ(childrenOf<acre::ParticleSystem>(shop()).size(), 5u);
 }
@@ -850,7 +849,7 @@ TEST_F(FruitViewTest, ATouchWherePiecesOverlapPlaysTheSoundOncePerPiece) {
   for (const Case& c : cases) {
     game->mark();
     game->touchDown(c.at);
-    EXPECT_EQ(countPlayed(kPickUp), c.sounds) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(game->countPlayed(kPickUp), c.sounds) << c.at.x << "," << c.at.y;
     EXPECT_EQ(shop().selectedKind, 1);
     game->touchUp(c.at);
     game->advance(0.5);

@@ -119,11 +119,6 @@ constexpr acre::Vec2 kInjectionSpot{349, 468};  // the middle of (324, 443, 50, 
 constexpr acre::Vec2 kFoodMouth{729, 505};      // inside (704, 480, 50, 50)
 constexpr acre::Vec2 kOverHorse{800, 300};      // over the horse, far from every mouth
 
-// Whole frames of 1/60 s in `seconds`. A delay started in a frame ends that many frames later.
-constexpr int frames(double seconds) {
-  return static_cast<int>(seconds * 60 + 0.5);
-}
-
 class HorseViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -260,10 +255,6 @@ class HorseViewTest : public ::testing::Test {
     opacities[tool - 1] = 255;
     return opacities;
   }
-  int countPlayed(const std::string& file) const {
-    auto sounds = game->soundsPlayed();
-    return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
-  }
   // The sound events since the mark, as "play FILE [loop]", "stop" or "stopAll".
   std::vector<std::string> soundOps() const {
     std::vector<std::string> ops;
@@ -362,7 +353,7 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
     EXPECT_EQ(horse().dirtRemoved, n);
     EXPECT_EQ(horse().dirtPieces[n]->getOpacity(), 250);
   }
-  EXPECT_EQ(countPlayed(kRemove), 9);
+  EXPECT_EQ(game->countPlayed(kRemove), 9);
   // Each piece restarts the sound: the one before is stopped first.
   std::vector<std::string> ops = soundOps();
   EXPECT_EQ(std::count(ops.begin(), ops.end(), "stop"), 9);
@@ -410,7 +401,7 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
   expectProbe(kPills);
   EXPECT_EQ(horsePicture(), kMouthOpen);
   moveFinger(kPillsMouth);
-  EXPECT_EQ(countPlayed(kPillsEaten), 1);
+  EXPECT_EQ(game->countPlayed(kPillsEaten), 1);
   release();
   // The step changes 0.5 s later: the mouth closes and input is off until the standing horse
   // with its thorns has come out from behind the fence, 0.3 s after that.
@@ -431,7 +422,7 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
   moveFinger({600, 500});
   expectProbe(kInjection);
   aim(kInjection, kInjectionSpot);
-  EXPECT_EQ(countPlayed(kInjectionSound), 1);
+  EXPECT_EQ(game->countPlayed(kInjectionSound), 1);
   release();
   expectNextStepAfter(1.5);
 
@@ -444,7 +435,7 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
     EXPECT_EQ(horse().thornsPlucked, n);
     EXPECT_FALSE(horse().injuries[n]->isVisible());
   }
-  EXPECT_EQ(countPlayed(kPluck), 5);
+  EXPECT_EQ(game->countPlayed(kPluck), 5);
   release();
   expectNextStepAfter(0.5);
 
@@ -468,7 +459,7 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
   EXPECT_EQ(horse().soapCount, 10);
   EXPECT_TRUE(std::none_of(horse().soapBubbles + 1, horse().soapBubbles + 106,
                            [](const acre::Sprite* b) { return b->isVisible(); }));
-  EXPECT_GE(countPlayed(kSoapSound), 1);
+  EXPECT_GE(game->countPlayed(kSoapSound), 1);
   EXPECT_TRUE(stopped(idOf(kShowerLoop)));
   EXPECT_FALSE(horse().showerParticles->isActive());
   release();
@@ -480,14 +471,14 @@ TEST_F(HorseViewTest, PlaythroughFromTheFirstToolToTheDoubleCelebration) {
   const acre::Vec2 probeBefore = horse().toolProbe->getPosition();
   feedFood();
   EXPECT_EQ(horse().toolProbe->getPosition(), probeBefore) << "the food leaves the probe alone";
-  EXPECT_EQ(countPlayed(kEating), 1);
+  EXPECT_EQ(game->countPlayed(kEating), 1);
   EXPECT_EQ(horse().useTools[kFood]->getOpacity(), 250);
   const uint64_t eaten = lastMove;
-  EXPECT_EQ(framesFrom(eaten, [&] { return countPlayed(kLevelBurst) == 1; }), frames(0.2));
+  EXPECT_EQ(framesFrom(eaten, [&] { return game->countPlayed(kLevelBurst) == 1; }), frames(0.2));
   EXPECT_FALSE(horse().settingsPanel->isOpen);
   EXPECT_EQ(framesFrom(eaten, [&] { return horse().settingsPanel->isOpen; }), frames(1));
   EXPECT_GT(horse().settingsPanel->panelButtons[3]->getNumberOfRunningActions(), 0);
-  EXPECT_EQ(framesFrom(eaten, [&] { return countPlayed(kLevelBurst) == 2; }), frames(1.3));
+  EXPECT_EQ(framesFrom(eaten, [&] { return game->countPlayed(kLevelBurst) == 2; }), frames(1.3));
   EXPECT_EQ(horse().seqNo, 9);
   release();
   game->advance(1);
@@ -783,14 +774,14 @@ TEST_F(HorseViewTest, ASecondInjectionBeforeTheStepChangesDoesNotAdvanceTwice) {
   EXPECT_EQ(horse().useTools[kInjection]->getPosition(), kToolAt[kInjection]);
   giveInjection();
   release();
-  EXPECT_EQ(countPlayed(kInjectionSound), 2);
+  EXPECT_EQ(game->countPlayed(kInjectionSound), 2);
   EXPECT_EQ(horse().seqNo, kInjection);
   game->advance(0.3);  // past 1.5 s after the first
   EXPECT_EQ(horse().seqNo, kPlucker);
-  EXPECT_EQ(countPlayed(kVoices[kInjection]), 2) << "once per pick-up";
+  EXPECT_EQ(game->countPlayed(kVoices[kInjection]), 2) << "once per pick-up";
   game->advance(2);
   EXPECT_EQ(horse().seqNo, kPlucker);
-  EXPECT_EQ(countPlayed(kEventBurst), 1);
+  EXPECT_EQ(game->countPlayed(kEventBurst), 1);
 }
 
 TEST_F(HorseViewTest, TheSoapFillsABubbleIn24MovesAndTheShowerWashesWhatHasAtLeast46) {
@@ -873,7 +864,7 @@ TEST_F(HorseViewTest, TheMoveThatFinishesALatherStepWorksOnEveryBubbleItReaches)
   release();
   EXPECT_EQ(framesFrom(lastMove, [&] { return horse().seqNo == kBodyShower; }), frames(0.5));
   game->advance(0.5);
-  EXPECT_EQ(countPlayed(kEventBurst), 1);
+  EXPECT_EQ(game->countPlayed(kEventBurst), 1);
 
   pickUp(kBodyShower);
   aim(kBodyShower, {600, 300});
@@ -943,25 +934,25 @@ TEST_F(HorseViewTest, TheSoapSoundAndTheShowerLoopAreCutAfter124Seconds) {
   pickUp(kBodyShower);
   const int64_t loop = idOf(kShowerLoop);
   aim(kBodyShower, kBubbleAt[1]);
-  EXPECT_EQ(countPlayed(kSoapSound), 1);
+  EXPECT_EQ(game->countPlayed(kSoapSound), 1);
   EXPECT_TRUE(horse().isSoapSoundOn);
   // Further washing within the 1.24 s plays no second soap sound.
   const uint64_t soapStarted = lastMove;
   scrub(kBodyShower, kBubbleAt[1], 30);
-  EXPECT_EQ(countPlayed(kSoapSound), 1);
+  EXPECT_EQ(game->countPlayed(kSoapSound), 1);
   // 1.24 s is 74.4 frames: the cut comes on the 75th frame after the soap sound's.
   EXPECT_EQ(framesFrom(soapStarted, [&] { return !horse().isSoapSoundOn; }), 75);
   EXPECT_EQ(soundOps().back(), "stopAll");
   EXPECT_FALSE(stopped(loop)) << "stopAll ends the loop, no single stop";
   // Washing on brings the soap sound back, not the shower loop.
   scrub(kBodyShower, kBubbleAt[20], 5);
-  EXPECT_EQ(countPlayed(kSoapSound), 2);
-  EXPECT_EQ(countPlayed(kShowerLoop), 1);
+  EXPECT_EQ(game->countPlayed(kSoapSound), 2);
+  EXPECT_EQ(game->countPlayed(kShowerLoop), 1);
   // Picked up again, the shower sounds again.
   release();
   game->advance(0.35);
   pickUp(kBodyShower);
-  EXPECT_EQ(countPlayed(kShowerLoop), 2);
+  EXPECT_EQ(game->countPlayed(kShowerLoop), 2);
 }
 
 // The shower step ends on the move that washes off the last bubble needed; when that move
@@ -982,7 +973,7 @@ TEST_F(HorseViewTest, TheLastSoapSoundOfTheShowerStepLeavesTheFoodStepHeard) {
   aim(kBodyShower, {622, 704});  // where the water meets bubble 83 alone
   ASSERT_FALSE(horse().isDragging);
   ASSERT_EQ(horse().soapCount, 10);
-  EXPECT_EQ(countPlayed(kSoapSound), 1) << "the finishing move starts a soap sound";
+  EXPECT_EQ(game->countPlayed(kSoapSound), 1) << "the finishing move starts a soap sound";
   release();
   ASSERT_EQ(framesFrom(lastMove, [&] { return horse().seqNo == kFood; }), frames(0.5));
   EXPECT_FALSE(horse().isSoapSoundOn);
@@ -1030,7 +1021,7 @@ TEST_F(HorseViewTest, TheBackKeyDuringThePendingCompletionLeavesForTheLevelMap) 
   EXPECT_EQ(game->sceneName(), "LoadingScreen");
   EXPECT_EQ(soundOps().front(), "stopAll");
   game->advance(7);
-  EXPECT_EQ(countPlayed(kLevelBurst), 0) << "the completion never runs";
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 0) << "the completion never runs";
   EXPECT_EQ(game->sceneName(), "LevelScreen");
 }
 

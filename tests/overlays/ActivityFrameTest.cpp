@@ -85,12 +85,19 @@ class FirstTouchTest : public ActivityFrameTest,
   }
 };
 
-TEST_P(FirstTouchTest, OnlyTheFirstTouchOfAnEventCounts) {
+// Two fingers as the platforms deliver them: each finger's touches in events of their own, the
+// second finger down a frame after the first and lifted before it.
+TEST_P(FirstTouchTest, OnlyTheFirstFingerDownCounts) {
   const MultiTouchCase& c = GetParam();
   game->advance(2);
-  game->engine().director().queueTouches(acre::TouchPhase::Began,
-                                         {{1, at(c.first)}, {2, at(c.second)}});
+  auto& director = game->engine().director();
+  director.queueTouches(acre::TouchPhase::Began, {{1, at(c.first)}});
   game->step();
+  director.queueTouches(acre::TouchPhase::Began, {{2, at(c.second)}});
+  game->step();
+  director.queueTouches(acre::TouchPhase::Ended, {{2, at(c.second)}});
+  game->step();
+  EXPECT_TRUE(activity().ended.empty());
   ASSERT_EQ(activity().began.size(), 1u);
   EXPECT_EQ(activity().began[0], at(c.first));
   EXPECT_EQ(activity().moreAppsPresses, c.moreAppsPresses);
@@ -116,6 +123,10 @@ class TouchPhaseTest : public ActivityFrameTest, public ::testing::WithParamInte
 TEST_P(TouchPhaseTest, ReachesItsHandler) {
   const PhaseCase& c = GetParam();
   game->advance(2);
+  // A finger's touches after its began (only the finger that is down is heard).
+  if (c.phase != acre::TouchPhase::Began) {
+    game->engine().director().queueTouches(acre::TouchPhase::Began, {{1, kScenePoint}});
+  }
   game->engine().director().queueTouches(c.phase, {{1, kScenePoint}});
   game->step();
   EXPECT_EQ(activity().began.size(), c.began);
@@ -125,9 +136,9 @@ TEST_P(TouchPhaseTest, ReachesItsHandler) {
 
 INSTANTIATE_TEST_SUITE_P(Phases, TouchPhaseTest,
                          ::testing::Values(PhaseCase{"Began", acre::TouchPhase::Began, 1, 0, 0},
-                                           PhaseCase{"Moved", acre::TouchPhase::Moved, 0, 1, 0},
-                                           PhaseCase{"Ended", acre::TouchPhase::Ended, 0, 0, 1},
-                                           PhaseCase{"Cancelled", acre::TouchPhase::Cancelled, 0, 0,
+                                           PhaseCase{"Moved", acre::TouchPhase::Moved, 1, 1, 0},
+                                           PhaseCase{"Ended", acre::TouchPhase::Ended, 1, 0, 1},
+                                           PhaseCase{"Cancelled", acre::TouchPhase::Cancelled, 1, 0,
                                                      1}),
                          [](const auto& info) { return std::string(info.param.name); });
 

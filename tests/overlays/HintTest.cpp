@@ -9,11 +9,6 @@
 
 namespace {
 
-// Whole frames of 1/60 s in `seconds`.
-constexpr int frames(double seconds) {
-  return static_cast<int>(seconds * 60 + 0.5);
-}
-
 constexpr acre::Vec2 kParked{100000, 100000};
 
 class HintTest : public ::testing::Test {

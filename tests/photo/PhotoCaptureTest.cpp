@@ -149,14 +149,15 @@ TEST_P(PhotoTest, TheCameraTouchWritesThePhotoAndTheHostTakesIt) {
   EXPECT_NEAR(at([&] { return frame()->cameraButton->getNumberOfRunningActions() == 0; }, touched),
               0.6, kExact);
   EXPECT_FLOAT_EQ(frame()->cameraButton->getScaleX(), 1);
-  // saveImage at 0.8 s: the camera sound, the texture cache emptied, the file written at the
-  // render of the same frame.
+  // saveImage at 0.8 s: the camera sound, the texture cache emptied, the picture read at the
+  // render of the same frame; the worker writes the file, which is told 0.6 s later.
   EXPECT_NEAR(at([&] { return played("btn_camera.mp3"); }, touched), 0.8, kExact);
   EXPECT_EQ(game->engine().textures().size(), 0u);
+  EXPECT_NEAR(at([&] { return !game->events("file").empty(); }, touched), 1.4, kExact);
   const auto files = game->events("file");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].str("name"), kPhoto);
-  EXPECT_NEAR(files[0].t - touched, 0.8, kExact);
+  EXPECT_NEAR(files[0].t - touched, 1.4, kExact);
   EXPECT_TRUE(fs::exists(photoFile()));
   EXPECT_TRUE(game->hostCalls().empty()) << "the host is asked 0.7 s later";
   // photoSave at 1.5 s: the host takes the photo, and the player is told.
@@ -186,6 +187,7 @@ TEST_P(PhotoTest, ThePhotoShowsTheSceneWithoutTheThreeButtonsEvenWhileOneAnimate
       << "Levels still pulses as the photo is taken";
   const acre::Image withButtons = screen();
   const acre::Image withoutButtons = screenWithoutButtons();
+  at([&] { return !game->events("file").empty(); }, touched);  // the worker has written it
 
   // A PNG of 1024 x 768, 8 bits per channel, red, green, blue and alpha (colour type 6).
   const std::vector<unsigned char> bytes = fileBytes(photoFile());

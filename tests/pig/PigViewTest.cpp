@@ -142,11 +142,6 @@ constexpr const char* kSoapSound = "tool7_soap.mp3";
 constexpr const char* kEventBurst = "sparkle_2.mp3";
 constexpr const char* kLevelBurst = "sparkle_1.mp3";
 
-// Whole frames of 1/60 s in `seconds`. A delay started in a frame ends that many frames later.
-constexpr int frames(double seconds) {
-  return static_cast<int>(seconds * 60 + 0.5);
-}
-
 class PigViewTest : public ::testing::Test {
  protected:
   virtual acre::HeadlessOptions options() const { return {}; }
@@ -287,10 +282,6 @@ class PigViewTest : public ::testing::Test {
     }
     return game->time() - start;
   }
-  int countPlayed(const std::string& file) const {
-    auto sounds = game->soundsPlayed();
-    return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
-  }
   std::vector<std::string> soundOps() const {
     std::vector<std::string> ops;
     for (const auto& e : game->events("sound")) {
@@ -344,8 +335,8 @@ class PigViewTest : public ::testing::Test {
   }
   // The event-complete burst fires `delay` after the last move, at `where`.
   void expectBurstAt(Vec2 where, double delay) {
-    const int before = countPlayed(kEventBurst);
-    EXPECT_EQ(framesFrom(lastMove, [&] { return countPlayed(kEventBurst) > before; }),
+    const int before = game->countPlayed(kEventBurst);
+    EXPECT_EQ(framesFrom(lastMove, [&] { return game->countPlayed(kEventBurst) > before; }),
               frames(delay));
     EXPECT_EQ(pig().particleLayer->burstPosition, where);
   }
@@ -391,7 +382,7 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
     EXPECT_EQ(pig().thornsPlucked, n) << "the plucker takes thorn " << n << " alone";
   }
   release();
-  EXPECT_EQ(countPlayed(kPluck), 5);
+  EXPECT_EQ(game->countPlayed(kPluck), 5);
   EXPECT_EQ(pig().thorns[1]->getOpacity(), 250);
   game->advance(0.5);
   EXPECT_LT(pig().thorns[1]->getPositionY(), 0) << "the thorns drop off the screen";
@@ -403,7 +394,7 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
     EXPECT_EQ(pig().bandAids[n]->getTexture()->name(),
               "PigView_Use_BandAid_" + std::to_string(2 * n) + ".png");
   }
-  EXPECT_EQ(countPlayed(kPut), 5);
+  EXPECT_EQ(game->countPlayed(kPut), 5);
 
   // 4. The cleaner takes the five injuries away, silently.
   game->mark();
@@ -422,7 +413,7 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
   EXPECT_EQ(tasksDone(),
             doneOnly({kPlucker, kBandAid, kCleaner, kMedicine, kInjection, kSoap, kShower}));
   game->advance(1.5);
-  EXPECT_EQ(countPlayed(kLevelBurst), 0);
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 0);
 
   // 1. The scanner finds the broken leg; the child puts the six bones back in order, and the
   // move that places the sixth ends the level.
@@ -435,7 +426,7 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
   game->touchMove(kBoneTargets[6]);
   const uint64_t mended = frame();
   EXPECT_TRUE(pig().taskDone[kScanner]);
-  EXPECT_EQ(framesFrom(mended, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
+  EXPECT_EQ(framesFrom(mended, [&] { return game->countPlayed(kLevelBurst) == 1; }), frames(1));
   EXPECT_EQ(pig().particleLayer->burstPosition, kPig);
   game->touchUp(kBoneTargets[6]);
   game->advance(1);
@@ -448,7 +439,7 @@ TEST_F(PigViewTest, AChildsOrderFromTheSoapToTheMendedSkeleton) {
   // Playing on does not end the level again.
   giveMedicine();
   game->advance(2);
-  EXPECT_EQ(countPlayed(kLevelBurst), 1);
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 1);
 }
 
 // Another road: the x-ray first, the band-aids before the thorns are pulled, and a shower after
@@ -457,10 +448,10 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   game->mark();
   mendBones({6, 5, 4, 3, 2, 1});
   EXPECT_EQ(tasksDone(), doneOnly({kScanner}));
-  EXPECT_EQ(countPlayed(kEventBurst), 6) << "one burst for each bone";
+  EXPECT_EQ(game->countPlayed(kEventBurst), 6) << "one burst for each bone";
   giveInjection();
   game->advance(1.2);
-  EXPECT_EQ(countPlayed(kEventBurst), 6) << "the injection plays no celebration";
+  EXPECT_EQ(game->countPlayed(kEventBurst), 6) << "the injection plays no celebration";
   for (int n = 5; n >= 1; --n) coverWound(n, n);
   EXPECT_EQ(pig().thornsPlucked, 0);
   giveMedicine();
@@ -476,22 +467,22 @@ TEST_F(PigViewTest, AnotherOrderWithTheShowerBeforeTheSoapIsDone) {
   pickUp(kShower);
   for (int i = 0; pig().isDragging && i < 30; ++i) aim(kShower, kBubbles[1]);
   release();
-  EXPECT_EQ(pig().soapCount, lathered - 1);
+  EXPECT_EQ(pig().soapCount, 0) << "the lather is all gone: no bubble is full";
   EXPECT_EQ(tasksDone(), doneOnly({kScanner, kBandAid, kMedicine, kInjection, kShower}));
 
   cleanInjuries();
   game->advance(0.5);
   pluckThorns();
   game->advance(0.5);
-  EXPECT_EQ(countPlayed(kLevelBurst), 0);
-  // The soap now starts from there: 76 - lathered more full bubbles.
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 0);
+  // The soap starts again from no full bubble, and ends at 75 full as ever.
   game->mark();
   soapPig();
-  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - (75 - (lathered - 1)));
+  EXPECT_EQ(pig().soapCount, 82 + fullBubbles() - 75);
   EXPECT_EQ(tasksDone(), std::vector<bool>(8, true));
-  EXPECT_EQ(framesFrom(lastMove, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
+  EXPECT_EQ(framesFrom(lastMove, [&] { return game->countPlayed(kLevelBurst) == 1; }), frames(1));
   game->advance(2);
-  EXPECT_EQ(countPlayed(kLevelBurst), 1);
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 1);
   EXPECT_TRUE(pig().settingsPanel->isOpen);
 }
 
@@ -580,18 +571,18 @@ TEST_F(PigViewTest, ThePageButtonsTurnBetweenToolsOneToFourAndFiveToEight) {
   EXPECT_EQ(iconsShown(), (std::vector<int>{1, 2, 3, 4}));
 
   game->tap(kPageDown);
-  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(game->countPlayed(kButton), 1);
   EXPECT_EQ(pig().pageDownButton->getOpacity(), 150);
   EXPECT_EQ(pig().pageUpButton->getOpacity(), 255);
   // The up button is bright now, but neither works while the down button squashes (0.6 s).
   game->advance(0.4);
   EXPECT_EQ(iconsShown(), (std::vector<int>{5, 6, 7, 8}));
   game->tap(kPageUp);
-  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(game->countPlayed(kButton), 1);
   EXPECT_EQ(iconsShown(), (std::vector<int>{5, 6, 7, 8}));
   game->advance(0.2);
   game->tap(kPageUp);
-  EXPECT_EQ(countPlayed(kButton), 2);
+  EXPECT_EQ(game->countPlayed(kButton), 2);
   EXPECT_FLOAT_EQ(pig().panelTools[5]->getScaleX(), 0);
   game->advance(0.35);
   EXPECT_EQ(iconsShown(), (std::vector<int>{1, 2, 3, 4}));
@@ -744,7 +735,7 @@ TEST_F(PigViewTest, TwoWoundsUnderTheBandAidInOneMoveGoTogether) {
   game->tap(kToolAt[kPlucker]);
   game->tap({512, 440});
   EXPECT_FALSE(pig().isDragging);
-  EXPECT_EQ(countPlayed(kPickUp), 0);
+  EXPECT_EQ(game->countPlayed(kPickUp), 0);
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
 
   // Design 3, then design 7 within 0.5 s: the same wound changes its band-aid.
@@ -753,7 +744,7 @@ TEST_F(PigViewTest, TwoWoundsUnderTheBandAidInOneMoveGoTogether) {
   game->advance(0.2);
   game->tap(kDesigns[7]);
   EXPECT_EQ(pig().bandAids[5]->getTexture()->name(), "PigView_Use_BandAid_7.png");
-  EXPECT_EQ(countPlayed(kPut), 2);
+  EXPECT_EQ(game->countPlayed(kPut), 2);
   EXPECT_FALSE(pig().bandAids[2]->isVisible()) << "the other wound simply vanishes";
   EXPECT_TRUE(pig().bandAids[5]->isVisible());
   EXPECT_EQ(pig().bandAids[5]->getPosition(), kWounds[5]);
@@ -780,7 +771,7 @@ TEST_F(PigViewTest, EachOfTheTenDesignsIsChosenAtItsPlace) {
     EXPECT_EQ(pig().bandAids[1]->getTexture()->name(),
               "PigView_Use_BandAid_" + std::to_string(m) + ".png");
   }
-  EXPECT_EQ(countPlayed(kPut), 10);
+  EXPECT_EQ(game->countPlayed(kPut), 10);
 }
 
 TEST_F(PigViewTest, TheFifthWoundAsTheLastTaskEndsTheLevelAndThePopUpStillOpens) {
@@ -812,8 +803,8 @@ TEST_F(PigViewTest, TheFifthWoundAsTheLastTaskEndsTheLevelAndThePopUpStillOpens)
       frames(0.3));
   game->advance(0.5);
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
-  EXPECT_EQ(countPlayed(kEventBurst), 1) << "the band-aid task's burst";
-  EXPECT_EQ(framesFrom(touched, [&] { return countPlayed(kLevelBurst) == 1; }), frames(1));
+  EXPECT_EQ(game->countPlayed(kEventBurst), 1) << "the band-aid task's burst";
+  EXPECT_EQ(framesFrom(touched, [&] { return game->countPlayed(kLevelBurst) == 1; }), frames(1));
   // The pop-up is open under the panel's effect, and still takes a design.
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 1);
   EXPECT_TRUE(pig().settingsPanel->isOpen);
@@ -828,9 +819,9 @@ TEST_F(PigViewTest, TheMedicineIsSwallowedAtTheMouthAndCanBeGivenAgain) {
     EXPECT_EQ(pig().useTools[kMedicine]->getOpacity(), 255);
     EXPECT_FLOAT_EQ(pig().useTools[kMedicine]->getScaleX(), 1);
     moveFinger(kOverThePig);
-    EXPECT_EQ(countPlayed(kInjectionSound), 0);
+    EXPECT_EQ(game->countPlayed(kInjectionSound), 0);
     moveFinger(kMouth);
-    EXPECT_EQ(countPlayed(kInjectionSound), 1);
+    EXPECT_EQ(game->countPlayed(kInjectionSound), 1);
     EXPECT_FALSE(pig().isDragging);
     EXPECT_EQ(pig().useTools[kMedicine]->getOpacity(), 250);
     expectBurstAt(kPig, 0.2);
@@ -850,7 +841,7 @@ TEST_F(PigViewTest, TheInjectionIsGivenOnceAndTheSyringeGoesHomeByItself) {
   moveFinger(kOverThePig);
   aim(kInjection, kInjectionSpot);
   const uint64_t given = lastMove;
-  EXPECT_EQ(countPlayed(kInjectionSound), 1);
+  EXPECT_EQ(game->countPlayed(kInjectionSound), 1);
   EXPECT_EQ(pig().injectionMark->getOpacity(), 0);
   EXPECT_TRUE(pig().taskDone[kInjection]);
   EXPECT_EQ(pig().toolProbe->getPositionX(), kParked);
@@ -864,8 +855,8 @@ TEST_F(PigViewTest, TheInjectionIsGivenOnceAndTheSyringeGoesHomeByItself) {
   EXPECT_EQ(pig().useTools[kInjection]->getPosition(), kToolAt[kInjection]);
   // Given, it finds nothing more to do.
   giveInjection();
-  EXPECT_EQ(countPlayed(kInjectionSound), 1);
-  EXPECT_EQ(countPlayed(kEventBurst), 0);
+  EXPECT_EQ(game->countPlayed(kInjectionSound), 1);
+  EXPECT_EQ(game->countPlayed(kEventBurst), 0);
 }
 
 TEST_F(PigViewTest, RinsingBeforeAnyLatherChangesNothing) {
@@ -928,7 +919,7 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   release();
   game->advance(0.5);
 
-  // A rinse of half-lathered bubbles counts each as it goes below 50: the count goes below 0.
+  // A rinse of a half-lathered bubble washes it off, but it was never full: the count stays.
   pickUp(kSoap);
   for (int i = 0; i < 5; ++i) moveFinger(kSoapOn1Alone);
   release();
@@ -936,8 +927,32 @@ TEST_F(PigViewTest, ABubbleFillsIn22MovesAndWashesOffIn21AndSoapCountCanGoBelowZ
   pickUp(kShower);
   aim(kShower, kWaterOn1Alone);
   EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 0);
-  EXPECT_EQ(pig().soapCount, -1);
+  EXPECT_EQ(pig().soapCount, 0);
   release();
+}
+
+// A child who soaps a little and rinses it off, again and again, can still finish the soap:
+// eight such rounds once left the count at -8, and 75 full bubbles out of 82 were then out of
+// reach for good.
+TEST_F(PigViewTest, TheSoapStaysFinishableAfterManyLittleSoapsAndRinses) {
+  for (int round = 0; round < 8; ++round) {
+    pickUp(kSoap);
+    for (int i = 0; i < 5; ++i) moveFinger(kSoapOn1Alone);
+    release();
+    game->advance(0.5);
+    pickUp(kShower);
+    for (int i = 0; i < 3 && pig().soapBubbles[1]->getOpacity() > 0; ++i) {
+      aim(kShower, kWaterOn1Alone);
+    }
+    ASSERT_EQ(pig().soapBubbles[1]->getOpacity(), 0) << "round " << round;
+    release();
+    game->advance(0.5);
+  }
+  EXPECT_TRUE(pig().taskDone[kShower]);
+  EXPECT_FALSE(pig().taskDone[kSoap]);
+  soapPig();
+  EXPECT_TRUE(pig().taskDone[kSoap]) << "the soap can no longer be finished";
+  EXPECT_EQ(pig().dirtSprites[1]->getOpacity(), 0);
 }
 
 // The move that fills the 75th bubble goes on over the other bubbles under the finger: bubble 11,
@@ -1025,17 +1040,17 @@ TEST_F(PigViewTest, TheSoapSoundPlaysAtMostOnceEvery124Seconds) {
   pickUp(kSoap);
   const Vec2 at = kBubbles[40];
   moveFinger(at);
-  EXPECT_EQ(countPlayed(kSoapSound), 1);
+  EXPECT_EQ(game->countPlayed(kSoapSound), 1);
   EXPECT_TRUE(pig().isSoapSoundOn);
   const double start = game->time();
   for (int i = 0; i < 40; ++i) moveFinger(kBubbles[41 + i % 30]);
-  EXPECT_EQ(countPlayed(kSoapSound), 1);
+  EXPECT_EQ(game->countPlayed(kSoapSound), 1);
   secondsUntil([&] { return !pig().isSoapSoundOn; });
   // 1.24 s after the move that played it, on the first frame that reaches it (the 75th).
   EXPECT_NEAR(game->time() - start, std::ceil(1.24 / Harness::kFrame) * Harness::kFrame, 1e-4);
   EXPECT_EQ(soundOps().back(), "stopAll");
   moveFinger(kBubbles[2]);
-  EXPECT_EQ(countPlayed(kSoapSound), 2);
+  EXPECT_EQ(game->countPlayed(kSoapSound), 2);
 }
 
 // --- The x-ray scanner and the bone puzzle ------------------------------------------------------
@@ -1113,7 +1128,7 @@ TEST_F(PigViewTest, TheLooseBonesAnswerWhileStillHidden) {
     ASSERT_FALSE(pig().bonePieces[n]->isVisible());
     game->touchDown(kBoneStarts[n]);
     EXPECT_EQ(pig().draggedBone, n);
-    EXPECT_EQ(countPlayed(kPickUp), 1);
+    EXPECT_EQ(game->countPlayed(kPickUp), 1);
     game->touchUp(kBoneStarts[n]);
   }
 }
@@ -1193,13 +1208,13 @@ TEST_F(PigViewTest, ABoneFitsOnlyItsOwnPlaceAndGoesBackWhenLetGoElsewhere) {
   game->touchDown(kBoneTargets[1]);
   game->touchMove(kBoneStarts[1]);
   game->touchUp(kBoneStarts[1]);
-  EXPECT_EQ(countPlayed(kPickUp), 0);
+  EXPECT_EQ(game->countPlayed(kPickUp), 0);
   EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 255);
   EXPECT_EQ(pig().bonesPlaced, 1);
   // The yard's tools cannot be picked up behind the puzzle.
   game->tap(kToolAt[kPlucker]);
   EXPECT_FALSE(pig().isDragging);
-  EXPECT_EQ(countPlayed(kPickUp), 0);
+  EXPECT_EQ(game->countPlayed(kPickUp), 0);
 }
 
 TEST_F(PigViewTest, TheClosedPuzzleStartsAfreshAndTheMendedScannerOpensNothing) {
@@ -1210,10 +1225,10 @@ TEST_F(PigViewTest, TheClosedPuzzleStartsAfreshAndTheMendedScannerOpensNothing) 
   ASSERT_EQ(pig().bonesPlaced, 2);
   game->mark();
   game->tap(kCloseButton);
-  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(game->countPlayed(kButton), 1);
   EXPECT_TRUE(pig().panelTools[kScanner]->isVisible());
   game->tap(kCloseButton);
-  EXPECT_EQ(countPlayed(kButton), 1) << "the button rests while it runs";
+  EXPECT_EQ(game->countPlayed(kButton), 1) << "the button rests while it runs";
   // The board waits 0.4 s and shrinks away over 0.5 s; task 1 stays open.
   game->advance(0.25);
   EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 1);
@@ -1250,29 +1265,33 @@ TEST_F(PigViewTest, TheClosedPuzzleStartsAfreshAndTheMendedScannerOpensNothing) 
   EXPECT_EQ(windows(), 0);
 }
 
-TEST_F(PigViewTest, ABoneHeldWhenASecondFingerClosesTheBoardGoesBack) {
+TEST_F(PigViewTest, ASecondFingerOnTheCloseButtonIsNotHeardWhileTheFirstHoldsABone) {
   findFracture();
   waitForPuzzle();
   game->touchDown(kBoneStarts[1]);
   game->touchMove({400, 500});
-  // A second finger on the close button, while the first still holds the skull; both stay
-  // down until the board has gone.
+  // A second finger on the close button, while the first still holds the skull: the board
+  // stays, and the skull goes on following the first finger.
   auto& director = game->engine().director();
   director.queueTouches(acre::TouchPhase::Began, {acre::Touch{99, kCloseButton}});
   game->step();
   game->advance(1);
-  ASSERT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
+  EXPECT_GT(pig().xrayLayer->getScaleX(), 0);
   ASSERT_TRUE(pig().isDragging);
   game->touchMove({420, 480});
-  EXPECT_FALSE(pig().isDragging);
-  EXPECT_EQ(pig().draggedBone, 0);
-  EXPECT_EQ(pig().boneTargets[1]->getOpacity(), 0) << "its guide is gone";
-  game->touchUp({420, 480});
+  EXPECT_TRUE(pig().isDragging);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), acre::Vec2(420, 480));
   director.queueTouches(acre::TouchPhase::Ended, {acre::Touch{99, kCloseButton}});
   game->step();
+  EXPECT_GT(pig().xrayLayer->getScaleX(), 0);
+  game->touchUp({420, 480});
   game->advance(0.35);
-  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneStarts[1]);
-  // The yard works on: the scanner is back on the panel.
+  EXPECT_FALSE(pig().isDragging);
+  EXPECT_EQ(pig().bonePieces[1]->getPosition(), kBoneStarts[1]) << "not on its guide: back";
+  // Once the first finger has lifted, the close button answers the next finger down.
+  game->tap(kCloseButton);
+  game->advance(1);
+  EXPECT_FLOAT_EQ(pig().xrayLayer->getScaleX(), 0);
   pickUp(kScanner);
   EXPECT_EQ(pig().selectedTool, kScanner);
   release();
@@ -1354,7 +1373,7 @@ TEST_F(PigViewTest, ABandAidPopUpOpenWithThePuzzleIsDrawnOverTheBoard) {
   EXPECT_FLOAT_EQ(pig().bandAidLayer->getScaleX(), 0);
   game->mark();
   placeBone(1);
-  EXPECT_EQ(countPlayed(kPickUp), 1);
+  EXPECT_EQ(game->countPlayed(kPickUp), 1);
   EXPECT_EQ(pig().bonesPlaced, 1);
 }
 

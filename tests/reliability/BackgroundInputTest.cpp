@@ -77,21 +77,22 @@ TEST_F(BackgroundInput, TouchesAndKeysSentWhileAwayAreDropped) {
 }
 
 TEST_F(BackgroundInput, AFingerDownWhenTheAppLeavesIsCancelledAtOnce) {
+  // One finger plays at a time: 1 owns the handlers, 2 (down with it) is never heard.
   touch(TouchPhase::Began, {{1, {10, 20}}, {2, {300, 400}}});
   game.step();
   touch(TouchPhase::Moved, {{2, {310, 410}}});
   game.step();
-  touch(TouchPhase::Began, {{3, {50, 60}}});
   touch(TouchPhase::Ended, {{1, {10, 20}}});
+  touch(TouchPhase::Began, {{3, {50, 60}}});
+  touch(TouchPhase::Moved, {{2, {320, 420}}, {3, {55, 65}}});
   game.step();
-  // Fingers 2 and 3 are down as the app leaves: both are cancelled where they last were, before
-  // anything else runs.
+  // Finger 3 owns them when the app leaves: it is cancelled where it last was, before anything
+  // else runs.
   game.background();
-  EXPECT_EQ(log(),
-            (std::vector<std::string>{"began 1@10,20 2@300,400", "moved 2@310,410", "began 3@50,60",
-                                      "ended 1@10,20", "cancelled 2@310,410 3@50,60"}));
-  // Their ends, sent while away, are dropped; so is anything after them until the app is back.
-  touch(TouchPhase::Ended, {{2, {310, 410}}});
+  EXPECT_EQ(log(), (std::vector<std::string>{"began 1@10,20", "ended 1@10,20", "began 3@50,60",
+                                             "moved 3@55,65", "cancelled 3@55,65"}));
+  // Its end, sent while away, is dropped; so is anything after it until the app is back.
+  touch(TouchPhase::Ended, {{3, {55, 65}}});
   game.foreground();
   game.step();
   EXPECT_EQ(log().size(), 5u);

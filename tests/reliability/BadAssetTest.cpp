@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "app/AppDelegate.h"
-#include "engine/core/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
 #include "tests/engine-services/ServiceTestSupport.h"
 #include "tests/reliability/OutsideFiles.h"
 #include "tests/support/Harness.h"
@@ -71,6 +71,7 @@ TEST_P(BadAsset, IsOneErrorLineAndTheGameGoesOn) {
   const AssetCase& c = GetParam();
   acre::HeadlessOptions options;
   options.assetPaths = {assetFolder(dir.path(), c)};
+  options.sound = true;  // decoded as the desktop and the headless runner decode them
   Harness game(std::make_unique<AppDelegate>(), options);
   game.advance(6.5);
   EXPECT_EQ(game.sceneName(), "MainScreen");
@@ -91,6 +92,10 @@ TEST_P(BadAsset, IsOneErrorLineAndTheGameGoesOn) {
 constexpr const char* kCaption = "Loading_loading.png";
 constexpr const char* kDust = "backDustyParticles.plist";
 constexpr const char* kJingle = "wrenfield_loading.mp3";
+constexpr const char* kMusic = "bg_music.mp3";
+constexpr const char* kTruncatedLine =
+    "unreadable sound: wrenfield_loading.mp3: damaged: the decoder says \"Warning: Xing stream "
+    "size off by more than 1%, fuzzy seeking may be even more fuzzy than by design!\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Assets, BadAsset,
@@ -125,10 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "unreadable sound: wrenfield_loading.mp3: empty"},
         AssetCase{"SoundOversized", kJingle, Defect::Oversized,
                   "unreadable sound: wrenfield_loading.mp3: larger than 16 MB"},
-        // Headless, sounds are not decoded: a damaged one plays silence like any other there
-        // (the desktop's decoding of such files is tested with the desktop).
-        AssetCase{"SoundTruncated", kJingle, Defect::Truncated, ""},
-        AssetCase{"SoundCorrupt", kJingle, Defect::Corrupt, ""}),
+        // Decoded as on the desktop: what of a truncated effect decodes plays, with one line of
+        // ours for the decoder's own complaint (kept off the terminal); noise is one line.
+        AssetCase{"SoundTruncated", kJingle, Defect::Truncated, kTruncatedLine},
+        AssetCase{"SoundCorrupt", kJingle, Defect::Corrupt,
+                  "unreadable sound: wrenfield_loading.mp3: Unrecognized audio format"},
+        AssetCase{"MusicCorrupt", kMusic, Defect::Corrupt,
+                  "unreadable sound: bg_music.mp3: Unrecognized audio format"},
+        // Damaged music is left out: played, the decoder would complain at every loop.
+        AssetCase{"MusicTruncated", kMusic, Defect::Truncated,
+                  "unreadable sound: bg_music.mp3: damaged: the decoder says \"Warning: Xing "
+                  "stream size off by more than 1%, fuzzy seeking may be even more fuzzy than by "
+                  "design!\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The asset folder cannot be read (here: it is not a folder at all). Nothing can be shown or

@@ -108,7 +108,8 @@ TEST_P(WritableFolder, ThePhotoSaysSoOnceAndTheGameGoesOn) {
   {
     std::optional<FullDisk> full;
     if (GetParam().fullDisk) full.emplace();
-    game.step();
+    // Read on the next frame, written by the worker, told kFileFrames frames later.
+    for (uint64_t i = 0; i <= acre::Director::kFileFrames; ++i) game.step();
   }
   ASSERT_EQ(game.errors().size(), 1u);
   EXPECT_EQ(game.errors()[0].rfind("could not write ImageSave.png: ", 0), 0u) << game.errors()[0];
@@ -148,10 +149,8 @@ TEST(VideoUnlock, OpensTheLevelWhenTheStoreCannotBeWritten) {
   game.videoWatched();
   game.advance(0.5);
   EXPECT_FALSE(map->levelShades[3]->isVisible());
-  EXPECT_FALSE(game.errors().empty());
-  for (const auto& e : game.errors()) {
-    EXPECT_EQ(e.rfind("cannot write the store file: ", 0), 0u) << e;
-  }
+  // The folder's fault was said once, when the map reset the flag before asking for the video.
+  EXPECT_TRUE(game.errors().empty());
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ TEST(Photo, AskedForJustBeforeTheAppLeavesIsWrittenWhenItComesBack) {
   game.advance(5);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "ImageSave.png"));
   game.foreground();
-  game.step();
+  // Read on the first frame back, written by the worker, told kFileFrames frames later.
+  for (uint64_t i = 0; i <= acre::Director::kFileFrames; ++i) game.step();
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "ImageSave.png"));
   EXPECT_EQ(game.events("file").size(), 1u);
   game.advance(1);

@@ -185,6 +185,24 @@ TEST_F(ParticleFiles, AMissingOrCorruptFileGivesItsErrorOnce) {
                                       "value"}));
 }
 
+// A property list that holds no emitter value at all would otherwise load, silently, as an
+// emitter of nothing made of every default.
+TEST_F(ParticleFiles, AFileWithoutParticleValuesIsOneErrorLine) {
+  dir.write("empty.plist", "<plist version=\"1.0\"><dict></dict></plist>");
+  dir.write("picture-only.plist",
+            "<plist><dict><key>textureFileName</key><string>spark.png</string></dict></plist>");
+  ErrorLines errors;
+  for (int burst = 0; burst < 3; ++burst) {
+    EXPECT_FALSE(cache.config("empty.plist")->valid);
+    EXPECT_FALSE(cache.config("picture-only.plist")->valid);
+    cache.removeUnused();
+  }
+  EXPECT_EQ(errors.lines(),
+            (std::vector<std::string>{
+                "corrupt particle file: empty.plist: it holds no particle values",
+                "corrupt particle file: picture-only.plist: it holds no particle values"}));
+}
+
 // --- The store ------------------------------------------------------------------------------
 
 class StoreFiles : public ::testing::Test {
@@ -234,6 +252,21 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "corrupt store file: FILE: larger than 65536 bytes; it reads as empty and is "
                   "kept aside before the next write"},
+        // A key with a NUL byte or a byte-order mark is no key the game or the host writes.
+        StoreCase{"KeyWithANulByte",
+                  [](const fs::path& f) {
+                    std::ofstream(f, std::ios::binary)
+                        << std::string("gameKey=true\nAllow\0Applovin=true\n", 33);
+                  },
+                  "corrupt store file: FILE: line 2 is not key=true|false; it reads as empty and "
+                  "is kept aside before the next write"},
+        StoreCase{"KeyAfterAByteOrderMark",
+                  [](const fs::path& f) {
+                    std::ofstream(f, std::ios::binary) << "\xEF\xBB\xBF"
+                                                          "AllowApplovin=true\n";
+                  },
+                  "corrupt store file: FILE: line 1 is not key=true|false; it reads as empty and "
+                  "is kept aside before the next write"},
         StoreCase{"AMegabyteOfBlankLines",
                   [](const fs::path& f) {
                     std::ofstream(f, std::ios::binary) << std::string(1 << 20, '\n');

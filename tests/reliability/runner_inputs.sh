@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The runner's own inputs, each bad one a single line on stderr and exit 2, at once: a script
 # that is a FIFO, a device, a folder, a link to /dev/zero, larger than a script can be, or
-# missing; a screen larger than any tablet.   runner_inputs.sh RUNNER WORKDIR
+# missing; a screen larger than any tablet; a log, a profile or a shots folder that cannot be
+# written.   runner_inputs.sh RUNNER WORKDIR
 set -u
 runner=$1
 work=$2
@@ -40,6 +41,24 @@ check link "$p $work/zero.script: not a regular file" --script "$work/zero.scrip
 check folder "$p $work/folder.script: not a regular file" --script "$work/folder.script"
 check huge "$p $work/huge.script: larger than 16777216 bytes" --script "$work/huge.script"
 check missing "$p $work/none.script: no such file" --script "$work/none.script"
+# Outputs that cannot be written are found before the run, not after it.
+printf 'wait 1\n' >"$work/short.script"
+echo "a file" >"$work/a-file"
+check profile_folder "acreland_headless: cannot write the profile $work/folder.script" \
+  --script "$work/short.script" --profile "$work/folder.script"
+check profile_under_file "acreland_headless: cannot write the profile $work/a-file/profile.txt" \
+  --script "$work/short.script" --profile "$work/a-file/profile.txt"
+check shots_under_file \
+  "acreland_headless: cannot make the shots folder $work/a-file/shots: Not a directory" \
+  --script "$work/short.script" --shots "$work/a-file/shots"
+err=$(timeout 20 "$runner" --headless --script "$work/short.script" --log "$work/a-file/x.log" \
+  2>&1 >/dev/null)
+if [[ $? -ne 2 || "$err" != "acreland_headless: cannot write the log $work/a-file/x.log" ]]; then
+  echo "FAIL log_under_file: $err"
+  failed=1
+else
+  echo "ok   log_under_file"
+fi
 # A bad argument: its line, then the usage line.
 check_argument() {
   local name=$1 expected=$2

@@ -20,60 +20,12 @@
 #include "engine/particles/ParticleConfig.h"
 #include "engine/particles/ParticleSystem.h"
 #include "tests/render/PixelTesting.h"
+#include "tests/support/EglPbuffer.h"
 
 namespace render_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An OpenGL ES 2 context current on a pbuffer of the surfaceless display: its framebuffer 0
-// stands for a window, as a phone's GL surface does.
-class PbufferContext {
- public:
-  PbufferContext(int width, int height) {
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return;
-    display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) return;
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT,
-                                       EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES2_BIT,
-                                       EGL_RED_SIZE,
-                                       8,
-                                       EGL_GREEN_SIZE,
-                                       8,
-                                       EGL_BLUE_SIZE,
-                                       8,
-                                       EGL_ALPHA_SIZE,
-                                       8,
-                                       EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display_, configAttributes, &config, 1, &count) || count < 1) return;
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    surface_ = eglCreatePbufferSurface(display_, config, surfaceAttributes);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
-    ok_ = surface_ != EGL_NO_SURFACE && context_ != EGL_NO_CONTEXT &&
-          eglMakeCurrent(display_, surface_, surface_, context_);
-  }
-  ~PbufferContext() {
-    if (display_ == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  EGLDisplay display_ = EGL_NO_DISPLAY;
-  EGLSurface surface_ = EGL_NO_SURFACE;
-  EGLContext context_ = EGL_NO_CONTEXT;
-  bool ok_ = false;
-};
 
 // Pixels that differ by more than one step in a channel.
 int differingPixels(const acre::Image& a, const acre::Image& b) {
@@ -150,7 +102,7 @@ class ContextLoss : public testing::Test {
     dir_ = fs::temp_directory_path() / ("acre-render-context-loss-" + std::string(info->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    first_ = std::make_unique<PbufferContext>(kWidth, kHeight);
+    first_ = std::make_unique<EglPbuffer>(kWidth, kHeight);
     ASSERT_TRUE(first_->ok()) << "no pbuffer on the surfaceless EGL display";
     renderer_ = acre::gl::GLRenderer::create();
     ASSERT_NE(renderer_, nullptr);
@@ -180,7 +132,7 @@ class ContextLoss : public testing::Test {
   // The first context goes, a second one is current: the host's surface is made again.
   void loseTheContext() {
     first_.reset();
-    second_ = std::make_unique<PbufferContext>(kWidth, kHeight);
+    second_ = std::make_unique<EglPbuffer>(kWidth, kHeight);
     ASSERT_TRUE(second_->ok());
   }
   // What the phone's library does on the new context's onSurfaceCreated.
@@ -195,7 +147,7 @@ class ContextLoss : public testing::Test {
   static constexpr int kWidth = 800;
   static constexpr int kHeight = 600;
   fs::path dir_;
-  std::unique_ptr<PbufferContext> first_, second_;
+  std::unique_ptr<EglPbuffer> first_, second_;
   std::unique_ptr<acre::gl::GLRenderer> renderer_;
   std::unique_ptr<acre::Engine> engine_;
   acre::Scene* scene_ = nullptr;
@@ -216,7 +168,7 @@ TEST_F(ContextLoss, TheNextFrameIsTheSamePictureAndThePendingPhotoIsWhole) {
   layer->addChild(std::move(particles));
   for (int i = 0; i < 30; ++i) director().step(1.0f / 60);  // the burst is out
 
-  // The photo of the layer is asked for; it is written on the next frame.
+  // The photo of the layer is asked for; it is read on the next frame.
   auto photo = acre::RenderTarget::create(1024, 768);
   photo->begin();
   photo->visit(*layer);
@@ -243,8 +195,9 @@ TEST_F(ContextLoss, TheNextFrameIsTheSamePictureAndThePendingPhotoIsWhole) {
   EXPECT_EQ(differingPixels(after, before), 0);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-  // The photo is written from its drawing, made again in the new context.
-  director().step(1.0f / 60);
+  // The photo is read from its drawing, made again in the new context, on the next frame, and
+  // written by the worker.
+  for (uint64_t i = 0; i <= acre::Director::kFileFrames; ++i) director().step(1.0f / 60);
   const auto written = acre::loadPng(dir_ / "ImageSave.png");
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(differingPixels(*written, photoPixels->flippedVertically()), 0);
@@ -267,4 +220,35 @@ TEST_F(ContextLoss, ATargetDrawnBeforeThereIsARendererIsDrawnWhenOneComes) {
 }
 
 }  // namespace
+
+TEST_F(ContextLoss, APictureFromAFileKeepsOnlyTheFileAndIsDecodedAgainForTheNewContext) {
+  // A map-sized shade around one spot (kept without its empty margins) and a plain picture.
+  acre::Image shade(1024, 768, kClear);
+  for (int y = 300; y < 360; ++y) {
+    for (int x = 600; x < 700; ++x) shade.set(x, y, {20, 40, 200, 180});
+  }
+  ASSERT_TRUE(acre::savePng(dir_ / "shade.png", shade));
+  ASSERT_TRUE(acre::savePng(dir_ / "quadrants.png", quadrants(64, 48)));
+  acre::Sprite* plain = scene_->addChild(acre::Sprite::create("quadrants.png"));
+  plain->setPosition(200, 200);
+  acre::Sprite* spot = scene_->addChild(acre::Sprite::create("shade.png"));
+  spot->setPosition(512, 384);
+  ASSERT_TRUE(spot->getTexture()->keptPart().size.width < 1024) << "the margins are left out";
+
+  const acre::Image before = frame();
+  EXPECT_EQ(screenAt(before, 200 - 16, 200 + 12), kRed);
+  // Uploaded: the pixels are gone from this side, the file is kept.
+  for (acre::Sprite* sprite : {plain, spot}) {
+    EXPECT_EQ(sprite->getTexture()->image(), nullptr);
+    EXPECT_TRUE(sprite->getTexture()->hasFile());
+  }
+
+  loseTheContext();
+  makeTheRendererAgain();
+  const acre::Image after = frame();
+  EXPECT_EQ(differingPixels(after, before), 0);
+  EXPECT_EQ(plain->getTexture()->image(), nullptr) << "let go again once uploaded";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace render_test

@@ -51,7 +51,7 @@ TEST_P(ExactFitTest, DesignSpaceIsStretchedOverTheWholeSurface) {
   renderer->setSurfaceSize(w, h);
   DrawList list;
   list.clear = kBlue;
-  list.quads.push_back(quad(nullptr, Rect(100, 200, 200, 60), kRed));
+  list.add(quad(nullptr, Rect(100, 200, 200, 60), kRed));
   const Image screen = drawAndRead(*renderer, list);
 
   ASSERT_EQ(screen.width, w);
@@ -69,8 +69,9 @@ TEST_P(ExactFitTest, DesignSpaceIsStretchedOverTheWholeSurface) {
     EXPECT_EQ(screenAt(screen, x, y), kBlue) << x << ", " << y;
   }
   // The corners of the design space are the corners of the surface.
-  list.quads = {quad(nullptr, Rect(0, 0, 1, 1), kGreen),
-                quad(nullptr, Rect(1023, 767, 1, 1), kRed)};
+  list.clearQuads();
+  list.add(quad(nullptr, Rect(0, 0, 1, 1), kGreen));
+  list.add(quad(nullptr, Rect(1023, 767, 1, 1), kRed));
   const Image corners = drawAndRead(*renderer, list);
   EXPECT_EQ(corners.at(0, h - 1), kGreen);
   EXPECT_EQ(corners.at(w - 1, 0), kRed);
@@ -87,10 +88,10 @@ TEST(GLRendererTest, PictureTopLeftIsTheTextureOrigin) {
   ASSERT_NE(renderer, nullptr);
   Texture picture("quadrants", quadrants(40, 40));
   DrawList list;
-  list.quads.push_back(quad(&picture, Rect(100, 100, 40, 40)));
+  list.add(quad(&picture, Rect(100, 100, 40, 40)));
   // The top-right quarter of the picture alone.
-  list.quads.push_back(quad(&picture, Rect(300, 100, 40, 40), kOpaqueWhite, acre::kBlendDefault,
-                            0.5f, 0.f, 1.f, 0.5f));
+  list.add(quad(&picture, Rect(300, 100, 40, 40), kOpaqueWhite, acre::kBlendDefault, 0.5f, 0.f, 1.f,
+                0.5f));
   const Image screen = drawAndRead(*renderer, list);
 
   EXPECT_EQ(screenAt(screen, 105, 135), kRed);
@@ -116,7 +117,7 @@ TEST_P(TintTest, VertexColourMultipliesThePicture) {
   Texture picture("plain", Image(8, 8, c.picture));
   DrawList list;
   list.clear = c.background;
-  list.quads.push_back(quad(&picture, Rect(10, 10, 8, 8), c.vertex));
+  list.add(quad(&picture, Rect(10, 10, 8, 8), c.vertex));
   EXPECT_TRUE(colorNear(screenAt(drawAndRead(*renderer, list), 14, 14), c.expected));
 }
 
@@ -156,8 +157,8 @@ TEST_P(BlendTest, FactorsAreTheOpenGLOnesAsGiven) {
   Texture target("target", 8, 8);
   DrawList list;
   list.viewport = {8, 8};
-  list.quads.push_back(quad(nullptr, Rect(0, 0, 8, 8), c.destination, {blend::kOne, blend::kZero}));
-  list.quads.push_back(quad(nullptr, Rect(0, 0, 8, 8), c.source, c.blend));
+  list.add(quad(nullptr, Rect(0, 0, 8, 8), c.destination, {blend::kOne, blend::kZero}));
+  list.add(quad(nullptr, Rect(0, 0, 8, 8), c.source, c.blend));
   renderer->drawToTexture(target, list, true);
   const auto pixels = renderer->readTexture(target);
   ASSERT_TRUE(pixels.has_value());
@@ -169,7 +170,7 @@ TEST(GLRendererTest, ScreenPictureIsOpaque) {
   ASSERT_NE(renderer, nullptr);
   DrawList list;
   list.clear = {0, 0, 255, 0};
-  list.quads.push_back(quad(nullptr, Rect(0, 0, 64, 64), {255, 0, 0, 128}));
+  list.add(quad(nullptr, Rect(0, 0, 64, 64), {255, 0, 0, 128}));
   const Image screen = drawAndRead(*renderer, list);
   EXPECT_TRUE(colorNear(screenAt(screen, 32, 32), {128, 0, 127, 255}));
   EXPECT_EQ(screenAt(screen, 100, 100), kBlue);
@@ -219,8 +220,8 @@ TEST(GLRendererTest, AdditiveParticlesAddUpWhereTheyOverlap) {
   // A particle picture: white, half transparent; the particle's colour tints it red.
   Texture particle("particle", Image(16, 16, {255, 255, 255, 128}));
   DrawList list;
-  list.quads.push_back(quad(&particle, Rect(100, 100, 16, 16), kRed, acre::kBlendAdditive));
-  list.quads.push_back(quad(&particle, Rect(108, 100, 16, 16), kRed, acre::kBlendAdditive));
+  list.add(quad(&particle, Rect(100, 100, 16, 16), kRed, acre::kBlendAdditive));
+  list.add(quad(&particle, Rect(108, 100, 16, 16), kRed, acre::kBlendAdditive));
   const Image screen = drawAndRead(*renderer, list);
   EXPECT_TRUE(colorNear(screenAt(screen, 104, 108), {128, 0, 0, 255}));
   EXPECT_TRUE(colorNear(screenAt(screen, 112, 108), {255, 0, 0, 255}));
@@ -240,8 +241,8 @@ TEST_P(FadeTest, FadeQuadCoversTheWholeScreenWithItsAlpha) {
   ASSERT_NE(renderer, nullptr);
   renderer->setSurfaceSize(800, 600);
   DrawList list;
-  list.quads.push_back(quad(nullptr, Rect(0, 0, 1024, 768), kRed));
-  list.quads.push_back(quad(nullptr, Rect(0, 0, 1024, 768), {0, 0, 0, GetParam().alpha}));
+  list.add(quad(nullptr, Rect(0, 0, 1024, 768), kRed));
+  list.add(quad(nullptr, Rect(0, 0, 1024, 768), {0, 0, 0, GetParam().alpha}));
   const Image screen = drawAndRead(*renderer, list);
   for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}}) {
     EXPECT_TRUE(colorNear(screen.at(x, y), {GetParam().expectedRed, 0, 0, 255})) << x << ", " << y;
@@ -273,9 +274,8 @@ TEST_P(BatchTest, RunsOfOneTextureAndBlendGoOutInOneCall) {
   for (size_t i = 0; i < quads.size(); ++i) {
     const auto [index, additive] = quads[i];
     const Rect where(float(i % 32) * 30, float(i / 32) * 30, 20, 20);
-    list.quads.push_back(quad(index < 0 ? nullptr : textures[index], where,
-                              index < 0 ? kBlue : kOpaqueWhite,
-                              additive ? acre::kBlendAdditive : acre::kBlendDefault));
+    list.add(quad(index < 0 ? nullptr : textures[index], where, index < 0 ? kBlue : kOpaqueWhite,
+                  additive ? acre::kBlendAdditive : acre::kBlendDefault));
   }
   const Image screen = drawAndRead(*renderer, list);
   EXPECT_EQ(renderer->drawCallsLastFrame(), GetParam().expectedCalls);
@@ -308,9 +308,9 @@ TEST(GLRendererTest, LongRunPastSixteenBitIndicesDrawsEveryQuad) {
   DrawList list;
   // 20,000 one-point quads, then one red marker quad that must come out last and on top.
   for (int i = 0; i < 20000; ++i) {
-    list.quads.push_back(quad(&dot, Rect(float(i % 1000), float(i / 1000), 1, 1), kBlue));
+    list.add(quad(&dot, Rect(float(i % 1000), float(i / 1000), 1, 1), kBlue));
   }
-  list.quads.push_back(quad(&dot, Rect(999, 19, 1, 1), kRed));
+  list.add(quad(&dot, Rect(999, 19, 1, 1), kRed));
   const Image screen = drawAndRead(*renderer, list);
   EXPECT_EQ(screenAt(screen, 0.5f, 0.5f), kBlue);
   EXPECT_EQ(screenAt(screen, 998.5f, 19.5f), kBlue);
@@ -333,8 +333,8 @@ TEST(GLRendererTest, TargetPixelsReadBackAsGLStoresThem) {
   ASSERT_NE(renderer, nullptr);
   Texture target("target", 64, 32);
   DrawList list = targetList(64, 32);
-  list.quads.push_back(quad(nullptr, Rect(0, 0, 64, 8), kRed));    // along the bottom
-  list.quads.push_back(quad(nullptr, Rect(0, 24, 32, 8), kBlue));  // top left
+  list.add(quad(nullptr, Rect(0, 0, 64, 8), kRed));    // along the bottom
+  list.add(quad(nullptr, Rect(0, 24, 32, 8), kBlue));  // top left
   renderer->drawToTexture(target, list, true);
   const auto pixels = renderer->readTexture(target);
   ASSERT_TRUE(pixels.has_value());
@@ -358,9 +358,9 @@ TEST(GLRendererTest, TargetKeepsItsPixelsUnlessCleared) {
   EXPECT_EQ(blank->at(8, 8), kClear);
 
   DrawList left = targetList(16, 16);
-  left.quads.push_back(quad(nullptr, Rect(0, 0, 8, 16), kRed));
+  left.add(quad(nullptr, Rect(0, 0, 8, 16), kRed));
   DrawList right = targetList(16, 16);
-  right.quads.push_back(quad(nullptr, Rect(8, 0, 8, 16), kGreen));
+  right.add(quad(nullptr, Rect(8, 0, 8, 16), kGreen));
 
   renderer->drawToTexture(target, left, true);
   renderer->drawToTexture(target, right, false);
@@ -380,9 +380,9 @@ TEST(GLRendererTest, NewTargetStartsTransparentAfterAnotherOfItsSizeWasReleased)
   auto renderer = headless();
   ASSERT_NE(renderer, nullptr);
   DrawList red = targetList(20, 10);
-  red.quads.push_back(quad(nullptr, Rect(0, 0, 20, 10), kRed));
+  red.add(quad(nullptr, Rect(0, 0, 20, 10), kRed));
   DrawList corner = targetList(20, 10);
-  corner.quads.push_back(quad(nullptr, Rect(0, 0, 5, 5), kGreen));
+  corner.add(quad(nullptr, Rect(0, 0, 5, 5), kGreen));
   for (int round = 0; round < 3; ++round) {
     auto earlier = std::make_unique<Texture>("earlier", 20, 10);
     renderer->drawToTexture(*earlier, red, true);
@@ -409,15 +409,14 @@ TEST(GLRendererTest, TargetTextureIsUpsideDownUntilFlipped) {
   ASSERT_NE(renderer, nullptr);
   Texture target("target", 32, 32);
   DrawList drawing = targetList(32, 32);
-  drawing.quads.push_back(quad(nullptr, Rect(0, 0, 32, 16), kRed));    // bottom half
-  drawing.quads.push_back(quad(nullptr, Rect(0, 16, 32, 16), kBlue));  // top half
+  drawing.add(quad(nullptr, Rect(0, 0, 32, 16), kRed));    // bottom half
+  drawing.add(quad(nullptr, Rect(0, 16, 32, 16), kBlue));  // top half
   renderer->drawToTexture(target, drawing, true);
 
   DrawList screen;
-  screen.quads.push_back(quad(&target, Rect(100, 100, 32, 32)));
+  screen.add(quad(&target, Rect(100, 100, 32, 32)));
   // With v running from the bottom (a vertical flip) the drawing stands upright.
-  screen.quads.push_back(
-      quad(&target, Rect(200, 100, 32, 32), kOpaqueWhite, acre::kBlendDefault, 0, 1, 1, 0));
+  screen.add(quad(&target, Rect(200, 100, 32, 32), kOpaqueWhite, acre::kBlendDefault, 0, 1, 1, 0));
   const Image shown = drawAndRead(*renderer, screen);
   EXPECT_EQ(screenAt(shown, 116, 104), kBlue);
   EXPECT_EQ(screenAt(shown, 116, 128), kRed);
@@ -440,10 +439,10 @@ TEST(GLRendererTest, XrayMaskKeepsThePictureOnlyWhereTheMaskIsOpaque) {
 
   Texture window("window", 18, 16);
   DrawList list = targetList(18, 16);
-  list.quads.push_back(quad(&mask, Rect(0, 0, 18, 16), kOpaqueWhite, {blend::kOne, blend::kZero}));
+  list.add(quad(&mask, Rect(0, 0, 18, 16), kOpaqueWhite, {blend::kOne, blend::kZero}));
   // The skeleton's top-left 18 x 16 (its red quarter, with a blue strip of its lower-left).
-  list.quads.push_back(quad(&skeleton, Rect(0, 0, 18, 16), kOpaqueWhite,
-                            {blend::kDstAlpha, blend::kZero}, 0, 0, 0.5f, 0.5f));
+  list.add(quad(&skeleton, Rect(0, 0, 18, 16), kOpaqueWhite, {blend::kDstAlpha, blend::kZero}, 0, 0,
+                0.5f, 0.5f));
   renderer->drawToTexture(window, list, true);
   const auto stored = renderer->readTexture(window);
   ASSERT_TRUE(stored.has_value());
@@ -467,7 +466,7 @@ TEST(GLRendererTest, PictureTooLargeForTheGpuDrawsItsColourAndLogsOnce) {
   });
   Texture huge("huge.png", Image(40000, 1, kRed));
   DrawList list;
-  list.quads.push_back(quad(&huge, Rect(10, 10, 20, 20), kGreen));
+  list.add(quad(&huge, Rect(10, 10, 20, 20), kGreen));
   drawAndRead(*renderer, list);
   const Image screen = drawAndRead(*renderer, list);
   acre::setLogSink(nullptr);
@@ -479,7 +478,7 @@ TEST(GLRendererTest, PictureTooLargeForTheGpuDrawsItsColourAndLogsOnce) {
 TEST(GLRendererTest, TexturesFollowTheRendererThatDrawsThem) {
   Texture picture("quadrants", quadrants(20, 20));
   DrawList list;
-  list.quads.push_back(quad(&picture, Rect(0, 0, 20, 20)));
+  list.add(quad(&picture, Rect(0, 0, 20, 20)));
   {
     auto first = headless();
     ASSERT_NE(first, nullptr);

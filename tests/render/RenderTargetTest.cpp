@@ -22,7 +22,7 @@ namespace render_test {
 // Render targets draw through OpenGL ES, like the screen.
 class TargetDrawing : public GLScene {};
 
-TEST_F(TargetDrawing, PhotoFileIsWrittenOnTheNextFrameWithAlpha) {
+TEST_F(TargetDrawing, PhotoFileIsWrittenWithAlpha) {
   acre::Layer* layer = scene_->addChild(acre::Layer::create());
   layer->addChild(solid({0, 0, 100, 50}, kRed));     // bottom left
   layer->addChild(solid({0, 718, 100, 50}, kBlue));  // top left
@@ -41,7 +41,8 @@ TEST_F(TargetDrawing, PhotoFileIsWrittenOnTheNextFrameWithAlpha) {
 
   const std::filesystem::path file = dir_ / "ImageSave.png";
   EXPECT_FALSE(std::filesystem::exists(file));
-  director().step(1.0f / 60);
+  // Read on the next frame, written by the worker, told kFileFrames frames later.
+  for (uint64_t i = 0; i <= acre::Director::kFileFrames; ++i) director().step(1.0f / 60);
   ASSERT_TRUE(std::filesystem::exists(file));
 
   // The header: 1024 x 768, 8 bits per channel, colour type 6 (red, green, blue and alpha).

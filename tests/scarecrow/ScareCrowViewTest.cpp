@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "engine/base/Random.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "overlays/Particle.h"
 #include "overlays/setting_penal.h"
@@ -66,11 +66,6 @@ const std::string kStitch = "stitch.mp3";
 const std::string kEventBurst = "sparkle_2.mp3";
 const std::string kLevelBurst = "sparkle_1.mp3";
 using Sounds = std::vector<std::string>;
-
-// Whole frames of a time in seconds at 60 frames a second.
-int frames(double seconds) {
-  return static_cast<int>(std::lround(seconds * 60));
-}
 
 class ScareCrowViewTest : public ::testing::Test {
  protected:
@@ -230,10 +225,6 @@ class ScareCrowViewTest : public ::testing::Test {
       if (view().tools[n]->getScaleX() > 0) shown.push_back(n);
     return shown;
   }
-  int countPlayed(const std::string& file) const {
-    auto sounds = game->soundsPlayed();
-    return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
-  }
   bool isOpen(const acre::Node* popUp) const { return popUp->getScaleX() != 0; }
   float panelX() const { return view().toolPanelLayer->getPositionX(); }
   bool parked(const acre::Node* node) const {
@@ -291,7 +282,7 @@ TEST_F(ScareCrowViewTest, PlaythroughFromTheJigsawToTheBaledGrass) {
     drawThumbHome(n);
     up();
     EXPECT_EQ(v.partsPlaced, n);
-    EXPECT_EQ(countPlayed(kSnap), 1);
+    EXPECT_EQ(game->countPlayed(kSnap), 1);
     EXPECT_EQ(v.puzzleThumbs[n]->getOpacity(), 254);
     EXPECT_EQ(framesUntil([&] { return v.puzzleThumbs[n]->getScaleX() == 0; }), frames(0.3));
     EXPECT_EQ(v.puzzleThumbs[n]->getPosition(), kParts[n]);
@@ -325,8 +316,8 @@ TEST_F(ScareCrowViewTest, PlaythroughFromTheJigsawToTheBaledGrass) {
     up();  // the needle stays in the hand
     EXPECT_TRUE(v.isDragging);
     stitch(n);  // down on the reel again: the needle is already in the hand, nothing happens
-    EXPECT_EQ(countPlayed(kPickUp), 1);
-    EXPECT_EQ(countPlayed(kStitch), 1);
+    EXPECT_EQ(game->countPlayed(kPickUp), 1);
+    EXPECT_EQ(game->countPlayed(kStitch), 1);
     EXPECT_FALSE(v.patches[n]->isVisible());
     // In and out three times, back to the reel at 2.2 s; then the patch grows in from 0.4.
     EXPECT_EQ(framesUntil([&] { return !v.needleSprite->isVisible(); }), frames(2.2));
@@ -466,7 +457,7 @@ TEST_F(ScareCrowViewTest, PlaythroughFromTheJigsawToTheBaledGrass) {
   game->advance(1);
   EXPECT_TRUE(game->soundsPlayed().empty());
   EXPECT_EQ(v.seqNo, 7);
-  EXPECT_EQ(countPlayed(kWellDone), 0);
+  EXPECT_EQ(game->countPlayed(kWellDone), 0);
   EXPECT_TRUE(game->errors().empty());
 }
 
@@ -663,7 +654,7 @@ TEST_F(ScareCrowViewTest, TheFirstThumbUnderTheFingerIsTaken) {
   EXPECT_EQ(view().selectedPart, 4);
   EXPECT_EQ(view().puzzleParts[4]->getOpacity(), 150);
   EXPECT_EQ(view().puzzleParts[5]->getOpacity(), 0);
-  EXPECT_EQ(countPlayed(kPickUp), 1);
+  EXPECT_EQ(game->countPlayed(kPickUp), 1);
 }
 
 TEST_F(ScareCrowViewTest, APlacedPieceCannotBeTakenAgain) {
@@ -836,7 +827,7 @@ TEST_F(ScareCrowViewTest, AStitchGoesOnTestingThePatchesFromWhereTheNeedleWentIn
   game->mark();
   move({340, 345});
   EXPECT_EQ(v.patchesStitched, 2);
-  EXPECT_EQ(countPlayed(kStitch), 2);
+  EXPECT_EQ(game->countPlayed(kStitch), 2);
   EXPECT_EQ(v.needleSprite->getPosition(), kNeedleAt[3]);
   game->advance(2.3);
   EXPECT_TRUE(v.patches[2]->isVisible());
@@ -1014,8 +1005,8 @@ TEST_F(ScareCrowViewTest, TheBackKeyDuringTheBalingLeavesForTheLevelMap) {
   EXPECT_EQ(whichLevelSelected, kSceneLevels);
   EXPECT_EQ(game->sceneName(), "LoadingScreen");
   game->advance(7);
-  EXPECT_EQ(countPlayed(kWellDone), 0) << "the completion never runs";
-  EXPECT_EQ(countPlayed(kLevelBurst), 0);
+  EXPECT_EQ(game->countPlayed(kWellDone), 0) << "the completion never runs";
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 0);
   EXPECT_EQ(game->sceneName(), "LevelScreen");
 }
 

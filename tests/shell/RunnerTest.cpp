@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/image/Image.h"
+#include "engine/node/Scene.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/runner/Runner.h"
 
@@ -111,6 +112,18 @@ TEST_F(RunnerTest, WhenTheAppQuitsTheRestOfTheScriptIsNotPlayed) {
   EXPECT_LT(platform.engine().director().time(), 7);
   EXPECT_FALSE(fs::exists(dir / "shots" / "after.png"));
   EXPECT_FALSE(fs::exists(dir / "shots" / "contact-sheet.png"));
+}
+
+// Numbered fingers are touches of their own: on the title screen a second finger on Play is not
+// heard while the first rests on the grass; once the first has lifted, the next finger down plays.
+TEST_F(RunnerTest, NumberedFingersAreTouchesOfTheirOwn) {
+  auto scenes = [&] { return platform.engine().journal().eventsOf("scene").size(); };
+  play("wait 6.5\ndown 100 100\ndown 521 515 2\nmove 530 520 2\nup 530 520 2\nwait 2\n");
+  const size_t title = scenes();
+  EXPECT_EQ(platform.engine().director().getRunningScene()->layerName(), "MainScreen");
+  play("up 100 100\ndown 521 515 3\nup 521 515 3\nwait 2\n");
+  EXPECT_GT(scenes(), title);
+  EXPECT_EQ(platform.engine().director().getRunningScene()->layerName(), "LoadingScreen");
 }
 
 }  // namespace

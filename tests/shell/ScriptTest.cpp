@@ -16,8 +16,8 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
       "\n"
       "tap 521 515   # Play\n"
       "down 10 20\n"
-      "move 11.5 -20\n"
-      "up 12 22\r\n"
+      "move 11.5 -20 2\n"
+      "up 12 22 10\r\n"
       "drag 800 400 200 400 1.5\n"
       "key back\n"
       "\tbackground\n"
@@ -36,10 +36,13 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
   EXPECT_EQ(c[1].at, acre::Vec2(521, 515));
   EXPECT_EQ(c[1].line, 4);
   EXPECT_EQ(c[2].kind, CommandKind::Down);
+  EXPECT_EQ(c[2].finger, 1);  // unnamed: the first finger
   EXPECT_EQ(c[3].kind, CommandKind::Move);
   EXPECT_EQ(c[3].at, acre::Vec2(11.5f, -20));
+  EXPECT_EQ(c[3].finger, 2);
   EXPECT_EQ(c[4].kind, CommandKind::Up);
   EXPECT_EQ(c[4].at, acre::Vec2(12, 22));
+  EXPECT_EQ(c[4].finger, 10);
   EXPECT_EQ(c[5].kind, CommandKind::Drag);
   EXPECT_EQ(c[5].at, acre::Vec2(800, 400));
   EXPECT_EQ(c[5].to, acre::Vec2(200, 400));
@@ -83,9 +86,14 @@ TEST(Script, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
       {"wait inf\n", "script:1: wait: 'inf' is not a number"},
       {"wait 1s\n", "script:1: wait: '1s' is not a number"},
       {"\n\ntap 1\n", "script:3: tap: expected X Y"},
-      {"down 1 2 3\n", "script:1: down: expected X Y"},
+      {"tap 1 2 3\n", "script:1: tap: expected X Y"},
+      {"down 1 2 3 4\n", "script:1: down: expected X Y [FINGER]"},
+      {"down 1 2 0\n", "script:1: down: FINGER is a whole number from 1 to 10"},
+      {"move 1 2 11\n", "script:1: move: FINGER is a whole number from 1 to 10"},
+      {"up 1 2 1.5\n", "script:1: up: FINGER is a whole number from 1 to 10"},
+      {"up 1 2 one\n", "script:1: up: 'one' is not a number"},
       {"move x 2\n", "script:1: move: 'x' is not a number"},
-      {"up 1,2\n", "script:1: up: expected X Y"},
+      {"up 1,2\n", "script:1: up: expected X Y [FINGER]"},
       {"drag 1 2 3 4\n", "script:1: drag: expected X1 Y1 X2 Y2 S"},
       {"drag 1 2 3 4 -1\n", "script:1: drag: seconds may not be negative"},
       {"key home\n", "script:1: key: the only key is 'back'"},

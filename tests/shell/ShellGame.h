@@ -32,11 +32,6 @@ inline constexpr acre::Vec2 kLevelOnMap[8] = {{},         {188, 245}, {393, 552}
 inline constexpr const char* kStorePage =
     "https://play.google.com/store/apps/developer?id=Meadowkit";
 
-// Whole frames of 1/60 s in `seconds`.
-constexpr int frames(double seconds) {
-  return static_cast<int>(seconds * 60 + 0.5);
-}
-
 // The lines of a scene dump that belong to the `nth` node whose label starts with `label`
 // (Sprite "Level_3.png"): its own line and its action lines, without their indentation.
 inline std::string dumpOf(const std::string& dump, const std::string& label, int nth = 1) {

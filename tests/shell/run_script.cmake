@@ -3,6 +3,8 @@
 # -DRUNNER=... -DSCRIPT=... -DEXPECTED=... -DACTUAL=... [-DDUMPS=folder of expected dumps]
 # With ACRE_UPDATE_EXPECTED=1 in the environment the expected files are written from this run
 # instead (read the diff before committing it).
+# A difference is printed as it is (diff -u, expected then actual), with the path of the actual
+# file to read; CMake's own messages here are one short line each, since it reflows them.
 get_filename_component(out_dir ${ACTUAL} DIRECTORY)
 get_filename_component(name ${ACTUAL} NAME_WE)
 file(MAKE_DIRECTORY ${out_dir})
@@ -13,9 +15,9 @@ if(DUMPS)
   set(shots_args --shots ${dump_dir})
 endif()
 execute_process(COMMAND ${RUNNER} --headless --script ${SCRIPT} --seed 1 --log ${ACTUAL} ${shots_args}
-                RESULT_VARIABLE rc ERROR_VARIABLE err)
+                RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the runner exited with ${rc}:\n${err}")
+  message(FATAL_ERROR "the runner exited with ${rc} (its error lines are above)")
 endif()
 
 set(pairs "${EXPECTED}|${ACTUAL}")
@@ -38,7 +40,7 @@ if(DUMPS)
   endforeach()
 endif()
 
-set(failures "")
+set(failures 0)
 foreach(pair ${pairs})
   string(REPLACE "|" ";" pair ${pair})
   list(GET pair 0 expected)
@@ -50,16 +52,19 @@ foreach(pair ${pairs})
     continue()
   endif()
   if(NOT EXISTS ${expected})
-    string(APPEND failures "no expected file ${expected} for ${actual}\n")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "no expected file ${expected} for ${actual}")
+    math(EXPR failures "${failures} + 1")
     continue()
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${expected} ${actual}
                   RESULT_VARIABLE differs)
   if(differs)
-    execute_process(COMMAND diff -u ${expected} ${actual} OUTPUT_VARIABLE diff)
-    string(APPEND failures "${actual} differs from ${expected}:\n${diff}\n")
+    execute_process(COMMAND diff -u --label "expected ${expected}" --label "actual ${actual}"
+                            ${expected} ${actual})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "the actual output: ${actual}")
+    math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
-if(failures)
-  message(FATAL_ERROR "${failures}")
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} file(s) differ from the expected ones (the diffs are above)")
 endif()

@@ -25,8 +25,9 @@ class ActivityApp final : public acre::Application {
     director.runWithScene(View::createScene());
     return true;
   }
-  void applicationDidEnterBackground() override {}
-  void applicationWillEnterForeground() override {}
+  // As the game does: the frame loop stops and the fingers still down are cancelled.
+  void applicationDidEnterBackground() override { pauseGame(); }
+  void applicationWillEnterForeground() override { resumeGame(); }
 };
 
 template <class View>

@@ -113,6 +113,11 @@ std::vector<std::string> Harness::soundsPlayed() const {
   return files;
 }
 
+int Harness::countPlayed(const std::string& file) const {
+  const auto files = soundsPlayed();
+  return static_cast<int>(std::count(files.begin(), files.end(), file));
+}
+
 bool Harness::played(const std::string& file) const {
   const auto files = soundsPlayed();
   return std::find(files.begin(), files.end(), file) != files.end();

@@ -17,6 +17,12 @@
 #include "engine/node/Scene.h"
 #include "platform/headless/HeadlessPlatform.h"
 
+// Whole frames of 1/60 s covering `seconds`, rounded to the nearest frame. A delay started in a
+// frame ends that many frames later.
+constexpr int frames(double seconds) {
+  return static_cast<int>(seconds * 60 + 0.5);
+}
+
 class Harness {
  public:
   static constexpr float kFrame = 1.0f / 60;
@@ -65,6 +71,8 @@ class Harness {
   // Sound effect files played since the mark (or since launch).
   std::vector<std::string> soundsPlayed() const;
   bool played(const std::string& file) const;
+  // How many times `file` was played since the mark.
+  int countPlayed(const std::string& file) const;
   std::vector<std::string> hostCalls() const;  // method names
   std::vector<std::string> errors() const;     // error messages
   // Remembers the journal's length; the readers above then look only at later events.

@@ -172,10 +172,6 @@ class TractorViewTest : public ::testing::Test {
       if (e.str("op") == "play" && e.str("file") == file) return e.t - start;
     return -1;
   }
-  int countPlayed(const std::string& file) const {
-    auto sounds = game->soundsPlayed();
-    return static_cast<int>(std::count(sounds.begin(), sounds.end(), file));
-  }
   std::vector<int> iconOpacities() const {
     std::vector<int> opacities;
     for (int n = 1; n <= 5; ++n) opacities.push_back(tractor().panelTools[n]->getOpacity());
@@ -312,7 +308,7 @@ TEST_F(TractorViewTest, PlaythroughFromTheOilToThePaintAndTheCelebration) {
   // Step 3: the wheel icon brings the sub panel with the first five wheel designs.
   game->mark();
   start = tap(kIcons[kWheels]);
-  EXPECT_EQ(countPlayed(kPickUp), 1);
+  EXPECT_EQ(game->countPlayed(kPickUp), 1);
   EXPECT_EQ(choicesShown(tractor().wheelChoices), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(choicesShown(tractor().colorSwatches).empty());
   EXPECT_EQ(tractor().pageUpButton->getOpacity(), 150);
@@ -445,7 +441,7 @@ TEST_F(TractorViewTest, PlaythroughFromTheOilToThePaintAndTheCelebration) {
   }
   start = tap(kCamera);
   EXPECT_EQ(game->soundsPlayed(), std::vector<std::string>{kClick});
-  EXPECT_NEAR(at([&] { return countPlayed(kCameraSound) == 1; }, start), 0.8, kExact);
+  EXPECT_NEAR(at([&] { return game->countPlayed(kCameraSound) == 1; }, start), 0.8, kExact);
   EXPECT_NEAR(at([&] { return !game->events("message").empty(); }, start), 1.5, kExact);
   const auto messages = game->events("message");
   EXPECT_EQ(messages[0].str("title"), "Image Save Successfully!!");
@@ -493,7 +489,7 @@ TEST_P(LetGoTest, LiftingTheFingerSendsTheToolHomeAndKeepsTheStep) {
   EXPECT_EQ(tractor().seqNo, step);
   touchIcon(step);
   EXPECT_TRUE(tractor().isDragging);
-  EXPECT_EQ(countPlayed(kPickUp), 1);
+  EXPECT_EQ(game->countPlayed(kPickUp), 1);
   moveFinger({600, 600});
   EXPECT_TRUE(tool->isVisible());
 }
@@ -770,11 +766,11 @@ TEST_F(TractorViewTest, APageButtonAnswersOnlyWhenOnOfferAndNotDuringEitherPress
   EXPECT_TRUE(game->soundsPlayed().empty());
   EXPECT_EQ(tractor().pageUpButton->getNumberOfRunningActions(), 0);
   double start = tap(kPageDown);
-  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(game->countPlayed(kButton), 1);
   EXPECT_EQ(tractor().pageUpButton->getOpacity(), 255);
   game->advance(0.3);
   tap(kPageUp);  // the down button is still in its press
-  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(game->countPlayed(kButton), 1);
   EXPECT_EQ(choicesShown(tractor().wheelChoices), (std::vector<int>{6, 7, 8, 9, 10}));
   // The press squeezes the button to (1, 0.9) and then to (0.9, 1), 0.3 s each.
   EXPECT_NEAR(at([&] { return tractor().pageDownButton->getNumberOfRunningActions() == 0; }, start),
@@ -782,9 +778,9 @@ TEST_F(TractorViewTest, APageButtonAnswersOnlyWhenOnOfferAndNotDuringEitherPress
   EXPECT_FLOAT_EQ(tractor().pageDownButton->getScaleX(), 0.9f);
   EXPECT_FLOAT_EQ(tractor().pageDownButton->getScaleY(), 1);
   tap(kPageDown);  // on the second page
-  EXPECT_EQ(countPlayed(kButton), 1);
+  EXPECT_EQ(game->countPlayed(kButton), 1);
   start = tap(kPageUp);
-  EXPECT_EQ(countPlayed(kButton), 2);
+  EXPECT_EQ(game->countPlayed(kButton), 2);
   EXPECT_EQ(tractor().pageDownButton->getOpacity(), 255);
   EXPECT_EQ(tractor().pageUpButton->getOpacity(), 150);
   // Choices 1..5 grow in with back-out easing over 0.3 s.
@@ -906,9 +902,9 @@ TEST_F(TractorViewTest, ASecondCloseOnTheWayOutDoesNotCelebrateAgain) {
   game->advance(0.9);
   ASSERT_TRUE(tractor().isComplete);
   tap(kClose + acre::Vec2{tractor().subPanelLayer->getPositionX(), 0});
-  EXPECT_EQ(countPlayed(kButton), 2);
+  EXPECT_EQ(game->countPlayed(kButton), 2);
   game->advance(3);
-  EXPECT_EQ(countPlayed(kLevelBurst), 1);
+  EXPECT_EQ(game->countPlayed(kLevelBurst), 1);
   EXPECT_EQ(tractor().mainPanelLayer->getPosition(), acre::Vec2(1200, 0));
   EXPECT_EQ(tractor().settingsPanel->panelButtons[3]->getNumberOfRunningActions(), 1);
 }

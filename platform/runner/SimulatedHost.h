@@ -1,6 +1,6 @@
-// The host activity as the desktop and headless builds simulate it: the four static methods of
-// the game's host class exist; a rewarded video, once reported watched, writes "AllowApplovin"
-// true into the store, as the real host does.
+// The host activity as the desktop and headless builds simulate it: the static methods of the
+// game's host class (game/HostActivity.h) exist; a rewarded video, once reported watched,
+// writes the unlock key true into the store, as the real host does.
 #pragma once
 
 #include <string>
@@ -14,8 +14,6 @@ class KeyValueStore;
 
 class SimulatedHost : public HostBackend {
  public:
-  static constexpr const char* kHostClass = "com/meadowkit/tinybarnlot/AppActivity";
-
   explicit SimulatedHost(KeyValueStore& store) : store_(store) {}
 
   bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
