@@ -47,7 +47,7 @@ Quad quad(const acre::Texture& t, Vec2 at, float w, float h, uint8_t opacity = 2
 acre::DrawList listOf(std::vector<Quad> quads, acre::Size viewport = {100, 100}) {
   acre::DrawList list;
   list.viewport = viewport;
-  list.quads = std::move(quads);
+  for (const Quad& q : quads) list.add(q);
   return list;
 }
 

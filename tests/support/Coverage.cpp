@@ -43,7 +43,7 @@ class Rasteriser {
     auto found = cache_.find(texture);
     if (found != cache_.end()) return found->second.get();
     auto alpha = std::make_unique<Alpha>();
-    if (const acre::Image* image = texture->image()) {
+    if (const acre::Image* image = texture->isPicture() ? texture->pixels() : nullptr) {
       alpha->width = image->width;
       alpha->height = image->height;
       alpha->a.resize(static_cast<size_t>(image->width) * image->height);
@@ -91,7 +91,7 @@ class Rasteriser {
     s.maxY = static_cast<int>(std::ceil(hy));
     s.opacity = v[0].color.a;
     s.alpha = alphaOf(quad.texture);
-    s.image = quad.texture ? quad.texture->image() : nullptr;
+    s.image = quad.texture && quad.texture->isPicture() ? quad.texture->pixels() : nullptr;
     s.ok = quad.texture == nullptr || s.alpha != nullptr;
     return s;
   }
@@ -122,7 +122,7 @@ class Rasteriser {
   }
 
   void compose(const acre::DrawList& list, Alpha& into) {
-    for (const Quad& quad : list.quads) {
+    for (const Quad& quad : list.quads()) {
       const Shape s = shapeOf(quad);
       if (!s.ok) continue;
       for (int y = std::max(0, s.minY); y <= std::min(into.height - 1, s.maxY); ++y) {
@@ -172,15 +172,15 @@ struct Coverage::Detail {
   std::vector<Shape> shapes;
 };
 
-Coverage::Coverage(acre::DrawList list) : list_(std::move(list)), detail_(new Detail) {
-  width_ = static_cast<int>(std::lround(list_.viewport.width));
-  height_ = static_cast<int>(std::lround(list_.viewport.height));
+Coverage::Coverage(const acre::DrawList& list) : quads_(list.quads()), detail_(new Detail) {
+  width_ = static_cast<int>(std::lround(list.viewport.width));
+  height_ = static_cast<int>(std::lround(list.viewport.height));
   top_.assign(static_cast<size_t>(width_) * height_, -1);
-  for (const Quad& quad : list_.quads) detail_->shapes.push_back(detail_->rasteriser.shapeOf(quad));
-  for (int q = 0; q < static_cast<int>(list_.quads.size()); ++q) {
+  for (const Quad& quad : quads_) detail_->shapes.push_back(detail_->rasteriser.shapeOf(quad));
+  for (int q = 0; q < static_cast<int>(quads_.size()); ++q) {
     const Shape& s = detail_->shapes[q];
     // Additive pictures (sparkles, light) brighten what is below and hide none of it.
-    if (!s.ok || list_.quads[q].blend.dst == acre::blend::kOne) continue;
+    if (!s.ok || quads_[q].blend.dst == acre::blend::kOne) continue;
     for (int y = std::max(0, s.minY); y <= std::min(height_ - 1, s.maxY); ++y)
       for (int x = std::max(0, s.minX); x <= std::min(width_ - 1, s.maxX); ++x)
         if (Rasteriser::alphaAt(s, {x + 0.5f, y + 0.5f}) >= kOpaque)
@@ -196,20 +196,20 @@ Coverage Coverage::ofFrame(Harness& game) {
 }
 
 std::string Coverage::pictureOf(int q) const {
-  if (q < 0 || q >= static_cast<int>(list_.quads.size())) return {};
-  const acre::Texture* t = list_.quads[q].texture;
+  if (q < 0 || q >= static_cast<int>(quads_.size())) return {};
+  const acre::Texture* t = quads_[q].texture;
   return t ? t->name() : std::string();
 }
 
 std::vector<int> Coverage::quadsOf(const std::string& name) const {
   std::vector<int> found;
-  for (int q = 0; q < static_cast<int>(list_.quads.size()); ++q)
+  for (int q = 0; q < static_cast<int>(quads_.size()); ++q)
     if (pictureOf(q) == name) found.push_back(q);
   return found;
 }
 
 acre::Vec2 Coverage::centreOf(int q) const {
-  const auto& v = list_.quads[q].v;
+  const auto& v = quads_[q].v;
   return {(v[0].x + v[3].x) / 2, (v[0].y + v[3].y) / 2};
 }
 

@@ -23,13 +23,13 @@ class Coverage {
   // half: a cell under a half-opaque picture shows that picture more than what is below.
   static constexpr int kOpaque = 128;
 
-  explicit Coverage(acre::DrawList list);
+  explicit Coverage(const acre::DrawList& list);
   ~Coverage();
   Coverage(Coverage&&) noexcept;
   // The frame the harness's game would draw now.
   static Coverage ofFrame(Harness& game);
 
-  const acre::DrawList& list() const { return list_; }
+  int quadCount() const { return static_cast<int>(quads_.size()); }
   // The picture (texture) name of quad `q`; empty for a solid colour.
   std::string pictureOf(int q) const;
   // The quads that show picture `name`, in drawing order.
@@ -69,7 +69,7 @@ class Coverage {
  private:
   struct Detail;
   int width_ = 0, height_ = 0;
-  acre::DrawList list_;
+  std::vector<acre::Quad> quads_;
   std::unique_ptr<Detail> detail_;
   std::vector<int> top_;  // per cell, rows from the bottom
 };

@@ -973,7 +973,7 @@ INSTANTIATE_TEST_SUITE_P(Sky, CloudTest,
 // The tractor as drawn: its body, engine, seat, steering, gear, wheels and tyre.
 std::vector<int> tractorParts(const Coverage& frame) {
   std::vector<int> parts;
-  for (int q = 0; q < static_cast<int>(frame.list().quads.size()); ++q) {
+  for (int q = 0; q < frame.quadCount(); ++q) {
     const std::string name = frame.pictureOf(q);
     if (name.rfind("Tractor_", 0) == 0 || name.rfind("TractorView_Front_Wheel_", 0) == 0 ||
         name.rfind("TractorView_Back_Wheel_", 0) == 0)
