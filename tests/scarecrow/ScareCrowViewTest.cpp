@@ -69,8 +69,9 @@ using Sounds = std::vector<std::string>;
 
 class ScareCrowViewTest : public ::testing::Test {
  protected:
+  virtual acre::HeadlessOptions options() const { return {}; }
   void SetUp() override {
-    game = startActivity<ScareCrowView>();
+    game = startActivity<ScareCrowView>(options());
     game->step();
     ASSERT_NE(game->layer<ScareCrowView>(), nullptr);
   }
@@ -1174,6 +1175,49 @@ TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
     });
     EXPECT_GT(onHat, static_cast<long>(cells.size()) * 9 / 10)
         << "patch " << n << ": " << onHat << " of its " << cells.size() << " cells on the hat";
+  }
+}
+
+// A sown plot looks sown: on the screen, where each plot is drawn, the frame after the seed bag
+// has passed over it differs from the bare plot before (by more than 30 of 441 in colour on
+// average), while the plot the bag has not reached yet stays as it was.
+class ScareCrowPixelTest : public ScareCrowViewTest {
+ protected:
+  acre::HeadlessOptions options() const override {
+    acre::HeadlessOptions o;
+    o.gl = true;
+    return o;
+  }
+};
+
+TEST_F(ScareCrowPixelTest, ASownPlotLooksDifferentFromABareOne) {
+  ASSERT_TRUE(game->platform().hasGL()) << "no headless OpenGL ES";
+  playUpTo(kSeedBag);
+  down(kTools[kSeedBag]);
+  game->advance(0.6);  // the panel has slid away
+  const Coverage frame = Coverage::ofFrame(*game);
+  const auto bare = game->engine().director().captureFrame();
+  ASSERT_TRUE(bare.has_value());
+  for (int n = 1; n <= 5; ++n) move(kPlots[n]);
+  move({450, 650});  // the falling seeds go with the finger, far from the plots
+  game->advance(1);
+  const auto sown = game->engine().director().captureFrame();
+  ASSERT_TRUE(sown.has_value());
+  for (int n = 1; n <= 6; ++n) {
+    const int plot = frame.quadNear("ScareCrowView_Farm_1.png", kPlots[n], 5);
+    ASSERT_GE(plot, 0) << "plot " << n;
+    double difference = 0;
+    const std::vector<Vec2> cells = frame.opaqueCells(plot);
+    for (Vec2 c : cells) {
+      const int x = static_cast<int>(c.x), y = 767 - static_cast<int>(c.y);
+      difference += colourDistance(bare->at(x, y), sown->at(x, y));
+    }
+    difference /= std::max<size_t>(1, cells.size());
+    if (n <= 5) {
+      EXPECT_GT(difference, 30) << "sown plot " << n << " differs by " << difference;
+    } else {
+      EXPECT_LT(difference, 10) << "bare plot " << n << " differs by " << difference;
+    }
   }
 }
 
