@@ -1460,6 +1460,27 @@ TEST_F(PigViewTest, EveryPlaceOfTheLatherAndTheTreatmentsLiesOnTheDrawnPig) {
   EXPECT_GE(frame.alphaAt(drawnPig, kFracture), Coverage::kOpaque) << "the broken bone";
 }
 
+// The pig has a mouth where the medicine goes: within 10 units of the mouth's place, at least
+// a third of the drawn pig shows a colour far (over 80 of 441) from the pig's own.
+TEST_F(PigViewTest, ThePigIsDrawnWithAMouthWhereTheMedicineGoes) {
+  const Coverage frame = Coverage::ofFrame(*game);
+  const int drawnPig = frame.quadNear(kPigDrawn, kPig, 5);
+  ASSERT_GE(drawnPig, 0);
+  const acre::Color4B skin = frame.commonestColour(drawnPig);
+  int cells = 0, mouth = 0;
+  for (float dy = -10; dy <= 10; dy += 2) {
+    for (float dx = -10; dx <= 10; dx += 2) {
+      if (dx * dx + dy * dy > 100) continue;
+      ++cells;
+      const Vec2 p = kMouth + Vec2{dx, dy};
+      mouth += frame.alphaAt(drawnPig, p) >= Coverage::kOpaque &&
+               Coverage::colourDistance(frame.colourAt(drawnPig, p), skin) > 80;
+    }
+  }
+  EXPECT_GT(mouth, cells / 3) << mouth << " of " << cells << " cells at the mouth (" << kMouth.x
+                              << ", " << kMouth.y << ") stand out from the pig";
+}
+
 // The x-ray scanner in the hand over the broken bone: the window's middle, where the bone under
 // the finger shows and the crack at the fracture, is what the child looks for, so the scanner
 // picture (and the ring that marks the fracture) must leave it clear: the middle sixth of the

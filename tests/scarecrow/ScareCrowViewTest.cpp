@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1109,10 +1108,6 @@ constexpr Vec2 kHatAt{512, 384};
 // The hat as the child finds it: each torn place drawn on the hat where its patch goes (its
 // colours stand out from the hat's own), the needle's place of each stitch on the hat, and each
 // stitched patch on the hat, not hanging over its rim.
-double colourDistance(acre::Color4B a, acre::Color4B b) {
-  const double r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b;
-  return std::sqrt(r * r + g * g + bl * bl);
-}
 
 TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
   playUpTo(kSewingKit);
@@ -1121,18 +1116,7 @@ TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
   const int hat = frame.quadNear(kHatDrawn, kHatAt);
   ASSERT_GE(hat, 0);
   // The hat's own colour: the commonest colour of its opaque cells.
-  std::map<uint32_t, int> colours;
-  for (Vec2 c : frame.opaqueCells(hat)) {
-    const acre::Color4B k = frame.colourAt(hat, c);
-    ++colours[(k.r / 8u) << 16 | (k.g / 8u) << 8 | (k.b / 8u)];
-  }
-  ASSERT_FALSE(colours.empty());
-  const uint32_t common = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
-                            return a.second < b.second;
-                          })->first;
-  const acre::Color4B hatColour{static_cast<uint8_t>((common >> 16) * 8 + 4),
-                                static_cast<uint8_t>((common >> 8 & 255) * 8 + 4),
-                                static_cast<uint8_t>((common & 255) * 8 + 4), 255};
+  const acre::Color4B hatColour = frame.commonestColour(hat);
   for (int n = 1; n <= 5; ++n) {
     // The torn place: within 12 units of the patch's place, most cells are the hat, and at
     // least a third of them show a colour far (over 80 of 441) from the hat's.
@@ -1144,7 +1128,7 @@ TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
         ++cells;
         if (frame.alphaAt(hat, p) < Coverage::kOpaque) continue;
         ++onHat;
-        torn += colourDistance(frame.colourAt(hat, p), hatColour) > 80;
+        torn += Coverage::colourDistance(frame.colourAt(hat, p), hatColour) > 80;
         EXPECT_EQ(frame.topAt(p), hat) << "torn place " << n << " is covered at " << p.x << ", "
                                        << p.y << " by " << frame.pictureOf(frame.topAt(p));
       }
@@ -1210,7 +1194,7 @@ TEST_F(ScareCrowPixelTest, ASownPlotLooksDifferentFromABareOne) {
     const std::vector<Vec2> cells = frame.opaqueCells(plot);
     for (Vec2 c : cells) {
       const int x = static_cast<int>(c.x), y = 767 - static_cast<int>(c.y);
-      difference += colourDistance(bare->at(x, y), sown->at(x, y));
+      difference += Coverage::colourDistance(bare->at(x, y), sown->at(x, y));
     }
     difference /= std::max<size_t>(1, cells.size());
     if (n <= 5) {

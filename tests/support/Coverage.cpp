@@ -248,6 +248,26 @@ acre::Color4B Coverage::colourAt(int q, acre::Vec2 p) const {
   return s.image->at(ix, iy);
 }
 
+acre::Color4B Coverage::commonestColour(int q) const {
+  std::map<uint32_t, int> colours;
+  for (acre::Vec2 c : opaqueCells(q)) {
+    const acre::Color4B k = colourAt(q, c);
+    ++colours[(k.r / 8u) << 16 | (k.g / 8u) << 8 | (k.b / 8u)];
+  }
+  if (colours.empty()) return {0, 0, 0, 0};
+  const uint32_t common = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                          })->first;
+  return {static_cast<uint8_t>((common >> 16) * 8 + 4),
+          static_cast<uint8_t>((common >> 8 & 255) * 8 + 4),
+          static_cast<uint8_t>((common & 255) * 8 + 4), 255};
+}
+
+double Coverage::colourDistance(acre::Color4B a, acre::Color4B b) {
+  const double r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b;
+  return std::sqrt(r * r + g * g + bl * bl);
+}
+
 int Coverage::topAt(acre::Vec2 p) const {
   const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;

@@ -44,6 +44,11 @@ class Coverage {
   // Quad q's picture colour at a design point (its texel, before tint and opacity); alpha 0
   // off the quad and for a solid colour or a render target.
   acre::Color4B colourAt(int q, acre::Vec2 p) const;
+  // The commonest colour of quad q's opaque cells (in steps of 8 of each channel), the colour the
+  // picture is mostly painted in.
+  acre::Color4B commonestColour(int q) const;
+  // How far apart two colours are: the distance in red, green and blue (0 to 441).
+  static double colourDistance(acre::Color4B a, acre::Color4B b);
   // The last quad drawing the cell of `p` opaquely, -1 for none.
   int topAt(acre::Vec2 p) const;
 
