@@ -2,7 +2,10 @@
 // scene table.
 #include "app/AppDelegate.h"
 
+#include <string>
+
 #include "app/ScenePictures.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/HostActivity.h"
@@ -60,6 +63,20 @@ acre::SurfaceAttributes AppDelegate::surfaceAttributes() const {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+  return launch(&LoadingScreen::createScene);
+}
+
+bool AppDelegate::applicationDidFinishLaunchingAt(int sceneCode) {
+  whichLevelSelected = sceneCode;
+  isGameLoaded = true;
+  return launch([sceneCode] {
+    auto scene = SceneRouter::sceneFor(sceneCode);
+    if (!scene) acre::logError("no scene has the scene code " + std::to_string(sceneCode));
+    return scene;
+  });
+}
+
+bool AppDelegate::launch(const SceneRouter::Factory& first) {
   auto& engine = acre::Engine::get();
   auto& director = engine.director();
   // On a phone the host has already made the drawing view; elsewhere the platform opens a
@@ -76,7 +93,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   isIphone5 = isSmallPhoneScreen(screen.width, screen.height);
 
   director.setDesignResolutionSize({kDesignWidth, kDesignHeight});
-  director.runWithScene(LoadingScreen::createScene());
+  auto scene = first();
+  if (!scene) return false;
+  director.runWithScene(std::move(scene));
   return true;
 }
 

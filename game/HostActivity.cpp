@@ -3,6 +3,7 @@
 #include "game/HostActivity.h"
 
 #include "engine/core/Engine.h"
+#include "game/ParentalGate.h"
 
 namespace HostActivity {
 
@@ -33,10 +34,11 @@ void ApplovinInterstitial() {
 }
 
 bool SaveImageAndroidJNI(bool flag) {
-  const bool found = callHost(kSaveImageAndroidJNI, flag);
-  // A host without the method has put nothing into the gallery: the player is told so.
-  acre::Engine::get().host().messageBox(kPhotoMessage, found ? kPhotoSaved : kPhotoNotSaved);
-  return found;
+  const bool saved = callHost(kSaveImageAndroidJNI, flag);
+  // A host without the method, or whose method failed, has put nothing into the gallery: the
+  // player is told so.
+  acre::Engine::get().host().messageBox(kPhotoMessage, saved ? kPhotoSaved : kPhotoNotSaved);
+  return saved;
 }
 
 void photoNotSaved() {
@@ -44,7 +46,12 @@ void photoNotSaved() {
 }
 
 void openStorePage() {
-  acre::Engine::get().host().openURL(ACRE_STORE_PAGE_URL);
+  // Built with the grown-up's gate, every more-apps press meets it first.
+  if constexpr (ACRE_PARENTAL_GATE) {
+    ParentalGate::ask([] { acre::Engine::get().host().openURL(ACRE_STORE_PAGE_URL); });
+  } else {
+    acre::Engine::get().host().openURL(ACRE_STORE_PAGE_URL);
+  }
 }
 
 }  // namespace HostActivity

@@ -31,12 +31,14 @@ inline constexpr int kHeight = 768;
 
 struct Options {
   int sprites = 10000;
-  int size = 32;           // the picture's side in pixels, = the sprite's size on screen
-  bool nearest = false;    // sampling: linear (as the engine samples) unless asked
-  double seconds = 2.0;    // measured time, after the warm-up
-  int warmup = 10;         // frames not measured: uploads, shader compiles, first allocations
-  int minFrames = 20;      // at least this many measured frames, however long they take
-  bool stubDraws = false;  // (SFML) its draw calls return at once: its own CPU alone
+  int size = 32;             // the picture's side in pixels, = the sprite's size on screen
+  bool nearest = false;      // sampling: linear (as the engine samples) unless asked
+  double seconds = 2.0;      // measured time, after the warm-up
+  int warmup = 10;           // frames not measured: uploads, shader compiles, first allocations
+  int minFrames = 20;        // at least this many measured frames, however long they take
+  bool stubDraws = false;    // (SFML) its draw calls return at once: its own CPU alone
+  bool engineState = false;  // (plain GLES2) the engine's GL state: its shader, blending, dither
+  bool batching = false;     // (SDL2) SDL_RENDER_BATCHING on
 };
 
 inline bool parse(int argc, char** argv, Options& o) {
@@ -49,6 +51,10 @@ inline bool parse(int argc, char** argv, Options& o) {
       o.nearest = false;
     } else if (flag == "--stub-draws") {
       o.stubDraws = true;
+    } else if (flag == "--engine-state") {
+      o.engineState = true;
+    } else if (flag == "--batching") {
+      o.batching = true;
     } else if (flag == "--sprites" && hasValue) {
       o.sprites = std::atoi(argv[++i]);
     } else if (flag == "--size" && hasValue) {
@@ -187,8 +193,10 @@ class Meter {
   // True while frames are to be played; counts the frame that is about to start.
   bool running() {
     const Clock::time_point now = Clock::now();
+    const double threadNow = threadCpuMs();
     if (frame_ == options_.warmup) {
       start_ = now;
+      threadStart_ = threadNow;
       cpuMs_ = 0;
       drawCalls_ = 0;
     }
@@ -196,6 +204,7 @@ class Meter {
       const int measured = frame_ - options_.warmup;
       if (measured >= options_.minFrames && ms(now - start_) >= options_.seconds * 1000) {
         end_ = now;
+        threadMs_ = threadNow - threadStart_;
         return false;
       }
     }
@@ -206,15 +215,17 @@ class Meter {
   void drawCalls(double calls) { drawCalls_ += calls; }
 
   // One line: contender, the run's set-up, frames per second, draw calls, CPU time per frame
-  // and the rest of the frame (the driver's). The run script reads these lines.
+  // and the rest of the frame (the driver's), and the main thread's whole CPU time per frame
+  // (its own work and the driver's on that thread). The run script reads these lines.
   void report(const char* contender) const {
     const int frames = frame_ - options_.warmup;
     const double wall = ms(end_ - start_);
     std::printf(
         "contender=%s sprites=%d size=%d sampling=%s frames=%d fps=%.2f draw_calls=%.1f "
-        "cpu_ms=%.3f driver_ms=%.3f\n",
+        "cpu_ms=%.3f driver_ms=%.3f thread_ms=%.3f\n",
         contender, options_.sprites, options_.size, options_.nearest ? "nearest" : "linear", frames,
-        frames * 1000.0 / wall, drawCalls_ / frames, cpuMs_ / frames, (wall - cpuMs_) / frames);
+        frames * 1000.0 / wall, drawCalls_ / frames, cpuMs_ / frames, (wall - cpuMs_) / frames,
+        threadMs_ / frames);
     std::fflush(stdout);
   }
 
@@ -223,6 +234,7 @@ class Meter {
   int frame_ = 0;
   Clock::time_point start_, end_;
   double cpuMs_ = 0, drawCalls_ = 0;
+  double threadStart_ = 0, threadMs_ = 0;
 };
 
 }  // namespace bunnymark

@@ -33,6 +33,21 @@ void main() {
 }
 )";
 
+// The engine's fragment shader is the same but for its precision (highp where there is one).
+constexpr const char* kEngineFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
@@ -84,7 +99,8 @@ int main(int argc, char** argv) {
 
   GLuint program = glCreateProgram();
   glAttachShader(program, compile(GL_VERTEX_SHADER, kVertexShader));
-  glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
+  glAttachShader(program, compile(GL_FRAGMENT_SHADER,
+                                  options.engineState ? kEngineFragmentShader : kFragmentShader));
   glBindAttribLocation(program, 0, "a_position");
   glBindAttribLocation(program, 1, "a_texCoord");
   glBindAttribLocation(program, 2, "a_color");
@@ -133,7 +149,13 @@ int main(int argc, char** argv) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, r)));
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (options.engineState) {
+    // As the engine draws a sprite: alpha composed over what is beneath, no dithering.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DITHER);
+  } else {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
   glClearColor(0, 0, 0, 1);
 
   std::vector<bunnymark::Bunny> bunnies = bunnymark::spawn(options);
@@ -160,6 +182,8 @@ int main(int argc, char** argv) {
     glFinish();
     meter.drawCalls(1);
   }
-  meter.report(options.nearest ? "gles2-nearest" : "gles2");
+  meter.report(options.engineState
+                   ? (options.nearest ? "gles2-engine-state-nearest" : "gles2-engine-state")
+                   : (options.nearest ? "gles2-nearest" : "gles2"));
   return 0;
 }

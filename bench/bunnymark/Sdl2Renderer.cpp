@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options.nearest ? "nearest" : "linear");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Forcing a driver turns SDL's batching off unless it is asked for: one draw call a copy.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, options.batching ? "1" : "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bunnymark_sdl2: SDL_Init: %s\n", SDL_GetError());
     return 1;
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     glFinishFn();
   }
   // Draw calls per frame are counted apart (the run script traces one frame of the driver).
-  meter.report(options.nearest ? "sdl2-nearest" : "sdl2");
+  meter.report(options.batching ? "sdl2-batched" : "sdl2");
   SDL_DestroyTexture(bunny);
   SDL_DestroyTexture(screen);
   SDL_DestroyRenderer(renderer);

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Plays the bunnymark of this engine and of its three contenders (a plain OpenGL ES 2.0 program
-# with one draw call, SDL2's renderer on opengles2, SFML's sprites) in one sitting, alternating
-# them round after round under the same malloc settings, and prints one table: frames per
-# second, draw calls per frame and each one's own CPU time per frame apart from the driver, at
-# 10,000 and 50,000 sprites of 32 x 32 and 4 x 4 pixels (medians of the rounds).
+# Plays the bunnymark of this engine and of its contenders (a plain OpenGL ES 2.0 program with
+# one draw call, both with the engine's exact GL state and at its cheapest with nearest
+# sampling; SDL2's renderer on opengles2 with its batching on, and off as SDL leaves it when a
+# driver is forced; SFML's sprites) in one sitting, alternating them round after round, each
+# round starting the line-up one later, under the same malloc settings. It prints one table at
+# 10,000 and 50,000 sprites of 32 x 32 and 4 x 4 pixels: frames per second (median, min, max),
+# the paired ratios to the plain program (round by round), draw calls per frame, the main
+# thread's whole CPU time per frame (the measure a busy machine disturbs least) with its paired
+# ratio, and each one's own CPU time apart from the driver.
 #
 #   bench/bunnymark/run.sh [--rounds N] [--seconds S] [--out FILE]
 #
@@ -12,8 +16,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${ACRE_BUILD_DIR:-$root/build}
-rounds=3
-seconds=2
+rounds=7
+seconds=3
 out=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -54,8 +58,9 @@ configs=("10000 32" "50000 32" "10000 4" "50000 4")
 # name, then the command line after the program
 contenders=(
   "engine|bunnymark_engine"
-  "gles2|bunnymark_gles2"
+  "gles2-engine-state|bunnymark_gles2 --engine-state"
   "gles2-nearest|bunnymark_gles2 --nearest"
+  "sdl2-batched|bunnymark_sdl2 --batching"
   "sdl2|bunnymark_sdl2"
   "sfml|bunnymark_sfml"
   "sfml-stubbed|bunnymark_sfml --stub-draws"
@@ -114,52 +119,67 @@ load="load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
 python3 - "$results" "$calls" "$rounds" "$seconds" "$machine" "$(date -u +%Y-%m-%d)" "$load" >"$work/table.md" <<'PY'
 import statistics, sys
 results, calls_file, rounds, seconds, machine, date, load = sys.argv[1:8]
-runs = {}
+runs = {}  # (contender, sprites, size) -> {round: fields}
 for line in open(results):
     f = dict(w.split("=", 1) for w in line.split())
     key = (f["contender"], int(f["sprites"]), int(f["size"]))
-    runs.setdefault(key, []).append(f)
+    runs.setdefault(key, {})[int(f["round"])] = f
 traced = {}
 for line in open(calls_file):
     name, sprites, size, count = line.split()
     traced[(name, int(sprites), int(size))] = int(count)
 
-def median(key, field):
-    values = [float(r[field]) for r in runs.get(key, [])]
-    return statistics.median(values) if values else None
+def values(key, field):
+    return [float(r[field]) for r in runs.get(key, {}).values()]
+
+def paired(key, base, field):
+    mine, theirs = runs.get(key, {}), runs.get(base, {})
+    return [float(mine[r][field]) / float(theirs[r][field])
+            for r in mine if r in theirs and float(theirs[r][field]) > 0]
+
+def spread(xs, digits):
+    if not xs:
+        return "?"
+    return (f"{statistics.median(xs):.{digits}f} ({min(xs):.{digits}f}–{max(xs):.{digits}f})")
 
 names = {
     "engine": "this engine (linear)",
-    "gles2": "plain GLES2, one call, linear",
+    "gles2-engine-state": "plain GLES2, one call, the engine's GL state (linear)",
     "gles2-nearest": "plain GLES2, one call, nearest",
-    "sdl2": "SDL2 renderer, opengles2 (linear)",
+    "sdl2-batched": "SDL2 renderer, opengles2, batched (SDL_RENDER_BATCHING)",
+    "sdl2": "SDL2 renderer, opengles2, unbatched (SDL's default with a forced driver)",
     "sfml": "SFML sprites (linear)",
 }
 configs = [(10000, 32), (50000, 32), (10000, 4), (50000, 4)]
 print(f"Bunnymark, {machine}, {date}: 1024 x 768 off screen, one texture, each sprite its own tint,")
-print(f"every frame finished; median of {rounds} alternating rounds of {seconds} s each ({load}).")
-print("CPU = the contender's own time per frame apart from the driver (SFML: with its draw calls")
+print(f"every frame finished; {rounds} alternating rounds of {seconds} s each, the order rotating ({load}).")
+print("fps and main-thread CPU: median (min–max) over the rounds; × plain: the ratio to the plain")
+print("program with the engine's GL state in the same round, median (min–max) of the rounds;")
+print("main-thread CPU = all the CPU time of the drawing thread per frame (own work and the")
+print("driver's calls); own = the contender's work apart from the driver (SFML: its draw calls")
 print("stubbed out); calls = draw calls per frame as the driver saw them.")
 print()
-print("| sprites | contender | fps | × plain linear | × plain nearest | draw calls | CPU ms/frame | ns/sprite |")
-print("|---|---|---|---|---|---|---|---|")
+print("| sprites | contender | fps | × plain fps | × plain nearest fps | draw calls | main-thread CPU ms/frame | × plain CPU | own CPU ms/frame | own ns/sprite |")
+print("|---|---|---|---|---|---|---|---|---|---|")
 for sprites, size in configs:
-    base_lin = median(("gles2", sprites, size), "fps")
-    base_near = median(("gles2-nearest", sprites, size), "fps")
+    base = ("gles2-engine-state", sprites, size)
+    nearest = ("gles2-nearest", sprites, size)
     for name, label in names.items():
         key = (name, sprites, size)
-        fps = median(key, "fps")
-        if fps is None:
-            print(f"| {sprites // 1000}k × {size} px | {label} | failed | | | | | |")
+        fps = values(key, "fps")
+        if not fps:
+            print(f"| {sprites // 1000}k × {size} px | {label} | failed | | | | | | | |")
             continue
-        cpu_key = ("sfml-stubbed", sprites, size) if name == "sfml" else key
-        cpu = median(cpu_key, "cpu_ms")
-        lin = f"{fps / base_lin:.2f}" if base_lin else ""
-        near = f"{fps / base_near:.2f}" if base_near else ""
-        count = traced.get(key, "?")
-        cpu_text = f"{cpu:.2f}" if cpu is not None else "?"
-        ns = f"{cpu * 1e6 / sprites:.0f}" if cpu is not None else "?"
-        print(f"| {sprites // 1000}k × {size} px | {label} | {fps:.1f} | {lin} | {near} | {count} | {cpu_text} | {ns} |")
+        own_key = ("sfml-stubbed", sprites, size) if name == "sfml" else key
+        own = values(own_key, "cpu_ms")
+        own_ms = statistics.median(own) if own else None
+        own_text = f"{own_ms:.2f}" if own_ms is not None else "?"
+        ns = f"{own_ms * 1e6 / sprites:.0f}" if own_ms is not None else "?"
+        thread = values(key, "thread_ms")
+        print(f"| {sprites // 1000}k × {size} px | {label} | {spread(fps, 1)} | "
+              f"{spread(paired(key, base, 'fps'), 2)} | {spread(paired(key, nearest, 'fps'), 2)} | "
+              f"{traced.get(key, '?')} | {spread(thread, 2)} | "
+              f"{spread(paired(key, base, 'thread_ms'), 2)} | {own_text} | {ns} |")
 PY
 cat "$work/table.md"
 if [ -n "$out" ]; then cp "$work/table.md" "$out"; fi

@@ -13,6 +13,13 @@ class Application {
   virtual ~Application() = default;
   virtual SurfaceAttributes surfaceAttributes() const { return {}; }
   virtual bool applicationDidFinishLaunching() = 0;
+  // A test start (the headless runner's --start): launched straight into the scene of a scene
+  // code, past the menus, as if they had led there. False when the application has no such
+  // start or no such scene.
+  virtual bool applicationDidFinishLaunchingAt(int sceneCode) {
+    (void)sceneCode;
+    return false;
+  }
   virtual void applicationDidEnterBackground() = 0;
   virtual void applicationWillEnterForeground() = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/base/Worker.h"
+#include "engine/director/Overlay.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/FileLocator.h"
 #include "engine/input/EventDispatcher.h"
@@ -59,7 +60,13 @@ struct Director::Impl {
   std::optional<Fade> fade;
   std::vector<std::unique_ptr<Node>> released;
   std::deque<QueuedInput> input;
-  FirstFinger fingers;       // the finger that owns the handlers, and its lost lift
+  FirstFinger fingers;                     // the finger that owns the handlers, and its lost lift
+  std::unique_ptr<Overlay> overlay;        // up: drawn last, given all input
+  std::unique_ptr<Overlay> comingOverlay;  // asked for inside a frame, up after the current pass
+  // The fingers on the overlay (those put down on it, and the scene's finger it took when it
+  // came up), by id: the app leaving cancels them for it. The scene's handlers never hear of
+  // them, as of every finger that is not their first.
+  std::map<int, Vec2> overlayFingers;
   uint64_t sceneSerial = 0;  // counts the scenes that have run: which one the fingers saw
   std::vector<Save> saves;
   std::vector<Writing> writing;
@@ -161,12 +168,30 @@ void Director::stopAnimation() {
   if (!animating_) return;
   animating_ = false;
   impl_->input.clear();
-  // A finger still down when the app leaves never comes up for the game: it is cancelled.
+  // A finger still down when the app leaves never comes up for the game: it is cancelled. The
+  // overlay, which stays up, is told of its own.
   if (ended_) return;
   if (const auto owner = impl_->fingers.owner()) deliver(TouchPhase::Cancelled, {*owner});
+  if (!impl_->overlayFingers.empty()) {
+    Touches cancelled;
+    for (const auto& [id, location] : impl_->overlayFingers) cancelled.push_back({id, location});
+    impl_->overlayFingers.clear();
+    if (impl_->overlay) impl_->overlay->onTouches(TouchPhase::Cancelled, cancelled);
+  }
 }
 
 void Director::deliver(TouchPhase phase, const Touches& touches) {
+  if (impl_->overlay) {
+    for (const Touch& t : touches) {
+      if (phase == TouchPhase::Began || phase == TouchPhase::Moved) {
+        impl_->overlayFingers[t.id] = t.location;
+      } else {
+        impl_->overlayFingers.erase(t.id);
+      }
+    }
+    impl_->overlay->onTouches(phase, touches);
+    return;
+  }
   if (!services_.events) return;
   EventDispatcher& events = *services_.events;
   deliverLostLift();
@@ -176,11 +201,64 @@ void Director::deliver(TouchPhase phase, const Touches& touches) {
 }
 
 void Director::deliverLostLift() {
-  if (!services_.events) return;
+  if (!services_.events || impl_->overlay) return;  // it waits for the overlay to go
   EventDispatcher& events = *services_.events;
   if (auto lift = impl_->fingers.takeLostLift(events.isEnabled(), impl_->sceneSerial)) {
     events.dispatchTouches(TouchPhase::Cancelled, {*lift});
   }
+}
+
+// Advances the actions of every running node under `root` by dt, over a snapshot of the tree
+// taken now, breadth first. Subtrees without a node that holds actions are left out: an action
+// started during the walk waits for the next frame anyway.
+void Director::stepActionsBelow(Node& root, float dt, std::vector<Node*>& walk) {
+  walk.clear();
+  walk.push_back(&root);
+  for (size_t i = 0; i < walk.size(); ++i) {
+    for (const auto& child : walk[i]->children_) {
+      if (child->actionNodesBelow_ > 0) walk.push_back(child.get());
+    }
+  }
+  for (Node* node : walk) {
+    if (node->isRunning()) node->stepActions(dt);
+  }
+  walk.clear();
+}
+
+// --- Overlay ------------------------------------------------------------------------------
+
+bool Director::showOverlay(std::unique_ptr<Overlay> overlay) {
+  if (!overlay || ended_ || impl_->overlay || impl_->comingOverlay) return false;
+  impl_->comingOverlay = std::move(overlay);
+  if (!inStep_) raiseOverlay();
+  return true;
+}
+
+void Director::raiseOverlay() {
+  if (!impl_->comingOverlay) return;
+  // The scene's finger is cancelled for it first, as when the app leaves (while the overlay is
+  // still coming, so that another one asked for meanwhile is refused); from then on it is the
+  // overlay's.
+  if (const auto owner = impl_->fingers.owner()) {
+    deliver(TouchPhase::Cancelled, {*owner});
+    impl_->overlayFingers[owner->id] = owner->location;
+  }
+  if (!impl_->comingOverlay) return;  // closed by the scene's cancel
+  impl_->overlay = std::move(impl_->comingOverlay);
+  impl_->overlay->onEnter();
+}
+
+void Director::closeOverlay() {
+  impl_->comingOverlay.reset();
+  if (!impl_->overlay) return;
+  if (impl_->overlay->isRunning()) impl_->overlay->onExit();
+  deferRelease(std::move(impl_->overlay));
+  // Its fingers still down are nobody's: they were never the scene's first finger.
+  impl_->overlayFingers.clear();
+}
+
+Overlay* Director::getOverlay() const {
+  return impl_->overlay.get();
 }
 
 void Director::queueTouches(TouchPhase phase, Touches touches) {
@@ -217,37 +295,37 @@ void Director::step(float dt) {
     for (const auto& in : input) {
       if (ended_) break;
       if (!animating_) break;  // a handler sent the app away: the rest is dropped
-      if (in.isKey) {
+      if (in.isKey && impl_->overlay) {
+        impl_->overlay->onKeyReleased(in.keyCode);
+      } else if (in.isKey) {
         services_.events->dispatchKeyReleased(in.keyCode);
       } else {
         deliver(in.phase, in.touches);
       }
+      raiseOverlay();
     }
   }
 
-  // 2. Timers, then per-frame updates.
-  if (services_.scheduler && !ended_) services_.scheduler->tick(dt);
-
-  // 3. Actions of every running node, over a snapshot of the tree taken now, breadth first.
-  // Subtrees without a node that holds actions are left out: an action started during the walk
-  // waits for the next frame anyway.
-  if (impl_->running && !ended_ && impl_->running->actionNodesBelow_ > 0) {
-    std::vector<Node*>& walk = impl_->walk;
-    walk.clear();
-    walk.push_back(impl_->running.get());
-    for (size_t i = 0; i < walk.size(); ++i) {
-      for (const auto& child : walk[i]->children_) {
-        if (child->actionNodesBelow_ > 0) walk.push_back(child.get());
-      }
-    }
-    for (Node* node : walk) {
-      if (node->isRunning()) node->stepActions(dt);
-    }
-    walk.clear();
+  // 2. Timers, then per-frame updates; while an overlay is up, only its own update runs and
+  // every timer waits. The scene is held for the whole frame when an overlay is up now, even
+  // one that goes during the frame: its timers and actions keep in step.
+  Overlay* const held = impl_->overlay.get();  // alive to the end of the frame
+  if (!ended_ && held) {
+    held->update(dt);
+  } else if (!ended_ && services_.scheduler) {
+    services_.scheduler->tick(dt);
+    raiseOverlay();
   }
 
-  // 4. The fade.
-  if (impl_->fade && impl_->fade->startFrame != frames_) {
+  // 3. Actions of every running node: the overlay's while one is up, the scene's otherwise.
+  Node* actionRoot = held ? static_cast<Node*>(held) : impl_->running.get();
+  if (actionRoot && !ended_ && actionRoot->actionNodesBelow_ > 0) {
+    stepActionsBelow(*actionRoot, dt, impl_->walk);
+    raiseOverlay();
+  }
+
+  // 4. The fade (held while an overlay is up).
+  if (impl_->fade && !held && impl_->fade->startFrame != frames_) {
     impl_->fade->elapsed += dt;
     if (impl_->fade->elapsed >= impl_->fade->duration - kTimeEpsilon) {
       finishFade();
@@ -264,6 +342,8 @@ void Director::step(float dt) {
     impl_->sceneLeft = false;
     services_.sceneReleased();
   }
+
+  raiseOverlay();  // one asked for while nodes were released
 
   // 6. Drawing and the files of render targets.
   if (renderer_ && drawEveryFrame_ && !ended_) {
@@ -398,6 +478,7 @@ void Director::buildFrame(DrawList& list) const {
   const auto& fade = impl_->fade;
   if (!fade) {
     if (impl_->running) impl_->running->visit(ctx, identity);
+    if (impl_->overlay) impl_->overlay->visit(ctx, identity);
     impl_->lastQuadCount = list.quadCount();
     return;
   }
@@ -425,6 +506,7 @@ void Director::buildFrame(DrawList& list) const {
   quad.v[2] = Vertex{0, s.height, 0, 0, c};
   quad.v[3] = Vertex{s.width, s.height, 1, 0, c};
   list.add(quad);
+  if (impl_->overlay) impl_->overlay->visit(ctx, identity);
 }
 
 std::optional<Image> Director::captureFrame() {
@@ -448,6 +530,10 @@ void Director::deferRelease(std::unique_ptr<Node> node) {
 // --- End ----------------------------------------------------------------------------------
 
 void Director::releaseAll() {
+  impl_->comingOverlay.reset();
+  if (impl_->overlay && impl_->overlay->isRunning()) impl_->overlay->onExit();
+  impl_->overlay.reset();
+  impl_->overlayFingers.clear();
   impl_->fade.reset();
   if (impl_->running && impl_->running->isRunning()) impl_->running->onExit();
   impl_->running.reset();

@@ -24,6 +24,7 @@ class EventDispatcher;
 class FileLocator;
 class Journal;
 class Node;
+class Overlay;
 class Renderer;
 class RenderTarget;
 class Scene;
@@ -61,6 +62,21 @@ class Director {
   void replaceSceneWithFade(std::unique_ptr<Scene> scene, float duration, Color3B color);
   Scene* getRunningScene() const;
   bool isInTransition() const;
+
+  // --- Overlay ----------------------------------------------------------------------------
+  // Shows a layer over the running scene: it is drawn over everything and given every touch
+  // and key, while the scene is held exactly as it was: its listeners hear nothing, and its
+  // timers, per-frame updates, actions and fade wait (the audio goes on). Asked for inside a
+  // frame, it comes up as soon as the input event, timer pass or action pass that asked has
+  // finished; outside a frame, at once. The fingers down on the scene when it comes up are
+  // cancelled for the scene, as when the app leaves. False, and nothing shown, while another
+  // overlay is up or coming.
+  bool showOverlay(std::unique_ptr<Overlay> overlay);
+  // The overlay goes (released at the end of the frame) and the scene goes on where it was;
+  // fingers put down on the overlay stay away from the scene until they come up.
+  void closeOverlay();
+  // The overlay that is up, or null (also while one is still coming).
+  Overlay* getOverlay() const;
 
   // --- Frames -----------------------------------------------------------------------------
   void setAnimationInterval(double seconds) { interval_ = seconds; }
@@ -136,6 +152,8 @@ class Director {
  private:
   struct Impl;
   void finishFade();
+  void raiseOverlay();
+  static void stepActionsBelow(Node& root, float dt, std::vector<Node*>& walk);
   // Through the one-finger rule to the listeners.
   void deliver(TouchPhase phase, const Touches& touches);
   void deliverLostLift();

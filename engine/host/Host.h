@@ -14,7 +14,7 @@ class Journal;
 class HostBackend {
  public:
   virtual ~HostBackend() = default;
-  // True when the method was found and called.
+  // True when the method was found and called and did its work (one that threw did not).
   virtual bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
                                     const std::string& signature, std::optional<bool> arg) = 0;
   virtual void openURL(const std::string& url) = 0;

@@ -57,6 +57,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // them once more (a new GL context): a few compressed bytes in place of the pixels.
   void keepFile(std::shared_ptr<const std::string> png) { file_ = std::move(png); }
   bool hasFile() const { return file_ != nullptr; }
+  // The bytes this side holds for it: pixels and file.
+  size_t bytesHeld() const {
+    return (image_ ? image_->rgba.size() : 0) + (file_ ? file_->size() : 0);
+  }
   // The pixels, decoded again from the file when they were let go; null when neither is there
   // or the file no longer decodes.
   const Image* pixels() const;

@@ -103,6 +103,17 @@ std::vector<std::string> TextureCache::names() const {
   return names;
 }
 
+size_t TextureCache::bytesHeld() const {
+  size_t bytes = 0;
+  for (const auto& entry : textures_) bytes += entry.second->bytesHeld();
+  for (const auto& entry : ahead_) {
+    if (entry.second.done && entry.second.done->texture) {
+      bytes += entry.second.done->texture->bytesHeld();
+    }
+  }
+  return bytes;
+}
+
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     // A placeholder is held here and in the list of pictures that could not be read.

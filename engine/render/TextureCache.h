@@ -39,6 +39,8 @@ class TextureCache {
   bool contains(const std::string& name) const { return textures_.count(name) != 0; }
   size_t size() const { return textures_.size(); }
   std::vector<std::string> names() const;
+  // What the cached pictures hold on this side (pixels and files), in bytes.
+  size_t bytesHeld() const;
 
   // Forgets every texture (those decoded ahead too); sprites keep theirs alive as long as they
   // use them. A picture that could not be read stays known as such (it is not read again, nor

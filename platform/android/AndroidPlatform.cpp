@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FolderSource.h"
 #include "engine/files/ZipSource.h"
+#include "engine/input/ScreenPoint.h"
 
 namespace acre::android {
 
@@ -63,7 +64,16 @@ void AndroidPlatform::setAssetArchive(const std::filesystem::path& archive,
   archiveFolder_ = folder;
 }
 
+// The game ended (the back key on the title screen) but Android kept the process: the next
+// activity it starts is a new run, from the initial game state, as a new process would be.
+void AndroidPlatform::endFinishedRun() {
+  if (!engine_ || !engine_->director().hasEnded()) return;
+  engine_.reset();
+  delegate_ = std::make_unique<AppDelegate>();
+}
+
 bool AndroidPlatform::launch(const std::filesystem::path& assetDir, Size screenPixels) {
+  endFinishedRun();
   if (engine_) return true;
   return start(std::make_unique<FolderSource>(assetDir), screenPixels);
 }
@@ -114,6 +124,7 @@ void AndroidPlatform::surfaceCreated() {
     renderer_->forgetContext();
     renderer_.reset();
   }
+  endFinishedRun();  // a new activity after the game ended: its first surface starts a new run
   renderer_ = gl::GLRenderer::create();  // framebuffer 0: the host's surface
   if (!renderer_) logError("the game is not drawn: no renderer in the host's GL context");
   attachRenderer();
@@ -172,11 +183,8 @@ bool AndroidPlatform::frame(float seconds) {
 void AndroidPlatform::touch(TouchPhase phase, int id, float xPixels, float yPixels) {
   if (!engine_) return;
   Director& director = engine_->director();
-  const Size frame = director.getFrameSize();
-  const Size win = director.getWinSize();
-  // Exact fit: the design space is stretched over the surface, and its origin is bottom-left.
-  const Vec2 location{xPixels * win.width / frame.width,
-                      (frame.height - yPixels) * win.height / frame.height};
+  const Vec2 location =
+      screenToDesign({xPixels, yPixels}, director.getFrameSize(), director.getWinSize());
   director.queueTouches(phase, {Touch{id, location}});
 }
 

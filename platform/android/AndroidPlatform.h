@@ -30,7 +30,8 @@ class AndroidPlatform {
   // unloading the library, and the Java VM may be gone by the time static objects go.
   static AndroidPlatform& get();
 
-  // Made once, by the entry hook; later calls keep the first delegate.
+  // Made once, by the entry hook; later calls keep the first delegate. (A new run after the
+  // game ended has a new delegate.)
   Application& createDelegate();
   Application* delegate() const { return delegate_.get(); }
 
@@ -58,7 +59,8 @@ class AndroidPlatform {
   // Makes the engine and launches the delegate once the host's drawing surface exists, with the
   // assets read from a folder on disk (the older host, which steps frames and draws nothing).
   // False, with one error line, when no writable directory was given or there is no delegate.
-  // A later call (the host made a new surface) launches nothing again.
+  // A later call (the host made a new surface) launches nothing again, unless the game has
+  // ended: Android keeps the process, and its next activity starts a new run.
   bool launch(const std::filesystem::path& assetDir, Size screenPixels);
   bool launched() const { return engine_ != nullptr; }
 
@@ -77,6 +79,8 @@ class AndroidPlatform {
   bool start(std::unique_ptr<AssetSource> assets, Size screenPixels);
   // The current renderer (or none) is the one the director draws with.
   void attachRenderer();
+  // Lets a run that has ended go, with its delegate; a new delegate waits for the next launch.
+  void endFinishedRun();
 
   std::unique_ptr<Application> delegate_;
   JniHostBackend host_;

@@ -96,19 +96,20 @@ bool JniHostBackend::callStatic(const std::string& classPath, const std::string&
     return false;
   }
 
-  bool found = false;
+  bool called = false;  // found, and returned without throwing
   if (jclass cls = findClass(env, classPath); !cls) {
     const std::string why = takePendingException(env);
     logError(what + " not found: " + (why.empty() ? "no such class" : why));
   } else if (jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str()); !id) {
     logError(what + " not found: " + takePendingException(env));
   } else {
-    found = true;
     invoke(env, cls, id);
-    if (env->ExceptionCheck()) logError(what + " threw " + takePendingException(env));
+    // A method that threw has not done its work (a gallery without permission saved nothing).
+    called = !env->ExceptionCheck();
+    if (!called) logError(what + " threw " + takePendingException(env));
   }
   env->PopLocalFrame(nullptr);
-  return found;
+  return called;
 }
 
 bool JniHostBackend::callStaticVoidMethod(const std::string& classPath, const std::string& method,

@@ -35,6 +35,8 @@ bool DesktopHost::callStaticVoidMethod(const std::string& classPath, const std::
       options_.savePhoto(photo);
     } else if (auto saved = saveToGallery(photo, options_.picturesDir)) {
       out() << "photo saved: " << saved->string() << std::endl;
+    } else {
+      return false;  // nothing is in the pictures folder: the game says the photo was not saved
     }
   }
   return true;

@@ -142,6 +142,7 @@ void DesktopPlatform::resize() {
 // --- Events ---------------------------------------------------------------------------------
 
 void DesktopPlatform::handleWindow(const SDL_Event& e) {
+  const bool lifecycle = options_.windowDrivesBackground;
   switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       resize();
@@ -154,7 +155,7 @@ void DesktopPlatform::handleWindow(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
-      if (!windowBackground_) {
+      if (lifecycle && !windowBackground_) {
         windowBackground_ = true;
         enterBackground();
       }
@@ -162,7 +163,7 @@ void DesktopPlatform::handleWindow(const SDL_Event& e) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      if (windowBackground_) {
+      if (lifecycle && windowBackground_) {
         windowBackground_ = false;
         enterForeground();
       }
@@ -218,7 +219,7 @@ void DesktopPlatform::deliver(const InputEvent& in) {
 
 // --- Frames ---------------------------------------------------------------------------------
 
-void DesktopPlatform::frame() {
+void DesktopPlatform::frame(float dt) {
   Director& director = engine_->director();
   if (!director.isAnimating() || director.hasEnded()) return;
   // A card that has come up takes the touches that are down: the game sees them cancelled.
@@ -227,8 +228,8 @@ void DesktopPlatform::frame() {
   }
   const bool cardBefore = host_->cardUp();
   director.setDrawEveryFrame(!cardBefore);
-  director.step(kFrame);
-  host_->update(kFrame);
+  director.step(dt);
+  host_->update(dt);
   if ((cardBefore || host_->cardUp()) && !director.hasEnded()) {
     DrawList list = director.buildFrame();
     host_->draw(list);
@@ -285,11 +286,11 @@ void DesktopPlatform::run() {
   }
 }
 
-void DesktopPlatform::runOnce() {
+void DesktopPlatform::runOnce(float dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, true);
   if (ended() || !engine_->director().isAnimating()) return;
-  frame();
+  frame(dt);
 }
 
 void DesktopPlatform::step(float) {

@@ -40,6 +40,9 @@ struct DesktopOptions {
   std::filesystem::path picturesPath;             // empty: the XDG pictures folder
   bool modalMessages = true;                      // false: messages are printed only
   bool vsync = true;
+  // False: the window's hidden and shown events leave the game alone, because the caller tells
+  // the background and the foreground itself (a web page, from the browser's own events).
+  bool windowDrivesBackground = true;
   std::ostream* out = nullptr;  // what the host prints; null: stdout
   // The host's photo and address handling; empty: the pictures folder and the opener program.
   std::function<void(const std::filesystem::path& photo)> savePhoto;
@@ -63,9 +66,9 @@ class DesktopPlatform final : public runner::Stage {
   // is closed.
   void run();
   // One turn of that loop without its pacing, for a loop that the caller paces (the browser's
-  // animation frames): the window's events, then one frame when the game is not in the
-  // background.
-  void runOnce();
+  // animation frames): the window's events, then one frame of `dt` seconds when the game is
+  // not in the background.
+  void runOnce(float dt = kFrame);
 
   // Plays the commands in real time so they can be watched; the player's input is left out
   // meanwhile. Closing the window ends it.
@@ -106,8 +109,8 @@ class DesktopPlatform final : public runner::Stage {
   // The window was closed: the game ends.
   void close();
   void resize();
-  // One fixed frame: the game's step, the host's card over it, then the frame on the screen.
-  void frame();
+  // One frame: the game's step, the host's card over it, then the frame on the screen.
+  void frame(float dt = kFrame);
   void pace();
   void deliver(const InputEvent& in);
 

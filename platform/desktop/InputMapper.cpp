@@ -6,12 +6,9 @@
 #include <SDL_mouse.h>
 #include <SDL_touch.h>
 
-namespace acre::desktop {
+#include "engine/input/ScreenPoint.h"
 
-Vec2 InputMapper::toDesign(float x, float y, Size window, Size design) {
-  if (window.width <= 0 || window.height <= 0) return {};
-  return {x * design.width / window.width, (window.height - y) * design.height / window.height};
-}
+namespace acre::desktop {
 
 std::optional<InputEvent> InputMapper::map(const SDL_Event& e, Size window, Size design) {
   auto touch = [this](TouchPhase phase, int id, Vec2 at) {
@@ -27,25 +24,26 @@ std::optional<InputEvent> InputMapper::map(const SDL_Event& e, Size window, Size
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (mouseId_) break;
       mouseId_ = nextId_++;
-      return touch(
-          TouchPhase::Began, *mouseId_,
-          toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y), window, design));
+      return touch(TouchPhase::Began, *mouseId_,
+                   screenToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                                  window, design));
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseId_) break;
       if ((e.motion.state & SDL_BUTTON_LMASK) == 0) break;
-      return touch(
-          TouchPhase::Moved, *mouseId_,
-          toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), window, design));
+      return touch(TouchPhase::Moved, *mouseId_,
+                   screenToDesign({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                                  window, design));
     }
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (!mouseId_) break;
       const int id = *mouseId_;
       mouseId_.reset();
-      auto out = touch(
-          TouchPhase::Ended, id,
-          toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y), window, design));
+      auto out =
+          touch(TouchPhase::Ended, id,
+                screenToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                               window, design));
       last_.erase(id);
       return out;
     }
@@ -54,7 +52,7 @@ std::optional<InputEvent> InputMapper::map(const SDL_Event& e, Size window, Size
     case SDL_FINGERUP: {
       const std::pair<int64_t, int64_t> key{e.tfinger.touchId, e.tfinger.fingerId};
       // Touch positions are normalised to the window: 0..1 from the top-left.
-      const Vec2 at{e.tfinger.x * design.width, (1 - e.tfinger.y) * design.height};
+      const Vec2 at = screenToDesign({e.tfinger.x, e.tfinger.y}, {1, 1}, design);
       auto known = fingers_.find(key);
       if (e.type == SDL_FINGERDOWN) {
         if (known != fingers_.end()) break;

@@ -37,9 +37,6 @@ class InputMapper {
   std::vector<InputEvent> cancelAll();
   bool anyDown() const { return mouseId_.has_value() || !fingers_.empty(); }
 
-  // A window position (pixels from the top-left) in design coordinates.
-  static Vec2 toDesign(float x, float y, Size window, Size design);
-
  private:
   std::optional<int> mouseId_;                          // the mouse finger while pressed
   std::map<std::pair<int64_t, int64_t>, int> fingers_;  // (device, finger) -> touch id

@@ -113,6 +113,20 @@ SdlAudioBackend::~SdlAudioBackend() {
   }
 }
 
+double SdlAudioBackend::musicPosition() const {
+  if (!open_ || !music_) return 0;
+  const double position = Mix_GetMusicPosition(music_);
+  return position < 0 ? 0 : position;
+}
+
+void SdlAudioBackend::haltAll() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  effects_.clear();
+  owners_.clear();
+}
+
 void SdlAudioBackend::playMusic(const AssetLocation& where, bool loop) {
   if (!open_ || !isOwnFile(where)) return;
   const std::string path = where.file.string();

@@ -47,6 +47,10 @@ class SdlAudioBackend final : public AudioBackend {
 
   // Whether the effect with this id is still sounding.
   bool isPlaying(unsigned id) const;
+  // Where the music is, in seconds from its start (0 without music).
+  double musicPosition() const;
+  // Silences the music and every effect at once (the game has ended).
+  void haltAll();
 
  private:
   struct Playing {

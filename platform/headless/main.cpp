@@ -2,7 +2,7 @@
 // scripts and bug reports. Writes the event log as JSON lines and the shots as PNG files.
 //
 //   acreland_headless --headless [--script FILE] [--log FILE] [--shots DIR] [--seed N]
-//                     [--screen WxH] [--profile FILE]
+//                     [--screen WxH] [--profile FILE] [--start CODE]
 //
 // With --profile every frame is drawn and finished, as on a device, and timed: the per-scene
 // table of bench/scenes/run.sh goes to FILE.
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   headless.sound = true;  // every sound decoded as the desktop decodes it
   acre::HeadlessPlatform platform(headless);
   AppDelegate game;
-  runner::EntryHook app(game, &log);
+  runner::EntryHook app(game, &log, args.startScene);
   if (!platform.launch(app)) {
     std::cerr << "acreland_headless: the game did not start\n";
     return 1;

@@ -35,7 +35,8 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& words,
     const std::string& flag = words[i];
     if (flag == "--headless") continue;
     const bool known = flag == "--script" || flag == "--log" || flag == "--shots" ||
-                       flag == "--seed" || flag == "--screen" || flag == "--profile";
+                       flag == "--seed" || flag == "--screen" || flag == "--profile" ||
+                       flag == "--start";
     if (!known) return "unknown option " + flag;
     if (i + 1 >= words.size()) return flag + " needs a value";
     const std::string& value = words[++i];
@@ -47,6 +48,12 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& words,
       args.shots = value;
     } else if (flag == "--profile") {
       args.profile = value;
+    } else if (flag == "--start") {
+      int code = 0;
+      if (!parseNumber(std::string_view(value), code) || code < 0) {
+        return "--start: not a scene code: " + value;
+      }
+      args.startScene = code;
     } else if (flag == "--seed") {
       if (!parseNumber(std::string_view(value), args.seed)) return "--seed: not a number: " + value;
     } else if (!parseScreen(value, args.screen)) {

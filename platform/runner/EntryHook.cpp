@@ -1,8 +1,8 @@
 // The entry hook shared by the desktop and headless builds.
 #include "platform/runner/EntryHook.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/files/ReadFile.h"
 
 namespace runner {
@@ -19,6 +19,7 @@ bool EntryHook::applicationDidFinishLaunching() {
   // The log is streamed; nothing reads the events back, so a long session keeps none.
   journal.setKeepEvents(false);
   acre::debugLog("main", "main");
+  if (startScene_) return game_.applicationDidFinishLaunchingAt(*startScene_);
   return game_.applicationDidFinishLaunching();
 }
 

@@ -15,7 +15,10 @@ namespace runner {
 
 class EntryHook : public acre::Application {
  public:
-  EntryHook(acre::Application& game, std::ostream* log) : game_(game), log_(log) {}
+  // With `startScene`, the game launches straight into the scene of that code (a level's own
+  // regression script, which need not pass through the menus).
+  EntryHook(acre::Application& game, std::ostream* log, std::optional<int> startScene = {})
+      : game_(game), log_(log), startScene_(startScene) {}
 
   acre::SurfaceAttributes surfaceAttributes() const override { return game_.surfaceAttributes(); }
   bool applicationDidFinishLaunching() override;
@@ -25,6 +28,7 @@ class EntryHook : public acre::Application {
  private:
   acre::Application& game_;
   std::ostream* log_;
+  std::optional<int> startScene_;
 };
 
 // The largest script the runner reads: far more lines than any tour.

@@ -2,6 +2,7 @@
 // visit of the running scene, then summed up by scene class into one table.
 #include "platform/runner/FrameProfile.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -69,13 +70,25 @@ void FrameProfile::frame(acre::Engine& engine, double stepSeconds) {
     // What this frame drew (built again, outside the timed step).
     const acre::DrawList list = director.buildFrame();
     std::set<const acre::Texture*> textures;
-    for (const acre::Quad& quad : list.quads()) textures.insert(quad.texture);
+    for (const acre::DrawRun& run : list.runs) textures.insert(run.texture);
     visits_.back().frames.push_back(Frame{cpuMs, renderer ? renderer->drawCallsLastFrame() : 0,
                                           static_cast<int>(list.quadCount()),
                                           static_cast<int>(textures.size())});
   }
   Visit& visit = visits_.back();
-  visit.peakRssMb = std::max(visit.peakRssMb, residentMb());
+  const double rss = residentMb();
+  visit.peakRssMb = std::max(visit.peakRssMb, rss);
+  if (rss >= peakRssMb_) {
+    // What the heap holds at the run's largest resident set: malloc's bytes in use (the
+    // engine's and the driver's, whose GL textures live in this process with llvmpipe) and the
+    // engine's own pictures among them.
+    peakRssMb_ = rss;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 heap = mallinfo2();
+    heapAtPeakMb_ = static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+#endif
+    picturesAtPeakMb_ = static_cast<double>(engine.textures().bytesHeld()) / 1e6;
+  }
 }
 
 std::string FrameProfile::table() const {
@@ -137,6 +150,11 @@ std::string FrameProfile::table() const {
   }
   out += "\ncold start to the first drawn frame: " + fixed(coldStartMs_, 1) + " ms\n";
   out += "peak memory of the run (maximum resident set): " + fixed(peakResidentMb(), 0) + " MB\n";
+  out += "at the largest resident set sampled (" + fixed(peakRssMb_, 0) +
+         " MB): malloc heap in use " + fixed(heapAtPeakMb_, 0) +
+         " MB (the engine's and the driver's, whose textures llvmpipe keeps in the process), of "
+         "which the engine's pictures (pixels not yet uploaded, PNG files kept) " +
+         fixed(picturesAtPeakMb_, 1) + " MB\n";
   return out;
 }
 

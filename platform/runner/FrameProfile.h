@@ -53,6 +53,9 @@ class FrameProfile {
 
   Clock::time_point start_;
   double coldStartMs_ = 0;
+  double peakRssMb_ = 0;
+  double heapAtPeakMb_ = 0;
+  double picturesAtPeakMb_ = 0;
   std::vector<Visit> visits_;
 };
 

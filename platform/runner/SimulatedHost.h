@@ -18,16 +18,19 @@ class SimulatedHost : public HostBackend {
 
   bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
                             const std::string& signature, std::optional<bool> arg) override;
-  void openURL(const std::string&) override {}
+  void openURL(const std::string&) override { ++pagesOpened_; }
   void messageBox(const std::string&, const std::string&) override {}
 
   // The player watched the rewarded video to its end.
   void reportVideoWatched();
   bool videoRequested() const { return videoRequested_; }
+  // How many addresses (store pages) the game has opened.
+  int pagesOpened() const { return pagesOpened_; }
 
  private:
   KeyValueStore& store_;
   bool videoRequested_ = false;
+  int pagesOpened_ = 0;
 };
 
 }  // namespace acre

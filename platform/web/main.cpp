@@ -1,15 +1,20 @@
 // acreland.js: the game in a web page. The page (index.html) mounts the store folder from the
-// browser's IndexedDB, shows a "tap to start" cover and, on the tap, starts this program, so the
-// audio starts inside the player's gesture. The browser's animation frames pace the game, one
-// fixed 1/60 s step a frame; with --frames time runs only when a test plays script lines
-// through acre_play, as the desktop's frames mode does.
+// browser's IndexedDB, fetches the menus' assets, shows its cover and, on the tap, starts this
+// program, so the audio starts inside the player's gesture. The browser's animation frames pace
+// the game: each frame advances it by the real time since the one before (capped, so a long
+// pause is not played at once); with --frames time runs only when a test plays script lines
+// through acre_play, as the desktop's frames mode does. The page tells when it is hidden or
+// shown (acre_background), and the back key on the title ends the run: the sound stops, the
+// page shows its end picture, and its tap starts a new run (acre_restart).
 //
 //   Module.callMain(["--seed", "1"]);            // the page, on the tap
 //   Module.ccall("acre_play", "number", ["string"], ["wait 6.5\ntap 521 515"]);   // tests
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -21,6 +26,7 @@
 #include "engine/base/Log.h"
 #include "engine/node/Scene.h"
 #include "engine/node/SceneDump.h"
+#include "game/GameState.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/runner/Arguments.h"
 #include "platform/runner/EntryHook.h"
@@ -66,37 +72,61 @@ EM_JS(void, acre_show_message, (const char* title, const char* message), {
   if (Module.showMessage) Module.showMessage(UTF8ToString(title), UTF8ToString(message));
 });
 
-// Writes the store folder back into IndexedDB. A change while a write is under way is written
-// by one more write after it.
+// Writes the store folder back into IndexedDB (the page does it, see page.js).
 EM_JS(void, acre_sync_store, (), {
-  if (Module.storeSyncing) {
-    Module.storeSyncAgain = true;
-    return;
-  }
-  Module.storeSyncing = true;
-  const write = function() {
-    Module.storeSyncAgain = false;
-    FS.syncfs(
-        false, function(err) {
-          if (err) console.warn("store: cannot write to IndexedDB: " + err);
-          if (Module.storeSyncAgain) return write();
-          Module.storeSyncing = false;
-          if (Module.onStoreSynced) Module.onStoreSynced();
-        });
-  };
-  write();
+  if (Module.syncStore) Module.syncStore();
 });
+
+// A level's pictures and sounds come after the menus' (the page fetches them in the background):
+// 1 when they are in the file system; asking also puts that level first in the page's queue.
+EM_JS(int, acre_level_assets_ready, (int level),
+      { return Module.levelAssetsReady ? (Module.levelAssetsReady(level) ? 1 : 0) : 1; });
+
+// What the page hears of the game: the running scene, a wait for a level's assets, the end.
+EM_JS(void, acre_tell_scene, (const char* name), {
+  if (Module.onScene) Module.onScene(UTF8ToString(name));
+});
+EM_JS(void, acre_tell_asset_wait, (int level), {
+  if (Module.onAssetWait) Module.onAssetWait(level);
+});
+EM_JS(void, acre_tell_ended, (), {
+  if (Module.onEnded) Module.onEnded();
+});
+
+// Debug lines go to the console's debug level; error lines are the page's warnings.
+EM_JS(void, acre_console, (const char* line, int isError), {
+  if (isError) {
+    console.warn(UTF8ToString(line));
+  } else {
+    console.debug(UTF8ToString(line));
+  }
+});
+
+// Longest step of one browser frame: after a longer pause the game goes on from where it was.
+constexpr double kMaxFrameSeconds = 0.1;
+// A loading screen routes at 6 s; while its level's assets are not in, it is held just before.
+constexpr double kLoadingHoldAt = 5.9;
 
 struct WebGame {
   std::unique_ptr<acre::desktop::DesktopPlatform> platform;
   AppDelegate game;
   std::unique_ptr<runner::EntryHook> hook;
   std::unique_ptr<runner::Runner> runner;
-  bool frames = false;
   uint64_t lastSync = 0;
   std::filesystem::file_time_type storeWritten{};
+  double lastFrameMs = 0;  // the browser's time of the frame before (the launch, at first)
+  const acre::Scene* scene = nullptr;
+  double sceneSeconds = 0;  // how long the running scene has run
+  bool waiting = false;     // a loading screen is held for its level's assets
 };
 
+// What the page's arguments asked for, kept for the runs after the first.
+struct PageArguments {
+  runner::Arguments args;
+  bool frames = false;
+};
+
+PageArguments page;
 WebGame* web = nullptr;
 
 // The store file as IndexedDB should have it: written back whenever it changed.
@@ -109,19 +139,117 @@ void syncStoreIfChanged() {
   acre_sync_store();
 }
 
-void tick() {
-  if (!web->frames) web->platform->runOnce();
+const acre::Scene* runningScene() {
+  return web->platform->engine().director().getRunningScene();
+}
+
+// The page hears of every new scene; the time a scene has run starts again with it.
+void noticeScene() {
+  const acre::Scene* scene = runningScene();
+  if (scene == web->scene) return;
+  web->scene = scene;
+  web->sceneSeconds = 0;
+  acre_tell_scene(scene ? std::string(scene->layerName()).c_str() : "");
+}
+
+// The level a loading screen is about to build, or 0 (the menus, whose assets come first).
+int levelBeingLoaded() {
+  const acre::Scene* scene = runningScene();
+  if (!scene || scene->layerName() != "LoadingScreen" || !isGameLoaded) return 0;
+  return whichLevelSelected >= kSceneHorse && whichLevelSelected <= kSceneTractor
+             ? whichLevelSelected
+             : 0;
+}
+
+// The step of this frame: a loading screen whose level's assets are not in yet stops just
+// before it routes, so the level never starts without its pictures.
+double allowedStep(double dt) {
+  const int level = levelBeingLoaded();
+  if (level == 0 || acre_level_assets_ready(level)) {
+    web->waiting = false;
+    return dt;
+  }
+  if (web->sceneSeconds + dt < kLoadingHoldAt) return dt;
+  if (!web->waiting) {
+    web->waiting = true;
+    acre_tell_asset_wait(level);
+  }
+  return std::max(0.0, kLoadingHoldAt - web->sceneSeconds);
+}
+
+// One game step, then the bookkeeping of the page: the scene, the store, the end.
+void advance(double dt) {
+  web->platform->runOnce(static_cast<float>(dt));
+  web->sceneSeconds += dt;
+  noticeScene();
+}
+
+// The run has ended (the back key on the title), as an app ends: the sound stops at once, the
+// store is written, the run's platform (its window, its sound) goes, and the page shows its end
+// picture.
+void endRun() {
+  web->platform->audio().haltAll();
+  syncStoreIfChanged();
+  delete web;
+  web = nullptr;
+  acre_tell_ended();
+}
+
+EM_BOOL onAnimationFrame(double timeMs, void*) {
+  if (!web) return EM_FALSE;
+  if (!page.frames && web->platform->engine().director().isAnimating()) {
+    const double dt = std::clamp((timeMs - web->lastFrameMs) / 1000.0, 0.0, kMaxFrameSeconds);
+    advance(allowedStep(dt));
+  }
+  web->lastFrameMs = timeMs;
   const uint64_t frames = web->platform->framesStepped();
   if (frames - web->lastSync >= kSyncEvery) {
     web->lastSync = frames;
     syncStoreIfChanged();
   }
   if (web->platform->ended()) {
-    emscripten_cancel_main_loop();
-    EM_ASM({
-      if (Module.onEnded) Module.onEnded();
-    });
+    endRun();
+    return EM_FALSE;
   }
+  return EM_TRUE;
+}
+
+// A new run: a new platform and game, from the initial game state, launched and looping.
+int startRun() {
+  web = new WebGame;
+  acre::desktop::DesktopOptions options;
+  options.window = page.args.screen;
+  options.seed = page.args.seed;
+  options.assetPaths = {ACRE_ASSET_DIR};
+  options.writablePath = kStoreDir;
+  options.modalMessages = false;
+  options.vsync = true;
+  options.windowDrivesBackground = false;  // the page tells it (acre_background)
+  options.openAddress = [](const std::string& url) {
+    if (!acre::desktop::Opener::isWebAddress(url)) {
+      acre::logError("not opening the address: not a web address: " + url);
+      return;
+    }
+    acre_open_address(url.c_str());
+  };
+  options.savePhoto = [](const std::filesystem::path& photo) {
+    acre_offer_download(photo.c_str());
+  };
+  options.showMessage = [](const std::string& message, const std::string& title) {
+    acre_show_message(title.c_str(), message.c_str());
+  };
+  web->platform = std::make_unique<acre::desktop::DesktopPlatform>(options);
+  web->hook = std::make_unique<runner::EntryHook>(web->game, nullptr);
+  if (!web->platform->launch(*web->hook)) {
+    std::cerr << "acreland: the game did not start (no WebGL)\n";
+    return 1;
+  }
+  web->runner = std::make_unique<runner::Runner>(*web->platform, runner::RunnerOptions{});
+  noticeScene();
+  // The launch is the first moment of the game's time: the first frame plays from there.
+  web->lastFrameMs = emscripten_get_now();
+  emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+  return 0;
 }
 
 }  // namespace
@@ -139,6 +267,7 @@ EMSCRIPTEN_KEEPALIVE int acre_play(const char* script) {
     return 2;
   }
   web->runner->play(parsed.commands);
+  noticeScene();
   syncStoreIfChanged();
   return 0;
 }
@@ -146,7 +275,10 @@ EMSCRIPTEN_KEEPALIVE int acre_play(const char* script) {
 // Frames mode: n frames, each taking the page's input first (clicks and touches of a test).
 EMSCRIPTEN_KEEPALIVE int acre_step(int n) {
   if (!web) return 0;
-  for (int i = 0; i < n && !web->platform->ended(); ++i) web->platform->runOnce();
+  for (int i = 0; i < n && !web->platform->ended(); ++i) {
+    web->platform->runOnce();
+    noticeScene();
+  }
   syncStoreIfChanged();
   return static_cast<int>(web->platform->framesStepped());
 }
@@ -180,7 +312,43 @@ EMSCRIPTEN_KEEPALIVE const char* acre_scene() {
 }
 
 EMSCRIPTEN_KEEPALIVE int acre_music_playing() {
-  return Mix_PlayingMusic() && !Mix_PausedMusic();
+  return web && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+// Where the music is, in seconds.
+EMSCRIPTEN_KEEPALIVE double acre_music_position() {
+  return web ? web->platform->audio().musicPosition() : 0;
+}
+
+// The back key from the page (Escape or Backspace, which the page takes from the browser): a
+// press (1) or a release (0), as the window's own key events.
+EMSCRIPTEN_KEEPALIVE void acre_back_key(int down) {
+  if (!web) return;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  e.key.windowID = web->platform->window().id();
+  SDL_PushEvent(&e);
+}
+
+// The page is hidden (1) or shown again (0): the game goes to the background or comes back at
+// once, as an app does; the time spent hidden is not played.
+EMSCRIPTEN_KEEPALIVE void acre_background(int hidden) {
+  if (!web) return;
+  if (hidden) {
+    web->platform->enterBackground();
+  } else {
+    web->platform->enterForeground();
+    web->lastFrameMs = emscripten_get_now();
+  }
+}
+
+// The tap on the end picture: the old run goes and a new one starts from the initial state.
+EMSCRIPTEN_KEEPALIVE int acre_restart() {
+  if (web) return 0;
+  return startRun() == 0 ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int acre_store_bool(const char* key) {
@@ -191,53 +359,28 @@ EMSCRIPTEN_KEEPALIVE int acre_store_bool(const char* key) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> words;
-  bool frames = false;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--frames") {
-      frames = true;
+      page.frames = true;
     } else {
       words.push_back(word);
     }
   }
-  runner::Arguments args;
-  if (auto problem = runner::parseArguments(words, args)) {
+  if (auto problem = runner::parseArguments(words, page.args)) {
     std::cerr << "acreland: " << *problem << "\n";
     return 2;
   }
+  acre::setLogSink([](const std::string& tag, const std::string& msg, bool isError) {
+    const std::string line = isError ? msg : tag + ": " + msg;
+    acre_console(line.c_str(), isError ? 1 : 0);
+  });
+
+  // The page takes the keys the game uses and leaves every other key to the browser, so SDL
+  // listens to none.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#no-keyboard");
 
   std::error_code ec;
   std::filesystem::create_directories(kStoreDir, ec);
-
-  web = new WebGame;
-  web->frames = frames;
-  acre::desktop::DesktopOptions options;
-  options.window = args.screen;
-  options.seed = args.seed;
-  options.assetPaths = {ACRE_ASSET_DIR};
-  options.writablePath = kStoreDir;
-  options.modalMessages = false;
-  options.vsync = true;
-  options.openAddress = [](const std::string& url) {
-    if (!acre::desktop::Opener::isWebAddress(url)) {
-      acre::logError("not opening the address: not a web address: " + url);
-      return;
-    }
-    acre_open_address(url.c_str());
-  };
-  options.savePhoto = [](const std::filesystem::path& photo) {
-    acre_offer_download(photo.c_str());
-  };
-  options.showMessage = [](const std::string& message, const std::string& title) {
-    acre_show_message(title.c_str(), message.c_str());
-  };
-  web->platform = std::make_unique<acre::desktop::DesktopPlatform>(options);
-  web->hook = std::make_unique<runner::EntryHook>(web->game, nullptr);
-  if (!web->platform->launch(*web->hook)) {
-    std::cerr << "acreland: the game did not start (no WebGL)\n";
-    return 1;
-  }
-  web->runner = std::make_unique<runner::Runner>(*web->platform, runner::RunnerOptions{});
-  emscripten_set_main_loop(tick, 0, false);
-  return 0;
+  return startRun();
 }

@@ -95,6 +95,7 @@ jclass nativeClass = nullptr;
 jclass gameStoreClass = nullptr;
 jclass surfaceViewClass = nullptr;  // the host's GLSurfaceView stand-in
 fs::path writableDir;
+std::string launchAssetDir;  // the assets of a launch from a folder
 bool launchedOk = false;
 std::vector<std::string> launchCalls;  // what the host was asked while the game launched
 
@@ -542,6 +543,33 @@ TEST_F(GameEnd, TheBackKeyOnTheTitleScreenEndsTheFrames) {
   EXPECT_TRUE(newErrors().empty());
 }
 
+// Android keeps the finished process: the next tap on the icon makes a new activity in it,
+// whose launch is a new run from the initial game state, as a new process would be.
+TEST_F(GameEnd, ANewActivityAfterQuittingStartsANewRun) {
+  if (!engine().director().hasEnded()) {  // this test may run alone
+    runFrames(mainEnv, 7);
+    nativeNoArgument(mainEnv, "nativeBackKey");
+  }
+  ASSERT_FALSE(nativeFrame(mainEnv, 1.0f / 60));
+  hostCalls();
+
+  ASSERT_TRUE(nativeLaunch(mainEnv, launchAssetDir, 1920, 1080));
+  EXPECT_TRUE(nativeFrame(mainEnv, 1.0f / 60)) << "the new activity's first frame";
+  // A new engine and a new journal: the launch sequence again, the loading screen's cold start
+  // with its music and its interstitial, then the title.
+  EXPECT_EQ(hostCalls(), std::vector<std::string>{"cacheInterstitial()"});
+  auto scenes = [] {
+    std::vector<std::string> names;
+    for (const auto& e : journalSince(0, "scene")) names.push_back(e.str("name"));
+    return names;
+  };
+  EXPECT_EQ(scenes(), std::vector<std::string>{"LoadingScreen"});
+  EXPECT_FALSE(journalSince(0, "music").empty()) << "the music plays again";
+  runFrames(mainEnv, 7);
+  EXPECT_EQ(scenes(), (std::vector<std::string>{"LoadingScreen", "MainScreen"}));
+  EXPECT_TRUE(errorsSince(logMark_).empty());
+}
+
 // --- A host that lacks methods ----------------------------------------------------------------
 
 class MissingMethodHost : public JvmTest {};
@@ -610,10 +638,10 @@ TEST_F(ThrowingHost, AThrowingMethodIsOneErrorLineAndTheGameGoesOn) {
       onNativeThread(call);
     }
     EXPECT_FALSE(mainEnv->ExceptionCheck());
-    // The gallery threw; the message box still came.
+    // The gallery threw: nothing was saved, and the player is told so.
     EXPECT_EQ(hostCalls(),
               (std::vector<std::string>{"SaveImageAndroidJNI(true)",
-                                        "messageBox(Photo Save|Image Save Successfully!!)"}));
+                                        "messageBox(Photo Save|The photo could not be saved.)"}));
     const auto errors = errorsSince(mark);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(contains(errors[0],
@@ -621,10 +649,10 @@ TEST_F(ThrowingHost, AThrowingMethodIsOneErrorLineAndTheGameGoesOn) {
                          "no gallery permission"))
         << errors[0];
   }
-  // A throwing method was found and called.
+  // A method that threw is a failure.
   const auto host = newEvents("host");
   ASSERT_FALSE(host.empty());
-  EXPECT_TRUE(host.back().boolean("found"));
+  EXPECT_FALSE(host.back().boolean("found"));
 
   // The game goes on to the title screen.
   runFrames(mainEnv, 6.5);
@@ -900,6 +928,7 @@ std::vector<std::string> allErrors() {
 // --- A phone's start: the APK, the host's GL surface, frames drawn ------------------------------
 
 class SurfaceDrawing : public JvmTest {};
+class SurfaceRelaunch : public JvmTest {};
 
 TEST_F(SurfaceDrawing, TheLoadingAndTitleScreensAreTheRunnersFrames) {
   // The launch ran on the host's GL thread, as onSurfaceChanged does.
@@ -908,6 +937,28 @@ TEST_F(SurfaceDrawing, TheLoadingAndTitleScreensAreTheRunnersFrames) {
   EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("loading"))) << "the loading screen at 3 s";
   waitSeconds(4);
   EXPECT_EQ(scenesSince(journalMark_), std::vector<std::string>{"MainScreen"});
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("title"))) << "the title screen at 7 s";
+  EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
+}
+
+// The back key on the title ends the game; Android keeps the process and its next activity
+// brings a new surface, on which a new run starts: the loading screen as at a cold start.
+TEST_F(SurfaceRelaunch, ANewActivityAfterQuittingDrawsANewRunOnItsSurface) {
+  waitSeconds(7);
+  ASSERT_EQ(lastScene(), "MainScreen");
+  nativeNoArgument(mainEnv, "nativeBackKey");
+  ASSERT_FALSE(drawFrames(1));
+  {
+    jmethodID id = mainEnv->GetStaticMethodID(surfaceViewClass, "newActivity", "()Z");
+    ASSERT_TRUE(mainEnv->CallStaticBooleanMethod(surfaceViewClass, id));
+    failOnException(mainEnv, "TestSurfaceView.newActivity");
+  }
+  ASSERT_TRUE(drawFrames(1)) << "the new activity's first frame";
+  EXPECT_EQ(lastScene(), "LoadingScreen");
+  EXPECT_FALSE(journalSince(0, "music").empty()) << "the music plays again";
+  waitSeconds(3 - 1.0 / 60);
+  EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("loading"))) << "the loading screen at 3 s";
+  waitSeconds(4);
   EXPECT_TRUE(sameFrame(surfacePixels(), referenceShot("title"))) << "the title screen at 7 s";
   EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
 }
@@ -1196,6 +1247,7 @@ int main(int argc, char** argv) {
     }
     launchedOk = surfaceStart() && AndroidPlatform::get().launched();
   } else {
+    launchAssetDir = options.assetDir;
     launchedOk = nativeLaunch(mainEnv, options.assetDir, 1920, 1080);
   }
   launchCalls = hostCalls();

@@ -11,9 +11,12 @@
 #include "manifest.h"
 #include "pictures.h"
 #include "png_file.h"
+#include "tests/support/CaseName.h"
 
 namespace acre::assetgen {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 namespace fs = std::filesystem;
 
 const fs::path kDir = ACRE_ASSET_DIR;

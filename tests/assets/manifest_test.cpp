@@ -9,9 +9,12 @@
 #include <sstream>
 
 #include "particles.h"
+#include "tests/support/CaseName.h"
 
 namespace acre::assetgen {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 std::string readFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

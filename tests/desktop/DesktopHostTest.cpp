@@ -182,17 +182,19 @@ TEST_F(DesktopHostTest, PhotosGoIntoThePicturesFolderUnderNewNamesNeverOverwriti
 }
 
 TEST_F(DesktopHostTest, WithoutAPhotoOneErrorLineAndNothingInTheGallery) {
-  EXPECT_TRUE(call("SaveImageAndroidJNI", "(Z)V", true));
+  EXPECT_FALSE(call("SaveImageAndroidJNI", "(Z)V", true)) << "nothing saved is a failure";
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("no photo"), std::string::npos) << errors[0];
   EXPECT_FALSE(fs::exists(dir / "Pictures" / "Acreland-1.png"));
 }
 
-TEST_F(DesktopHostTest, AGalleryThatCannotBeWrittenGivesOneErrorLine) {
+// The game's photo message follows the host's answer: a failed copy is "not saved".
+TEST_F(DesktopHostTest, AGalleryThatCannotBeWrittenIsAFailureWithOneErrorLine) {
   std::ofstream(dir / "data" / "ImageSave.png") << "photo";
   std::ofstream(dir / "Pictures") << "a file where the folder should be";
-  EXPECT_TRUE(call("SaveImageAndroidJNI", "(Z)V", true));
+  EXPECT_FALSE(call("SaveImageAndroidJNI", "(Z)V", true));
   EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(out.str().find("photo saved"), std::string::npos);
 }
 
 // A stand-in for the desktop's opener that writes down the arguments it was given.

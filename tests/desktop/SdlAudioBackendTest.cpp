@@ -16,8 +16,11 @@
 
 #include "engine/base/Log.h"
 #include "platform/desktop/SdlAudioBackend.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 namespace fs = std::filesystem;
 using acre::desktop::SdlAudioBackend;

@@ -16,11 +16,14 @@
 #include "overlays/setting_penal.h"
 #include "scenes/DressupView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Seen.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 enum Category : int { kHats = 1, kGlasses, kShirts, kTrousers, kShoes };
 

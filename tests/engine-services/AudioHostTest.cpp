@@ -10,9 +10,12 @@
 #include "game/HostActivity.h"
 #include "platform/runner/SimulatedHost.h"
 #include "tests/engine-services/ServiceTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace acre {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using testing::ErrorLines;
 using testing::TempDir;

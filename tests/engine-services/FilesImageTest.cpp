@@ -9,9 +9,12 @@
 #include "engine/files/FileLocator.h"
 #include "engine/image/Image.h"
 #include "tests/engine-services/ServiceTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace acre {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using testing::TempDir;
 

@@ -5,9 +5,12 @@
 #include <numbers>
 
 #include "engine/base/Geometry.h"
+#include "tests/support/CaseName.h"
 
 namespace acre {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 AffineTransform turnScaleMove(float degrees, float sx, float sy, float x, float y) {
   const float r = degrees * std::numbers::pi_v<float> / 180;

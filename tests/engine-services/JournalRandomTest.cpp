@@ -6,9 +6,12 @@
 
 #include "engine/base/Random.h"
 #include "engine/journal/Journal.h"
+#include "tests/support/CaseName.h"
 
 namespace acre {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 struct JsonCase {
   const char* what;

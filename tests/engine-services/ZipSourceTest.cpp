@@ -16,9 +16,12 @@
 #include "engine/particles/ParticleConfig.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine-services/ServiceTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace acre {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using testing::ErrorLines;
 using testing::TempDir;

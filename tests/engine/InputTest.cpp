@@ -2,6 +2,7 @@
 // listeners that are added or removed (with their node) while an event is delivered.
 #include <gtest/gtest.h>
 
+#include "engine/input/ScreenPoint.h"
 #include "tests/engine/CoreTestSupport.h"
 
 namespace acre::testing {
@@ -156,6 +157,30 @@ TEST(Input, TheAppLeavingWithInputOffEndsTheDragWhenInputIsBack) {
   events.setEnabled(true);
   world.frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"began 4@60,70", "cancelled 4@60,70"}));
+}
+
+// The one conversion every platform makes: the design space stretched over the surface, the
+// screen's top-left corner the design's top-left, whatever the surface's size and shape.
+TEST(Input, AScreenPointBecomesDesignCoordinatesByExactFit) {
+  struct Case {
+    Vec2 screen;
+    Size surface;
+    Vec2 design;
+  };
+  const Case cases[] = {
+      {{0, 0}, {2048, 1536}, {0, 768}},         // top-left
+      {{2048, 1536}, {2048, 1536}, {1024, 0}},  // bottom-right
+      {{512, 384}, {1024, 768}, {512, 384}},    // the middle of a surface the design's size
+      {{1080, 540}, {2160, 1080}, {512, 384}},  // a wide phone: stretched, no borders
+      {{0.25f, 0.75f}, {1, 1}, {256, 192}},     // SDL's normalised finger
+      {{-10, 800}, {1024, 768}, {-10, -32}},    // off the surface stays off the design
+      {{5, 5}, {0, 768}, {0, 0}},               // no surface yet
+  };
+  for (const Case& c : cases) {
+    const Vec2 got = screenToDesign(c.screen, c.surface, {1024, 768});
+    EXPECT_FLOAT_EQ(got.x, c.design.x) << c.screen.x << "," << c.screen.y;
+    EXPECT_FLOAT_EQ(got.y, c.design.y) << c.screen.x << "," << c.screen.y;
+  }
 }
 
 TEST(Input, TheSwitchTurnsAllDeliveryOffAndOn) {

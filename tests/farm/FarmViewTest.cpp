@@ -20,12 +20,15 @@
 #include "overlays/setting_penal.h"
 #include "scenes/FarmView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Seen.h"
 #include "tests/support/Strokes.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 // --- The design's numbers ----------------------------------------------------------------------
 constexpr acre::Vec2 kVegetables[] = {{}, {362, 384}, {512, 384}, {662, 384}};

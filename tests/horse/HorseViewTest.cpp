@@ -17,12 +17,15 @@
 #include "overlays/setting_penal.h"
 #include "scenes/HorseView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Seen.h"
 #include "tests/support/Strokes.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 // The tools, in the order of the steps: tool n is used in step n.
 enum Tool : int {

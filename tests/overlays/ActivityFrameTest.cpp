@@ -8,8 +8,11 @@
 
 #include "TestActivity.h"
 #include "engine/particles/ParticleSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 constexpr acre::Vec2 kScenePoint{500, 400};
 constexpr acre::Vec2 kSettings{60, 708};

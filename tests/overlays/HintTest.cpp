@@ -6,8 +6,11 @@
 #include <string>
 
 #include "TestActivity.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 constexpr acre::Vec2 kParked{100000, 100000};
 

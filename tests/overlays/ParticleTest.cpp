@@ -7,8 +7,11 @@
 
 #include "TestActivity.h"
 #include "engine/particles/ParticleSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 struct Burst {
   std::string file;

@@ -5,8 +5,11 @@
 #include "TestActivity.h"
 #include "engine/actions/Action.h"
 #include "scenes/LoadingScreen.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 constexpr acre::Vec2 kSettings{60, 708};
 constexpr float kOpenX[5] = {0, 60, 150, 240, 330};

@@ -22,9 +22,12 @@
 #include "scenes/DressupView.h"
 #include "scenes/TractorView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 namespace fs = std::filesystem;
 

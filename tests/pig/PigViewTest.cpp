@@ -22,6 +22,7 @@
 #include "overlays/setting_penal.h"
 #include "scenes/PigView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Seen.h"
@@ -36,6 +37,8 @@ inline void PrintTo(const Color4B& c, std::ostream* os) {
 }  // namespace acre
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using acre::Vec2;
 

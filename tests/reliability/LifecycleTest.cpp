@@ -12,9 +12,12 @@
 #include "engine/node/RenderTarget.h"
 #include "scenes/LevelScreen.h"
 #include "tests/engine-services/ServiceTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using Steps = std::function<void(Harness&)>;
 

@@ -14,9 +14,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "tests/engine-services/ServiceTestSupport.h"
 #include "tests/reliability/OutsideFiles.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 namespace fs = std::filesystem;
 using acre::testing::ErrorLines;

@@ -9,8 +9,11 @@
 #include "engine/render/TextureCache.h"
 #include "tests/engine-services/ServiceTestSupport.h"
 #include "tests/reliability/OutsideFiles.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using acre::testing::ErrorLines;
 using acre::testing::TempDir;

@@ -9,8 +9,11 @@
 #include "platform/runner/Arguments.h"
 #include "platform/runner/ContactSheet.h"
 #include "tests/engine-services/ServiceTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using runner::ContactSheet;
 

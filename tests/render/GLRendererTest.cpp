@@ -11,8 +11,11 @@
 #include "engine/gl/GLRenderer.h"
 #include "engine/gl/HeadlessGL.h"
 #include "tests/render/PixelTesting.h"
+#include "tests/support/CaseName.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using namespace render_test;
 using acre::BlendFunc;

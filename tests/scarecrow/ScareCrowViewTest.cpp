@@ -19,12 +19,15 @@
 #include "overlays/setting_penal.h"
 #include "scenes/ScareCrowView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Seen.h"
 #include "tests/support/Strokes.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using acre::Vec2;
 

@@ -5,9 +5,12 @@
 #include "ShellGame.h"
 #include "engine/core/Engine.h"
 #include "overlays/setting_penal.h"
+#include "tests/support/CaseName.h"
 
 namespace shell {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using acre::Size;
 

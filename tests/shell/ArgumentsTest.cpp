@@ -12,7 +12,7 @@ TEST(Arguments, ReadsEveryOption) {
   Arguments args;
   const auto problem = parseArguments(
       {"--headless", "--script", "a.script", "--log", "out/a.log", "--shots", "out/shots", "--seed",
-       "42", "--screen", "1920x320", "--profile", "out/profile.md"},
+       "42", "--screen", "1920x320", "--profile", "out/profile.md", "--start", "4"},
       args);
   ASSERT_FALSE(problem) << *problem;
   EXPECT_EQ(args.script, "a.script");
@@ -21,6 +21,7 @@ TEST(Arguments, ReadsEveryOption) {
   EXPECT_EQ(args.seed, 42u);
   EXPECT_EQ(args.screen, acre::Size(1920, 320));
   EXPECT_EQ(args.profile, "out/profile.md");
+  EXPECT_EQ(args.startScene, 4);
 }
 
 TEST(Arguments, WithoutOptionsTheTourPlaysOnA1024By768ScreenWithSeed1) {
@@ -32,6 +33,7 @@ TEST(Arguments, WithoutOptionsTheTourPlaysOnA1024By768ScreenWithSeed1) {
   EXPECT_EQ(args.seed, 1u);
   EXPECT_EQ(args.screen, acre::Size(1024, 768));
   EXPECT_FALSE(args.profile);
+  EXPECT_FALSE(args.startScene);
 }
 
 TEST(Arguments, RefusesWhatItDoesNotKnow) {
@@ -46,6 +48,9 @@ TEST(Arguments, RefusesWhatItDoesNotKnow) {
       {{"--profile"}, "--profile needs a value"},
       {{"--seed", "-1"}, "--seed: not a number: -1"},
       {{"--seed", "7x"}, "--seed: not a number: 7x"},
+      {{"--start"}, "--start needs a value"},
+      {{"--start", "-1"}, "--start: not a scene code: -1"},
+      {{"--start", "horse"}, "--start: not a scene code: horse"},
       {{"--screen", "960"}, "--screen: expected WxH in pixels, got 960"},
       {{"--screen", "960x"}, "--screen: expected WxH in pixels, got 960x"},
       {{"--screen", "0x640"}, "--screen: expected WxH in pixels, got 0x640"},

@@ -6,9 +6,12 @@
 #include "ShellGame.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "tests/support/CaseName.h"
 
 namespace shell {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 using acre::Vec2;
 

@@ -5,9 +5,12 @@
 #include "ShellGame.h"
 #include "engine/core/Engine.h"
 #include "engine/node/Scene.h"
+#include "tests/support/CaseName.h"
 
 namespace shell {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 // The delegate of a run whose stored scene code is not 0 when the first loading screen starts.
 class StoredCodeApp : public AppDelegate {

@@ -2,9 +2,12 @@
 // their 0.8 s delay, the pulse beside the press, and the back key that ends the app.
 #include "ShellGame.h"
 #include "engine/core/Engine.h"
+#include "tests/support/CaseName.h"
 
 namespace shell {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 class MainScreenTest : public ShellTest {
  protected:

@@ -4,9 +4,12 @@
 
 #include "ShellGame.h"
 #include "engine/core/Engine.h"
+#include "tests/support/CaseName.h"
 
 namespace shell {
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 struct ScreenCase {
   const char* name;

@@ -1,6 +1,7 @@
 # Plays one regression script and compares its event log with the expected one, and, with DUMPS,
 # every scene dump the script writes with the expected dump of the same name in that folder.
 # -DRUNNER=... -DSCRIPT=... -DEXPECTED=... -DACTUAL=... [-DDUMPS=folder of expected dumps]
+# [-DSTART=scene code: the game launches straight into that scene, past the menus]
 # With ACRE_UPDATE_EXPECTED=1 in the environment the expected files are written from this run
 # instead (read the diff before committing it).
 # A difference is printed as it is (diff -u, expected then actual), with the path of the actual
@@ -9,6 +10,9 @@ get_filename_component(out_dir ${ACTUAL} DIRECTORY)
 get_filename_component(name ${ACTUAL} NAME_WE)
 file(MAKE_DIRECTORY ${out_dir})
 set(shots_args)
+if(DEFINED START)
+  list(APPEND shots_args --start ${START})
+endif()
 if(DUMPS)
   set(dump_dir ${out_dir}/${name}-dumps)
   file(REMOVE_RECURSE ${dump_dir})

@@ -17,12 +17,15 @@
 #include "overlays/setting_penal.h"
 #include "scenes/TractorView.h"
 #include "tests/support/ActivityBoot.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
 #include "tests/support/Seen.h"
 #include "tests/support/Strokes.h"
 
 namespace {
+
+using acre_test::PrintTo;  // cases print by their name
 
 // The steps: step n is done with tool icon n.
 enum Step : int { kOil = 1, kAir, kWheels, kCracks, kPaint };

@@ -6,14 +6,8 @@ src=$1 build=$2 runner=$3 compare=$4 work=$5
 
 "$src/scripts/web-build.sh" "$build" >/dev/null
 
-# puppeteer-core as the lock file pins it, installed once into the build folder.
+"$src/tests/web/puppeteer-deps.sh" "$src" "$build"
 deps=$build/web-test
-if ! cmp -s "$src/tests/web/package-lock.json" "$deps/package-lock.json"; then
-  rm -rf "$deps"
-  mkdir -p "$deps"
-  cp "$src/tests/web/package.json" "$src/tests/web/package-lock.json" "$deps/"
-  (cd "$deps" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-fi
 cp "$src/tests/web/browser_test.mjs" "$deps/"
 
 rm -rf "$work"
@@ -26,4 +20,5 @@ coproc server { exec python3 "$src/platform/web/serve.py" "$build/web"; }
 trap 'kill $server_PID 2>/dev/null || true' EXIT
 read -r address <&"${server[0]}" || { echo "the page server did not start" >&2; exit 1; }
 
-node --test-reporter=spec "$deps/browser_test.mjs" "$address" "$work/reference" "$compare" "$work/page"
+node --test-reporter=spec "$deps/browser_test.mjs" "$address" "$work/reference" "$compare" "$work/page" \
+  "$src" "$build/web"

@@ -5,17 +5,21 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/director/Overlay.h"
 #include "engine/node/Scene.h"
 #include "engine/node/Sprite.h"
 #include "game/GameState.h"
 #include "game/SceneRouter.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tools/monkey/LogRules.h"
 
 namespace monkey {
 
@@ -81,6 +85,18 @@ class Run {
   }
   bool liftAll();
   bool walkBack();
+  // The app leaves and comes back; the log's rules know it is away from the moment it goes
+  // until it is back (the music's pause and resume belong to the trip).
+  void goAway() {
+    rules_.away(true);
+    platform_->enterBackground();
+    away_ = true;
+  }
+  void comeBack() {
+    rules_.away(false);
+    platform_->enterForeground();
+    away_ = false;
+  }
   bool fail(const std::string& what);
 
   // --- Checks ----------------------------------------------------------------------------
@@ -90,12 +106,15 @@ class Run {
   Result& result_;
   std::mt19937 rng_;
   std::unique_ptr<acre::HeadlessPlatform> platform_;
-  std::unique_ptr<AppDelegate> game_;
+  std::unique_ptr<acre::Application> game_;
   std::vector<acre::Touch> down_;  // the monkey's fingers on the screen
   int nextId_ = 1;
   int inputOffFrames_ = 0;
   bool away_ = false;
   std::string scene_;
+  const acre::Overlay* overlay_ = nullptr;
+  LogRules rules_;
+  std::optional<std::string> broken_;  // the first rule of the event log broken
 };
 
 bool Run::fail(const std::string& what) {
@@ -113,10 +132,20 @@ bool Run::check() {
     ++result_.visits[scene];
   }
   live.time = director().time();
+  if (broken_) return fail("the event log breaks a rule: " + *broken_);
   if (director().hasEnded()) return fail("the app ended");
+  const acre::Overlay* overlay = director().getOverlay();
+  if (overlay && overlay != overlay_) {
+    ++result_.overlays;
+    note("an overlay came up");
+  }
+  overlay_ = overlay;
+  result_.storePages = platform_->host().pagesOpened();
+  if (options_.storePageIsFault && result_.storePages > 0) return fail("the store page opened");
   // Time on a loading screen is not play: it takes no touch, and a scene left by a direct
-  // replacement (the settings panel's Home and Levels) leaves input off until its fade.
-  if (!away_ && !engine().events().isEnabled() && scene != "LoadingScreen") {
+  // replacement (the settings panel's Home and Levels) leaves input off until its fade. An
+  // overlay takes the touches whatever the scene's switch says.
+  if (!away_ && !overlay && !engine().events().isEnabled() && scene != "LoadingScreen") {
     if (++inputOffFrames_ > kInputOffLimitFrames) return fail("input off for more than 3 s");
   } else {
     inputOffFrames_ = 0;
@@ -133,11 +162,16 @@ bool Run::frames(int count) {
   return true;
 }
 
-// A point on a sprite on the screen (a button, a tool, a level's area, a piece), or anywhere.
+// A point on a sprite on the screen (a button, a tool, a level's area, a piece, or a key of an
+// overlay that is up, which takes every touch), or anywhere.
 acre::Vec2 Run::target() {
   std::vector<acre::Rect> boxes;
   std::vector<const acre::Node*> walk;
-  if (const acre::Scene* scene = director().getRunningScene()) walk.push_back(scene);
+  if (const acre::Overlay* overlay = director().getOverlay()) {
+    walk.push_back(overlay);
+  } else if (const acre::Scene* scene = director().getRunningScene()) {
+    walk.push_back(scene);
+  }
   while (!walk.empty()) {
     const acre::Node* node = walk.back();
     walk.pop_back();
@@ -180,8 +214,7 @@ bool Run::liftAll() {
 // title, each through a loading screen. Pop-ups and animations may hold the key off a while.
 bool Run::walkBack() {
   if (away_) {
-    platform_->enterForeground();
-    away_ = false;
+    comeBack();
     note("foreground (walk back)");
   }
   if (!liftAll()) return false;
@@ -278,12 +311,10 @@ bool Run::oneEvent() {
     case 5:
       if (away_) {
         note("foreground");
-        platform_->enterForeground();
-        away_ = false;
+        comeBack();
       } else {
         note("background");
-        platform_->enterBackground();
-        away_ = true;
+        goAway();
         down_.clear();  // cancelled by the trip
       }
       return frames(below(30));
@@ -310,8 +341,11 @@ void Run::play() {
   acre::HeadlessOptions headless;
   headless.seed = options_.seed;
   platform_ = std::make_unique<acre::HeadlessPlatform>(headless);
-  engine().journal().setKeepEvents(false);  // a long run keeps no log
-  game_ = std::make_unique<AppDelegate>();
+  engine().journal().setKeepEvents(false);  // a long run keeps no log, only checks it
+  engine().journal().setListener([this](const acre::JournalEvent& e) {
+    if (!broken_) broken_ = rules_.event(e);
+  });
+  game_ = options_.game ? options_.game() : std::make_unique<AppDelegate>();
   live = Live{};
   live.seed = options_.seed;
   live.events = options_.events;
@@ -328,7 +362,9 @@ void Run::play() {
     if (!oneEvent()) break;
     if (options_.walkBackEvery && i % options_.walkBackEvery == 0 && !walkBack()) break;
   }
-  if (result_.ok) walkBack();
+  if (result_.ok && walkBack()) {
+    if (auto fault = rules_.atEnd()) fail("the event log breaks a rule: " + *fault);
+  }
   result_.simulatedSeconds = director().time();
   live.running = false;
   // The game goes before the platform that holds its engine.

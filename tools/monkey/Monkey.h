@@ -7,8 +7,9 @@
 //
 // It stops at the first fault and reports the seed and the last events: the app ending, input
 // switched off for more than 3 s of play, a game that the back key no longer walks back to the
-// title, and (through the handlers that the program installs) a crash, a sanitizer report or a
-// hang.
+// title, the store page opening where it is told that it is a fault, an event log that breaks one
+// of its rules (LogRules.h), and (through the handlers that
+// the program installs) a crash, a sanitizer report or a hang.
 //
 //   monkey::Options options{.seed = 7, .events = 100000};
 //   monkey::Result result = monkey::Monkey(options).run();
@@ -16,17 +17,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+
+namespace acre {
+class Application;
+}
 
 namespace monkey {
 
 struct Options {
   uint32_t seed = 1;
+  // The game played; none: the real one. (Tests hand in one that breaks a rule on purpose.)
+  std::function<std::unique_ptr<acre::Application>()> game;
   uint64_t events = 10000;
   // A walk back to the title with the back key, every so many events (and at the end).
   uint64_t walkBackEvery = 500;
+  // The store page opening is a fault (a build whose more-apps buttons ask a grown-up first).
+  bool storePageIsFault = false;
 };
 
 struct Result {
@@ -37,6 +48,8 @@ struct Result {
   double simulatedSeconds = 0;
   std::map<std::string, uint64_t> visits;  // scene (its layer's class) -> times entered
   std::set<std::string> scenes;            // every scene the router builds
+  uint64_t overlays = 0;  // overlays that came up over a scene (the grown-up's gate)
+  int storePages = 0;     // store pages opened
   bool everySceneReached() const;
 };
 

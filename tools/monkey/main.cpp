@@ -3,8 +3,9 @@
 // the seed and the last events.
 //
 //   acreland_monkey [--seed N] [--events N] [--walk-back-every N] [--all-scenes]
-//                   [--hang-seconds S]
-// --all-scenes makes a run that misses a scene of the router fail. Exit 0: clean; 1: a fault;
+//                   [--no-store-page] [--hang-seconds S]
+// --all-scenes makes a run that misses a scene of the router fail; --no-store-page one that opens
+// the store page (for a build with the grown-up's gate). Exit 0: clean; 1: a fault;
 // 2: a bad argument.
 #include <unistd.h>
 
@@ -71,10 +72,14 @@ int main(int argc, char** argv) {
       allScenes = true;
       continue;
     }
+    if (flag == "--no-store-page") {
+      options.storePageIsFault = true;
+      continue;
+    }
     if (i + 1 >= argc || !number(argv[i + 1], v)) {
       std::cerr << "acreland_monkey: " << flag << " needs a number\n"
                 << "usage: acreland_monkey [--seed N] [--events N] [--walk-back-every N] "
-                   "[--all-scenes] [--hang-seconds S]\n";
+                   "[--all-scenes] [--no-store-page] [--hang-seconds S]\n";
       return 2;
     }
     ++i;
@@ -114,6 +119,8 @@ int main(int argc, char** argv) {
     std::printf(" %s %llu", scene.c_str(), static_cast<unsigned long long>(times));
   }
   std::printf("\n");
+  std::printf("monkey: overlays shown: %llu, store pages opened: %d\n",
+              static_cast<unsigned long long>(result.overlays), result.storePages);
   std::fflush(stdout);
   if (!result.ok) {
     std::cerr << result.report;

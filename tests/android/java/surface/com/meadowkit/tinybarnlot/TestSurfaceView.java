@@ -39,7 +39,7 @@ public final class TestSurfaceView {
             t.setDaemon(true);
             return t;
           });
-  private static final GameRenderer renderer = new GameRenderer();
+  private static GameRenderer renderer = new GameRenderer();
   private static int width;
   private static int height;
 
@@ -125,6 +125,22 @@ public final class TestSurfaceView {
   }
 
   /** What a GLSurfaceView does after making the new context: the renderer hears of it. */
+  /**
+   * The host finished its activity and Android started a new one in the same process: a new
+   * view with a new renderer, a new context and its surface.
+   */
+  public static boolean newActivity() throws Exception {
+    return onGlThread(
+        () -> {
+          EglSurface.destroy();
+          if (!EglSurface.create(width, height)) return false;
+          renderer = new GameRenderer();
+          renderer.onSurfaceCreated();
+          renderer.onSurfaceChanged(width, height);
+          return true;
+        });
+  }
+
   public static void surfaceCreatedAgain() throws Exception {
     onGlThread(
         () -> {
