@@ -246,6 +246,9 @@ constexpr float kBalingTime = 6;                          // from the tap to vie
 // --- Drawing order -----------------------------------------------------------------------------
 constexpr int kGrassStripZ = 3;
 constexpr int kMachineZ = 2;  // and, once it runs, the heap and the bundle it makes
+// The jug in the child's hand is drawn over the scarecrow and the grass strip, so it never
+// disappears behind them while it waters the plots.
+constexpr int kWaterJugZ = kGrassStripZ + 1;
 constexpr int kPanelZ = 10;
 constexpr int kPopUpZ = 10;
 constexpr int kProbeZ = -10;  // behind the background
@@ -370,7 +373,7 @@ void ScareCrowView::buildFarmyard() {
   }
   seedParticles = addChild(hiddenParticles(kSeedFalling));
   waterParticles = addChild(hiddenParticles(kWaterSprinkle));
-  waterJug = addSprite(this, kWaterJugPicture, kParkedAt);
+  waterJug = addSprite(this, kWaterJugPicture, kParkedAt, kWaterJugZ);
 
   grassHeap = addSprite(this, kGrassHeapPicture, scaled(design::grassHeapPosition));
   grassHeap->setScale(kGrassHeapScale * scaleX, kGrassHeapScale * scaleY);

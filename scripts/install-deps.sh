@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev zlib1g-dev libminizip-dev libpugixml-dev libstb-dev fonts-dejavu-core
+  librsvg2-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libx11-dev xvfb xdotool x11-utils imagemagick
   libsfml-dev
   espeak-ng lame sox
@@ -23,7 +24,8 @@ done
 if command -v javac >/dev/null 2>&1; then
   missing=("${missing[@]/default-jdk-headless/}")
 fi
-# The web tests need node and npm; a Node.js that is already there (with its npm) is enough.
+# The web tests and the asset generator (its drawing sets come from npm) need node and npm;
+# a Node.js that is already there (with its npm) is enough.
 if ! command -v node >/dev/null 2>&1; then missing+=(nodejs); fi
 if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 missing=($(printf '%s\n' "${missing[@]}" | sed '/^$/d'))

@@ -45,6 +45,17 @@ void Canvas::blend(int x, int y, Rgb c, float alpha) {
   p[3] = static_cast<uint8_t>(std::lround(oa * 255));
 }
 
+void blendOver(Canvas& dst, const Canvas& src, int ox, int oy, float alpha, bool flip, bool vflip) {
+  for (int y = 0; y < src.height; ++y) {
+    for (int x = 0; x < src.width; ++x) {
+      int sx = flip ? src.width - 1 - x : x;
+      int sy = vflip ? src.height - 1 - y : y;
+      const uint8_t* q = &src.rgba[(static_cast<size_t>(sy) * src.width + sx) * 4];
+      if (q[3] > 0) dst.blend(ox + x, oy + y, Rgb{q[0], q[1], q[2]}, q[3] / 255.0f * alpha);
+    }
+  }
+}
+
 Mask rasterize(int w, int h, const Inside& inside) {
   Mask m(w, h);
   for (int y = 0; y < h; ++y) {

@@ -30,6 +30,10 @@ struct Canvas {
   void set(int x, int y, Rgb c, uint8_t a);
 };
 
+// Blends the source over the destination with its corner at (ox, oy), mirrored if asked.
+void blendOver(Canvas& dst, const Canvas& src, int ox = 0, int oy = 0, float alpha = 1,
+               bool flip = false, bool vflip = false);
+
 // Coverage 0..1 per pixel.
 struct Mask {
   int width = 0;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "canvas.h"
+#include "drawings.h"
 #include "manifest.h"
 #include "particles.h"
 #include "pictures.h"
@@ -90,18 +91,63 @@ bool writeSheet(const std::string& path, const std::vector<PictureSpec>& pics,
         sheet.set(ox + x, oy + y, px, 255);
       }
     }
+    // The caption: the file and its size, and under it the label (what the picture shows).
     std::string caption =
         pics[i].name + "  " + std::to_string(pics[i].width) + "x" + std::to_string(pics[i].height);
     float px = 12;
     while (px > 6 && font.measure(caption, px) > kCellW - 6) px -= 0.5f;
-    font.draw(sheet, caption, cx + kCellW / 2.0f, cy + kThumbH + 16.0f, px, Rgb{255, 255, 255},
+    font.draw(sheet, caption, cx + kCellW / 2.0f, cy + kThumbH + 14.0f, px, Rgb{255, 255, 255},
               Rgb{40, 40, 45});
+    if (!pics[i].label.empty()) {
+      px = 11;
+      while (px > 6 && font.measure(pics[i].label, px) > kCellW - 6) px -= 0.5f;
+      font.draw(sheet, pics[i].label, cx + kCellW / 2.0f, cy + kThumbH + 27.0f, px,
+                Rgb{255, 230, 140}, Rgb{40, 40, 45});
+    }
   }
   std::vector<unsigned char> rgb(static_cast<size_t>(sheet.width) * sheet.height * 3);
   for (size_t i = 0; i < rgb.size() / 3; ++i) {
     for (int k = 0; k < 3; ++k) rgb[i * 3 + k] = sheet.rgba[i * 4 + k];
   }
   return writePng(path, sheet.width, sheet.height, 3, rgb.data());
+}
+
+// One of the generator's own shapes painted into the layer's box (mirrored if it says so).
+void paintOwnLayer(Canvas& c, const PictureSpec& p, const DrawingLayer& l) {
+  PictureSpec sub;
+  sub.width = std::max(1, static_cast<int>(std::lround(l.w > 0 ? l.w : p.width)));
+  sub.height = std::max(1, static_cast<int>(std::lround(l.h > 0 ? l.h : p.height)));
+  sub.shape = l.name;
+  sub.colour = l.tint.empty() ? p.colour : l.tint;
+  Canvas own = paintPicture(sub);
+  blendOver(c, own, static_cast<int>(std::lround(l.x)), static_cast<int>(std::lround(l.y)), l.alpha,
+            l.flip, l.vflip);
+}
+
+// The generator's own shape and the drawings of the sets, in the manifest's order. Without the
+// sets only the generator's own shapes are painted.
+Canvas compose(const PictureSpec& p, const DrawingSets* sets, std::string& why) {
+  Canvas shape = paintPicture(p);
+  if (p.drawing.empty()) return shape;
+  Canvas c(p.width, p.height);
+  for (size_t i = 0; i <= p.drawing.size(); ++i) {
+    if (static_cast<int>(i) == p.shapeAt) {
+      if (i == 0)
+        c = shape;
+      else
+        blendOver(c, shape);
+    }
+    if (i == p.drawing.size()) break;
+    if (p.drawing[i].set == "own") {
+      paintOwnLayer(c, p, p.drawing[i]);
+      continue;
+    }
+    if (!sets || !sets->has(p.drawing[i].set, p.drawing[i].name))
+      continue;  // named before painting
+    std::string w = renderDrawing(c, p.drawing[i], *sets);
+    if (!w.empty() && why.empty()) why = w;
+  }
+  return c;
 }
 
 bool writeText(const fs::path& path, const std::string& text) {
@@ -153,7 +199,35 @@ int generate(const Options& o) {
   Font font;
   if (!font.load(o.fontPath)) {
     std::cerr << "acre_assetgen: cannot read the font " << o.fontPath
-              << "; pictures are made without labels (fonts-dejavu-core)\n";
+              << "; the contact sheet is made without captions (fonts-dejavu-core)\n";
+  }
+  DrawingSets sets;
+  bool haveSets = false;
+  bool needSets = std::any_of(m.pictures.begin(), m.pictures.end(), [](const PictureSpec& p) {
+    return std::any_of(p.drawing.begin(), p.drawing.end(),
+                       [](const DrawingLayer& l) { return l.set != "own"; });
+  });
+  if (needSets) {
+    std::vector<std::string> problems =
+        o.drawingsDir.empty() ? std::vector<std::string>{"no drawing folder given (--drawings)"}
+                              : sets.load(o.drawingsDir);
+    haveSets = problems.empty();
+    for (const std::string& why : problems) {
+      std::cerr << "acre_assetgen: " << why
+                << "; pictures are made with their own shapes only (scripts/fetch-drawings.sh "
+                   "installs the sets)\n";
+    }
+  }
+  if (haveSets) {
+    // A drawing the sets do not hold is a bad line, named before anything is painted.
+    for (const PictureSpec& p : m.pictures) {
+      for (const DrawingLayer& l : p.drawing) {
+        if (l.set == "own" || sets.has(l.set, l.name)) continue;
+        std::cerr << o.manifestPath << ":" << p.line << ": no drawing \"" << l.name
+                  << "\" in the set \"" << l.set << "\": " << p.name << "\n";
+        failed = true;
+      }
+    }
   }
   std::vector<std::string> missing = missingSoundTools();
   bool makeSounds = missing.empty();
@@ -187,7 +261,9 @@ int generate(const Options& o) {
         continue;
       }
       const PictureSpec& p = m.pictures[i - soundJobs];
-      Canvas c = paintPicture(p, font);
+      std::string why;
+      Canvas c = compose(p, haveSets ? &sets : nullptr, why);
+      if (!why.empty()) report(o.manifestPath + ":" + std::to_string(p.line) + ": " + why);
       fs::path target = fs::path(o.outDir) / p.name;
       fs::path tmp = target;
       tmp += ".part";
@@ -225,8 +301,10 @@ int generate(const Options& o) {
       report("acre_assetgen: cannot write the contact sheet " + o.sheetPath);
     }
   }
-  if (!failed && !o.stampPath.empty() && (makeSounds || m.sounds.empty())) {
-    // A run without the sound tools leaves no stamp, so the build tries again once they exist.
+  if (!failed && !o.stampPath.empty() && (makeSounds || m.sounds.empty()) &&
+      (haveSets || !needSets)) {
+    // A run without the sound tools or the drawing sets leaves no stamp, so the build tries
+    // again once they exist.
     if (!writeText(o.stampPath, "generated\n")) {
       report("acre_assetgen: cannot write " + o.stampPath);
     }

@@ -1,6 +1,6 @@
 // acre_assetgen: makes the game's assets from the manifest.
 // Usage: acre_assetgen --manifest assets/manifest --out build/assets [--sheet sheet.png]
-//        [--font DejaVuSans-Bold.ttf] [--jobs N] [--stamp FILE]
+//        [--drawings DIR] [--font DejaVuSans-Bold.ttf] [--jobs N] [--stamp FILE]
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
       o.outDir = value();
     else if (a == "--sheet")
       o.sheetPath = value();
+    else if (a == "--drawings")
+      o.drawingsDir = value();
     else if (a == "--font")
       o.fontPath = value();
     else if (a == "--stamp")
@@ -36,7 +38,8 @@ int main(int argc, char** argv) {
     }
   }
   if (o.manifestPath.empty() || o.outDir.empty()) {
-    std::cerr << "usage: acre_assetgen --manifest FILE --out DIR [--sheet FILE] [--font FILE] "
+    std::cerr << "usage: acre_assetgen --manifest FILE --out DIR [--sheet FILE] [--drawings DIR] "
+                 "[--font FILE] "
                  "[--jobs N] [--stamp FILE]\n";
     return 2;
   }

@@ -101,6 +101,66 @@ std::string checkParticleParam(const std::string& key, const std::string& value)
   return isNumber(value) ? "" : "value of " + key + " is not a number";
 }
 
+bool parseFloats(const std::string& s, std::vector<float>& out, size_t count) {
+  std::vector<std::string> parts = splitOn(s, ',');
+  if (parts.size() != count) return false;
+  out.clear();
+  for (const std::string& p : parts) {
+    if (!isNumber(p)) return false;
+    out.push_back(std::strtof(p.c_str(), nullptr));
+  }
+  return true;
+}
+
+// One layer of the drawing column: "set:name option ...". Returns "" or what is wrong.
+std::string parseLayer(const std::string& text, DrawingLayer& l) {
+  std::vector<std::string> w = words(text);
+  if (w.empty()) return "an empty drawing layer";
+  size_t colon = w[0].find(':');
+  if (colon == std::string::npos) return "a drawing layer starts with set:name";
+  l.set = w[0].substr(0, colon);
+  l.name = w[0].substr(colon + 1);
+  if (l.set != "fe" && l.set != "noto" && l.set != "own")
+    return "unknown drawing set \"" + l.set + "\"";
+  if (l.name.empty()) return "a drawing layer needs a name";
+  if (l.set == "own" && !isKnownShape(l.name)) return "unknown shape \"" + l.name + "\"";
+  for (size_t i = 1; i < w.size(); ++i) {
+    const std::string& o = w[i];
+    size_t eq = o.find('=');
+    std::string key = eq == std::string::npos ? o : o.substr(0, eq);
+    std::string value = eq == std::string::npos ? "" : o.substr(eq + 1);
+    std::vector<float> v;
+    using A = DrawingLayer::Anchor;
+    if (o == "bottom")
+      l.anchor = A::Bottom;
+    else if (o == "top")
+      l.anchor = A::Top;
+    else if (o == "left")
+      l.anchor = A::Left;
+    else if (o == "right")
+      l.anchor = A::Right;
+    else if (o == "fill")
+      l.fill = true;
+    else if (o == "flip")
+      l.flip = true;
+    else if (o == "vflip")
+      l.vflip = true;
+    else if (key == "box" && parseFloats(value, v, 4) && v[2] > 0 && v[3] > 0) {
+      l.x = v[0], l.y = v[1], l.w = v[2], l.h = v[3];
+    } else if (key == "scale" && parseFloats(value, v, 1) && v[0] > 0)
+      l.scale = v[0];
+    else if (key == "rot" && parseFloats(value, v, 1))
+      l.rotate = v[0];
+    else if (key == "alpha" && parseFloats(value, v, 1) && v[0] >= 0 && v[0] <= 1)
+      l.alpha = v[0];
+    else if (key == "tint" && isKnownColour(value))
+      l.tint = value;
+    else
+      return "bad drawing option \"" + o + "\"";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string voiceText(const std::string& fileName) {
@@ -136,8 +196,8 @@ Manifest parseManifest(const std::string& text, const std::string& sourceName) {
       continue;
     }
     if (endsWith(name, ".png")) {
-      if (f.size() < 4 || f.size() > 5) {
-        fail("a picture needs name | WxH | shape | colour | label");
+      if (f.size() < 4 || f.size() > 6) {
+        fail("a picture needs name | WxH | shape | colour | label [| drawing]");
         continue;
       }
       PictureSpec p;
@@ -149,7 +209,26 @@ Manifest parseManifest(const std::string& text, const std::string& sourceName) {
       }
       p.shape = f[2];
       p.colour = f[3];
-      p.label = f.size() == 5 ? f[4] : "";
+      p.label = f.size() >= 5 ? f[4] : "";
+      std::string why;
+      if (f.size() == 6 && !f[5].empty()) {
+        bool shapePlaced = false;
+        for (const std::string& part : splitOn(f[5], '+')) {
+          if (part == "paint" && !shapePlaced) {
+            p.shapeAt = static_cast<int>(p.drawing.size());
+            shapePlaced = true;
+            continue;
+          }
+          DrawingLayer l;
+          why = parseLayer(part, l);
+          if (!why.empty()) break;
+          p.drawing.push_back(l);
+        }
+      }
+      if (!why.empty()) {
+        fail(why);
+        continue;
+      }
       if (!isKnownShape(p.shape)) {
         fail("unknown shape \"" + p.shape + "\"");
         continue;

@@ -9,14 +9,41 @@
 
 namespace acre::assetgen {
 
+// One drawing of a set placed in a picture: "fe:horse box=10,20,200,300 bottom flip tint=blue".
+// The box is in picture pixels from the top-left corner (the whole picture when not given);
+// the drawing's own outline (its ink, without the set's padding) is fitted into the box keeping
+// its proportions, centred or anchored at one side, or stretched to it ("fill").
+struct DrawingLayer {
+  // "fe" (Fluent Emoji flat), "noto" (Noto Emoji), or "own": one of the generator's own shapes
+  // painted into the box (its colour the tint, else the picture's colour family)
+  std::string set;
+  std::string name;  // the drawing's name in its set, or the shape
+  float x = 0;
+  float y = 0;
+  float w = 0;  // 0: the whole picture
+  float h = 0;
+  enum class Anchor { Centre, Bottom, Top, Left, Right } anchor = Anchor::Centre;
+  bool fill = false;   // stretched to the box instead of fitted
+  bool flip = false;   // mirrored left to right
+  bool vflip = false;  // mirrored top to bottom
+  float scale = 1;     // of the fitted size, within the box
+  float rotate = 0;    // degrees, clockwise, about the drawing's middle
+  float alpha = 1;     // opacity
+  std::string tint;    // a colour family: the drawing recoloured, its shading kept
+};
+
 struct PictureSpec {
   int line = 0;
   std::string name;
   int width = 0;
   int height = 0;
-  std::string shape;   // "rrect", "arrow-down", "shade:188,245", ...
+  std::string shape;   // "rrect", "arrow-down", "shade:188,245", "none", ...
   std::string colour;  // a colour family name
-  std::string label;   // may be empty
+  std::string label;   // for the review sheet only: never painted on the picture
+  // Drawn over the shape, in order; "paint" in the manifest marks where the shape goes when it
+  // is not first (shapeAt is then its index among the layers).
+  std::vector<DrawingLayer> drawing;
+  int shapeAt = 0;
 };
 
 struct ParticleSpec {

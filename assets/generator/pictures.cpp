@@ -8,6 +8,9 @@
 #include <map>
 #include <sstream>
 
+#include "figures.h"
+#include "geometry.h"
+
 namespace acre::assetgen {
 namespace {
 
@@ -26,55 +29,18 @@ const std::map<std::string, Rgb>& palette() {
 }
 
 const char* const kPlainShapes[] = {
-    "rect",       "rrect",      "ellipse",     "disc",       "ring",           "frame",
-    "hand",       "arrow-down", "arrow-up",    "arrow-left", "arrow-right",    "star",
-    "cloud",      "tick",       "crack",       "grass",      "wheel",          "soft",
-    "drop",       "mask",       "translucent", "flash",      "rain",           "house",
-    "tree",       "fence",      "shelf",       "awning",     "landscape",      "interior",
-    "foreground", "map",        "mapspots",    "skeleton",   "skeleton-mended"};
+    "rect",        "rrect", "ellipse",    "disc",      "ring",
+    "frame",       "hand",  "arrow-down", "arrow-up",  "arrow-left",
+    "arrow-right", "star",  "cloud",      "tick",      "crack",
+    "grass",       "wheel", "soft",       "drop",      "mask",
+    "translucent", "flash", "rain",       "house",     "tree",
+    "fence",       "shelf", "awning",     "landscape", "interior",
+    "foreground",  "map",   "mapspots",   "skeleton",  "skeleton-mended",
+    "none"};
 
 // The level areas on the map, as the level screen places them (map coordinates).
 constexpr float kLevelSpots[7][2] = {{188, 245}, {393, 552},  {937, 400}, {946, 193},
                                      {806, 630}, {1771, 250}, {1537, 590}};
-
-float hash01(int a, int b) {
-  unsigned h = static_cast<unsigned>(a) * 374761393u + static_cast<unsigned>(b) * 668265263u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
-}
-
-float sq(float v) {
-  return v * v;
-}
-
-bool inEllipse(float x, float y, float cx, float cy, float rx, float ry) {
-  return sq((x - cx) / rx) + sq((y - cy) / ry) <= 1;
-}
-
-bool inRoundRect(float x, float y, float x0, float y0, float x1, float y1, float r) {
-  if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-  float cx = std::clamp(x, x0 + r, x1 - r);
-  float cy = std::clamp(y, y0 + r, y1 - r);
-  return sq(x - cx) + sq(y - cy) <= r * r;
-}
-
-float segDistance(float x, float y, float ax, float ay, float bx, float by) {
-  float dx = bx - ax;
-  float dy = by - ay;
-  float len = dx * dx + dy * dy;
-  float t = len > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len, 0.0f, 1.0f) : 0;
-  return std::sqrt(sq(x - (ax + t * dx)) + sq(y - (ay + t * dy)));
-}
-
-bool inPolygon(float x, float y, const std::vector<float>& pts) {
-  bool in = false;
-  size_t n = pts.size() / 2;
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    float xi = pts[2 * i], yi = pts[2 * i + 1], xj = pts[2 * j], yj = pts[2 * j + 1];
-    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
-  }
-  return in;
-}
 
 std::vector<float> starPoints(float cx, float cy, float ro, float ri) {
   std::vector<float> pts;
@@ -89,32 +55,6 @@ std::vector<float> starPoints(float cx, float cy, float ro, float ri) {
 
 int outlineFor(int w, int h) {
   return std::clamp(std::min(w, h) / 22, 1, 6);
-}
-
-// Picks black or white text, whichever reads better on the fill.
-Rgb textColour(Rgb fill) {
-  int lum = (fill.r * 299 + fill.g * 587 + fill.b * 114) / 1000;
-  return lum > 140 ? Rgb{25, 25, 25} : Rgb{255, 255, 255};
-}
-
-void label(Canvas& c, const Font& font, const std::string& text, float cx, float cy, float maxW,
-           float maxPx, Rgb fill) {
-  if (text.empty()) return;
-  float px = maxPx;
-  while (px >= 9 && font.measure(text, px) > maxW) px -= 1;
-  if (px < 9) return;  // no room: the picture stays unlabelled
-  Rgb ink = textColour(fill);
-  Rgb halo = ink.r > 128 ? darker(fill, 0.45f) : lighter(fill, 0.6f);
-  font.draw(c, text, cx, cy, px, ink, halo);
-}
-
-void shapeLabel(Canvas& c, const Font& font, const PictureSpec& s, Rgb fill) {
-  float maxPx = std::min(s.height * 0.32f, s.width >= 400 ? 72.0f : 26.0f);
-  label(c, font, s.label, s.width / 2.0f, s.height / 2.0f, s.width * 0.86f, maxPx, fill);
-}
-
-void sceneLabel(Canvas& c, const Font& font, const PictureSpec& s, Rgb fill) {
-  label(c, font, s.label, s.width / 2.0f, 48, s.width * 0.6f, 40, fill);
 }
 
 Inside plainInside(const std::string& shape, float w, float h) {
@@ -203,12 +143,11 @@ Inside plainInside(const std::string& shape, float w, float h) {
   return [](float, float) { return false; };
 }
 
-void paintPlain(Canvas& c, const PictureSpec& s, const Font& font, Rgb fill) {
+void paintPlain(Canvas& c, const PictureSpec& s, Rgb fill) {
   float w = static_cast<float>(s.width);
   float h = static_cast<float>(s.height);
   Mask m = rasterize(s.width, s.height, plainInside(s.shape, w, h));
   paintShape(c, m, fill, darker(fill, 0.55f), outlineFor(s.width, s.height));
-  shapeLabel(c, font, s, fill);
 }
 
 void paintSoft(Canvas& c, Rgb fill, bool stretched) {
@@ -225,8 +164,9 @@ void paintSoft(Canvas& c, Rgb fill, bool stretched) {
   }
 }
 
-// Tyre with a hub; "wheel:S" squashes the tyre to height S (a flat tyre being pumped up).
-void paintWheel(Canvas& c, const PictureSpec& s, const Font& font, Rgb hub) {
+// Tyre with a hub; "wheel:S" is the tyre alone squashed to height S (a flat tyre being pumped
+// up, under a rim of its own).
+void paintWheel(Canvas& c, const PictureSpec& s, Rgb hub) {
   float w = static_cast<float>(s.width);
   float h = static_cast<float>(s.height);
   float tyreH = h;
@@ -239,15 +179,25 @@ void paintWheel(Canvas& c, const PictureSpec& s, const Font& font, Rgb hub) {
     return inEllipse(x, y, w / 2, cy, w / 2, tyreH / 2);
   });
   paintShape(c, outer, tyre, Rgb{15, 15, 15}, outlineFor(s.width, s.height));
+  if (colon != std::string::npos) {
+    // The tread: notches round the tyre's edge.
+    Mask tread = rasterize(s.width, s.height, [=](float x, float y) {
+      float a = std::atan2((y - cy) / (tyreH / 2), (x - w / 2) / (w / 2));
+      bool rimZone = inEllipse(x, y, w / 2, cy, w / 2 - 6, tyreH / 2 - 6);
+      return !rimZone && inEllipse(x, y, w / 2, cy, w / 2, tyreH / 2) &&
+             static_cast<int>(std::floor(a * 12 / static_cast<float>(M_PI))) % 2 == 0;
+    });
+    paintShape(c, tread, Rgb{70, 70, 70}, Rgb{70, 70, 70}, 0);
+    return;
+  }
   float hr = std::min(w, tyreH) * 0.3f;
   Mask hubMask = rasterize(s.width, s.height, [=](float x, float y) {
     return inEllipse(x, y, w / 2, cy, hr, hr * tyreH / h);
   });
   paintShape(c, hubMask, hub, darker(hub, 0.55f), std::max(1, outlineFor(s.width, s.height) / 2));
-  label(c, font, s.label, w / 2, cy, w * 0.8f, std::min(h * 0.2f, 24.0f), tyre);
 }
 
-void paintHouse(Canvas& c, const PictureSpec& s, const Font& font, Rgb fill) {
+void paintHouse(Canvas& c, const PictureSpec& s, Rgb fill) {
   float w = static_cast<float>(s.width);
   float h = static_cast<float>(s.height);
   std::vector<float> roof = {0.02f * w, 0.45f * h, 0.5f * w, 0.02f * h, 0.98f * w, 0.45f * h};
@@ -263,10 +213,9 @@ void paintHouse(Canvas& c, const PictureSpec& s, const Font& font, Rgb fill) {
   paintShape(c, body, fill, darker(fill, 0.55f), t);
   paintShape(c, roofMask, Rgb{120, 70, 50}, Rgb{70, 40, 30}, t);
   paintShape(c, door, palette().at("wood"), darker(palette().at("wood"), 0.55f), t);
-  label(c, font, s.label, w / 2, 0.52f * h, w * 0.6f, 28, fill);
 }
 
-void paintTree(Canvas& c, const PictureSpec& s, const Font& font, Rgb crown) {
+void paintTree(Canvas& c, const PictureSpec& s, Rgb crown) {
   float w = static_cast<float>(s.width);
   float h = static_cast<float>(s.height);
   Rgb trunk = palette().at("brown");
@@ -283,11 +232,9 @@ void paintTree(Canvas& c, const PictureSpec& s, const Font& font, Rgb crown) {
                          return inEllipse(x, y, 0.5f * w, 0.36f * h, 0.5f * w, 0.36f * h);
                        }),
              crown, darker(crown, 0.55f), t);
-  label(c, font, s.label, w / 2, 0.36f * h, w * 0.7f, 30, crown);
 }
 
-void paintFence(Canvas& c, const PictureSpec& s, const Font& font, Rgb fill) {
-  float w = static_cast<float>(s.width);
+void paintFence(Canvas& c, const PictureSpec& s, Rgb fill) {
   float h = static_cast<float>(s.height);
   Mask m = rasterize(s.width, s.height, [=](float x, float y) {
     bool rail = (y >= 0.25f * h && y <= 0.37f * h) || (y >= 0.65f * h && y <= 0.77f * h);
@@ -296,11 +243,9 @@ void paintFence(Canvas& c, const PictureSpec& s, const Font& font, Rgb fill) {
     return rail || post;
   });
   paintShape(c, m, fill, darker(fill, 0.55f), outlineFor(s.width, s.height));
-  label(c, font, s.label, w / 2, 0.31f * h, 200, 26, fill);
 }
 
-void paintShelf(Canvas& c, const PictureSpec& s, const Font& font, Rgb fill) {
-  (void)font;
+void paintShelf(Canvas& c, const PictureSpec& s, Rgb fill) {
   float w = static_cast<float>(s.width);
   float h = static_cast<float>(s.height);
   Rgb back = lighter(fill, 0.55f);
@@ -317,8 +262,7 @@ void paintShelf(Canvas& c, const PictureSpec& s, const Font& font, Rgb fill) {
   paintShape(c, m, fill, darker(fill, 0.55f), 2);
 }
 
-void paintAwning(Canvas& c, const PictureSpec& s, const Font& font, Rgb fill) {
-  (void)font;
+void paintAwning(Canvas& c, const PictureSpec& s, Rgb fill) {
   float w = static_cast<float>(s.width);
   float h = static_cast<float>(s.height);
   Mask m = rasterize(s.width, s.height, [=](float x, float y) {
@@ -413,9 +357,7 @@ void paintRain(Canvas& c, Rgb drop) {
 }
 
 // The seven places of the level map, drawn where the level screen puts their hit areas.
-void paintMapSpots(Canvas& c, const Font& font, Rgb fill) {
-  const char* names[] = {"1 Horse",    "2 Shop", "3 Scarecrow", "4 Field",
-                         "5 Dress-up", "6 Pig",  "7 Tractor"};
+void paintMapSpots(Canvas& c, Rgb fill) {
   for (int i = 0; i < 7; ++i) {
     float cx = kLevelSpots[i][0];
     float cy = c.height - kLevelSpots[i][1];
@@ -423,7 +365,6 @@ void paintMapSpots(Canvas& c, const Font& font, Rgb fill) {
       return inRoundRect(x, y, cx - 105, cy - 75, cx + 105, cy + 75, 30);
     });
     paintShape(c, m, fill, darker(fill, 0.55f), 5);
-    label(c, font, names[i], cx, cy, 190, 30, fill);
   }
 }
 
@@ -445,7 +386,7 @@ void paintShade(Canvas& c, const std::string& shape, Rgb fill) {
 
 // The pig's skeleton as the x-ray shows it. Coordinates below are screen design points;
 // toPic maps them into the picture (see kXrayScreenLeft / kXrayScreenTop).
-void paintSkeleton(Canvas& c, const Font& font, const PictureSpec& s, bool mended) {
+void paintSkeleton(Canvas& c, bool mended) {
   auto px = [](float X) { return X - kXrayScreenLeft; };
   auto py = [](float Y) { return kXrayScreenTop - Y; };
   Rgb film{18, 34, 62};
@@ -496,7 +437,6 @@ void paintSkeleton(Canvas& c, const Font& font, const PictureSpec& s, bool mende
     });
     paintShape(c, crack, Rgb{235, 60, 50}, Rgb{235, 60, 50}, 0);
   }
-  label(c, font, s.label, c.width - 120.0f, c.height - 30.0f, 220, 24, film);
 }
 
 }  // namespace
@@ -518,13 +458,20 @@ bool isKnownShape(const std::string& shape) {
   if (shape.rfind("wheel:", 0) == 0) {
     return std::sscanf(shape.c_str(), "wheel:%f%c", &a, &tail) == 1 && a > 0;
   }
-  return false;
+  return isFigure(shape);
 }
 
-Canvas paintPicture(const PictureSpec& s, const Font& font) {
+Rgb familyColour(const std::string& family) {
+  auto it = palette().find(family);
+  return it == palette().end() ? Rgb{} : it->second;
+}
+
+Canvas paintPicture(const PictureSpec& s) {
   Canvas c(s.width, s.height);
   Rgb fill = palette().at(s.colour);
   const std::string& sh = s.shape;
+  if (sh == "none") return c;
+  if (paintFigure(c, sh, fill)) return c;
   if (sh == "translucent") {
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) c.set(x, y, fill, 150);
@@ -540,32 +487,30 @@ Canvas paintPicture(const PictureSpec& s, const Font& font) {
     paintRain(c, fill);
   } else if (sh == "landscape" || sh == "map") {
     paintLandscape(c, fill, sh == "map");
-    sceneLabel(c, font, s, Rgb{150, 205, 245});
   } else if (sh == "interior") {
     paintInterior(c, fill);
-    sceneLabel(c, font, s, fill);
   } else if (sh == "foreground") {
     paintForeground(c, fill);
   } else if (sh == "mapspots") {
-    paintMapSpots(c, font, fill);
+    paintMapSpots(c, fill);
   } else if (sh.rfind("shade:", 0) == 0) {
     paintShade(c, sh, fill);
   } else if (sh == "skeleton" || sh == "skeleton-mended") {
-    paintSkeleton(c, font, s, sh == "skeleton-mended");
+    paintSkeleton(c, sh == "skeleton-mended");
   } else if (sh == "wheel" || sh.rfind("wheel:", 0) == 0) {
-    paintWheel(c, s, font, fill);
+    paintWheel(c, s, fill);
   } else if (sh == "house") {
-    paintHouse(c, s, font, fill);
+    paintHouse(c, s, fill);
   } else if (sh == "tree") {
-    paintTree(c, s, font, fill);
+    paintTree(c, s, fill);
   } else if (sh == "fence") {
-    paintFence(c, s, font, fill);
+    paintFence(c, s, fill);
   } else if (sh == "shelf") {
-    paintShelf(c, s, font, fill);
+    paintShelf(c, s, fill);
   } else if (sh == "awning") {
-    paintAwning(c, s, font, fill);
+    paintAwning(c, s, fill);
   } else {
-    paintPlain(c, s, font, fill);
+    paintPlain(c, s, fill);
   }
   return c;
 }

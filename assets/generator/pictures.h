@@ -1,5 +1,6 @@
-// Paints one placeholder picture from its manifest record: a shape in its colour family,
-// a darker outline and its label, or one of the full-size scene drawings.
+// Paints the generator's own part of a picture from its manifest record: a shape in its colour
+// family with a darker outline, or one of the full-size scene paintings ("none": nothing).
+// Labels are never painted: no picture a child sees carries a word.
 #pragma once
 
 #include "canvas.h"
@@ -7,7 +8,10 @@
 
 namespace acre::assetgen {
 
-Canvas paintPicture(const PictureSpec& spec, const Font& font);
+Canvas paintPicture(const PictureSpec& spec);
+
+// The colour of a family of the palette (black when unknown).
+Rgb familyColour(const std::string& family);
 
 // Where the x-ray pictures sit against the screen: the picture point (px, py), measured from
 // its top-left corner, is the skeleton under the screen point (px + kXrayScreenLeft,

@@ -168,10 +168,14 @@ void Director::stopAnimation() {
   if (!animating_) return;
   animating_ = false;
   impl_->input.clear();
-  // A finger still down when the app leaves never comes up for the game: it is cancelled. The
-  // overlay, which stays up, is told of its own.
+  // A finger still down when the app leaves never comes up for the game: it is cancelled, and
+  // the handlers hear it as a lost lift on the first frame back, so that whatever it carried
+  // lands (and sounds) while the child sees it, not while the app is away. The overlay, which
+  // stays up, is told of its own.
   if (ended_) return;
-  if (const auto owner = impl_->fingers.owner()) deliver(TouchPhase::Cancelled, {*owner});
+  if (const auto owner = impl_->fingers.owner()) {
+    impl_->fingers.admit(TouchPhase::Cancelled, {*owner}, false, impl_->sceneSerial);
+  }
   if (!impl_->overlayFingers.empty()) {
     Touches cancelled;
     for (const auto& [id, location] : impl_->overlayFingers) cancelled.push_back({id, location});

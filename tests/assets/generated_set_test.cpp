@@ -85,6 +85,23 @@ TEST(GeneratedSet, EveryParticleFileAndSoundIsThere) {
   }
 }
 
+// The drawing sets' licences travel with the pictures, in the folder every platform ships.
+TEST(GeneratedSet, TheDrawingSetsLicencesGoWithThePictures) {
+  auto text = [](const std::string& name) {
+    std::ifstream f(std::string(ACRE_ASSET_DIR) + "/licences/" + name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  };
+  EXPECT_NE(text("LICENSE-fluent-emoji.txt").find("MIT License"), std::string::npos);
+  EXPECT_NE(text("LICENSE-fluent-emoji.txt").find("Copyright (c) Microsoft Corporation"),
+            std::string::npos);
+  EXPECT_NE(text("LICENSE-noto-emoji.txt").find("Apache License"), std::string::npos);
+  std::string credits = text("CREDITS.txt");
+  EXPECT_NE(credits.find("Fluent Emoji"), std::string::npos);
+  EXPECT_NE(credits.find("Noto Emoji"), std::string::npos);
+}
+
 TEST(GeneratedSet, ShadeIsTranslucentBlackOverTheWholeScreen) {
   Image img = load("CommonTransparentBg.png");
   ASSERT_EQ(img.width, 1024);

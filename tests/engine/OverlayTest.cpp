@@ -108,7 +108,7 @@ TEST(Overlay, IsDrawnOverTheSceneAndItsFade) {
   overlay->addChild(Sprite::createWithTexture(picture(4, 4, "overlay")));
   ASSERT_TRUE(o.world.director().showOverlay(std::move(overlay)));
   DrawList list = o.world.director().buildFrame();
-  ASSERT_EQ(list.quads().size(), 2u);
+  ASSERT_EQ(list.quadCount(), 2u);
   EXPECT_EQ(list.quads().back().texture->name(), "overlay");
 
   // A fade under way waits under it, and is drawn under it.
@@ -116,7 +116,7 @@ TEST(Overlay, IsDrawnOverTheSceneAndItsFade) {
   o.world.frames(60);
   EXPECT_TRUE(o.world.director().isInTransition());
   list = o.world.director().buildFrame();
-  ASSERT_EQ(list.quads().size(), 3u);
+  ASSERT_EQ(list.quadCount(), 3u);
   EXPECT_EQ(list.quads().back().texture->name(), "overlay");
   o.world.director().closeOverlay();
   o.world.frames(31);

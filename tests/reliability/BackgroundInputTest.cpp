@@ -76,7 +76,7 @@ TEST_F(BackgroundInput, TouchesAndKeysSentWhileAwayAreDropped) {
   EXPECT_TRUE(log().empty());
 }
 
-TEST_F(BackgroundInput, AFingerDownWhenTheAppLeavesIsCancelledAtOnce) {
+TEST_F(BackgroundInput, AFingerDownWhenTheAppLeavesIsCancelledOnTheFirstFrameBack) {
   // One finger plays at a time: 1 owns the handlers, 2 (down with it) is never heard.
   touch(TouchPhase::Began, {{1, {10, 20}}, {2, {300, 400}}});
   game.step();
@@ -86,15 +86,19 @@ TEST_F(BackgroundInput, AFingerDownWhenTheAppLeavesIsCancelledAtOnce) {
   touch(TouchPhase::Began, {{3, {50, 60}}});
   touch(TouchPhase::Moved, {{2, {320, 420}}, {3, {55, 65}}});
   game.step();
-  // Finger 3 owns them when the app leaves: it is cancelled where it last was, before anything
-  // else runs.
+  // Finger 3 owns them when the app leaves: nothing is heard while the app is away (whatever
+  // it carried would land, and sound, unseen).
   game.background();
-  EXPECT_EQ(log(), (std::vector<std::string>{"began 1@10,20", "ended 1@10,20", "began 3@50,60",
-                                             "moved 3@55,65", "cancelled 3@55,65"}));
-  // Its end, sent while away, is dropped; so is anything after it until the app is back.
+  const std::vector<std::string> before{"began 1@10,20", "ended 1@10,20", "began 3@50,60",
+                                        "moved 3@55,65"};
+  EXPECT_EQ(log(), before);
+  // Its end, sent while away, is dropped; the handlers hear it cancelled where they last saw
+  // it on the first frame back, before anything else.
   touch(TouchPhase::Ended, {{3, {55, 65}}});
   game.foreground();
+  EXPECT_EQ(log(), before);
   game.step();
+  EXPECT_EQ(log().back(), "cancelled 3@55,65");
   EXPECT_EQ(log().size(), 5u);
   // Back again, a new touch is delivered as ever; a second trip away cancels nothing more.
   touch(TouchPhase::Began, {{4, {1, 2}}});

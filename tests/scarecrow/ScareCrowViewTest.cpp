@@ -969,6 +969,21 @@ TEST_F(ScareCrowViewTest, ReleasingDuringWateringKeepsThePlotsWatered) {
   EXPECT_TRUE(waitFor([&] { return v.seqNo == kBaler; }, 3.1));
 }
 
+// The jug in the hand over the front plots stays in sight: the scene draws it after the
+// scarecrow and the grass strip (the dump lists the nodes in drawing order).
+TEST_F(ScareCrowViewTest, TheJugInTheHandIsDrawnOverTheScarecrowAndTheGrass) {
+  playUpTo(kWaterJug);
+  waterPlots({2});
+  std::string dump = game->sceneDump();
+  auto lineOf = [&](const std::string& picture) { return dump.find("\"" + picture + "\""); };
+  size_t jug = lineOf("ScareCrowView_WaterJug.png");
+  ASSERT_NE(jug, std::string::npos) << dump;
+  for (const char* above : {"ScareCrowView_ScareCrow.png", "ScareCrowView_Grass.png"}) {
+    ASSERT_NE(lineOf(above), std::string::npos) << above;
+    EXPECT_GT(jug, lineOf(above)) << "the jug is drawn under " << above;
+  }
+}
+
 TEST_F(ScareCrowViewTest, TheMachineRunsOnce) {
   playUpTo(kBaler);
   tap(kTools[kBaler]);
