@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1125,7 +1127,12 @@ constexpr Vec2 kHatAt{512, 384};
 
 // The hat as the child finds it: each torn place drawn on the hat where its patch goes (its
 // colours stand out from the hat's own), the needle's place of each stitch on the hat, and each
-// stitched patch on the hat, not hanging over its rim.
+// stitched patch on the hat, not hanging over its rim. The hat is where its picture is opaque,
+// and where the frame shows one of the hat's own colours (those of a hundredth of its cells or
+// more): the pop-up behind it may paint the crown on above the hat picture's box.
+uint32_t colourKey(acre::Color4B k) {
+  return (k.r / 8u) << 16 | (k.g / 8u) << 8 | (k.b / 8u);
+}
 
 TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
   playUpTo(kSewingKit);
@@ -1133,8 +1140,19 @@ TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
   const Coverage frame = Coverage::ofFrame(*game);
   const int hat = frame.quadNear(kHatDrawn, kHatAt);
   ASSERT_GE(hat, 0);
-  // The hat's own colour: the commonest colour of its opaque cells.
+  // The hat's own colour: the commonest colour of its opaque cells; and all its colours.
   const acre::Color4B hatColour = frame.commonestColour(hat);
+  std::map<uint32_t, int> colours;
+  const std::vector<Vec2> hatCells = frame.opaqueCells(hat);
+  for (Vec2 c : hatCells) ++colours[colourKey(frame.colourAt(hat, c))];
+  std::set<uint32_t> hatColours;
+  for (auto [key, count] : colours)
+    if (count * 100 >= static_cast<int>(hatCells.size())) hatColours.insert(key);
+  auto isHat = [&](Vec2 p) {
+    if (frame.alphaAt(hat, p) >= Coverage::kOpaque) return true;
+    const int top = frame.topAt(p);
+    return top >= 0 && hatColours.count(colourKey(frame.colourAt(top, p))) > 0;
+  };
   for (int n = 1; n <= 5; ++n) {
     // The torn place: within 12 units of the patch's place, most cells are the hat, and at
     // least a third of them show a colour far (over 80 of 441) from the hat's.
@@ -1155,9 +1173,8 @@ TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
     EXPECT_GT(torn, cells / 3) << "torn place " << n << " at " << kPatches[n].x << ", "
                                << kPatches[n].y << " is drawn: " << torn << " of " << cells
                                << " cells stand out from the hat";
-    EXPECT_GE(frame.alphaAt(hat, kNeedleAt[n]), Coverage::kOpaque)
-        << "the needle stitches place " << n << " at " << kNeedleAt[n].x << ", " << kNeedleAt[n].y
-        << ", on the hat";
+    EXPECT_TRUE(isHat(kNeedleAt[n])) << "the needle stitches place " << n << " at "
+                                     << kNeedleAt[n].x << ", " << kNeedleAt[n].y << ", on the hat";
   }
 
   for (int n : kStitchOrder) {
@@ -1166,17 +1183,14 @@ TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
   }
   game->advance(0.4);  // the last patch has grown; the hat is still open
   const Coverage stitched = Coverage::ofFrame(*game);
-  const int hatNow = stitched.quadNear(kHatDrawn, kHatAt);
   for (int n = 1; n <= 5; ++n) {
     const int patch =
         stitched.quadNear("ScareCrowView_Patch_" + std::to_string(n) + ".png", kPatches[n]);
     ASSERT_GE(patch, 0) << "patch " << n << " is drawn at its place";
     const std::vector<Vec2> cells = stitched.opaqueCells(patch);
-    const auto onHat = std::count_if(cells.begin(), cells.end(), [&](Vec2 c) {
-      return stitched.alphaAt(hatNow, c) >= Coverage::kOpaque;
-    });
-    EXPECT_GT(onHat, static_cast<long>(cells.size()) * 9 / 10)
-        << "patch " << n << ": " << onHat << " of its " << cells.size() << " cells on the hat";
+    const auto over = std::count_if(cells.begin(), cells.end(), isHat);
+    EXPECT_GT(over, static_cast<long>(cells.size()) * 9 / 10)
+        << "patch " << n << ": " << over << " of its " << cells.size() << " cells on the hat";
   }
 }
 
