@@ -1125,34 +1125,54 @@ TEST_F(ScareCrowViewTest, WhatEachStepAsksForIsSeenNotCovered) {
 constexpr const char* kHatDrawn = "ScareCrowView_Cap.png";
 constexpr Vec2 kHatAt{512, 384};
 
+// The hat as drawn: where its picture is opaque, and where the frame shows one of the hat's own
+// colours (those of a hundredth of its cells or more), since the pop-up behind it may paint the
+// crown on above the hat picture's box.
+class DrawnHat {
+ public:
+  explicit DrawnHat(const Coverage& frame)
+      : frame_(frame), hat_(frame.quadNear(kHatDrawn, kHatAt)) {
+    std::map<uint32_t, int> colours;
+    const std::vector<Vec2> cells = frame.opaqueCells(hat_);
+    for (Vec2 c : cells) ++colours[key(frame.colourAt(hat_, c))];
+    for (auto [k, count] : colours)
+      if (count * 100 >= static_cast<int>(cells.size())) colours_.insert(k);
+  }
+  int quad() const { return hat_; }
+  bool contains(Vec2 p) const {
+    if (frame_.alphaAt(hat_, p) >= Coverage::kOpaque) return true;
+    const int top = frame_.topAt(p);
+    return top >= 0 && colours_.count(key(frame_.colourAt(top, p))) > 0;
+  }
+  // Every cell of the hat as drawn, within the pop-up.
+  std::vector<Vec2> cells() const {
+    std::vector<Vec2> all;
+    for (float y = 104.5f; y < 664; ++y)
+      for (float x = 162.5f; x < 862; ++x)
+        if (contains({x, y})) all.push_back({x, y});
+    return all;
+  }
+
+ private:
+  static uint32_t key(acre::Color4B k) { return (k.r / 8u) << 16 | (k.g / 8u) << 8 | (k.b / 8u); }
+  const Coverage& frame_;
+  int hat_;
+  std::set<uint32_t> colours_;
+};
+
 // The hat as the child finds it: each torn place drawn on the hat where its patch goes (its
 // colours stand out from the hat's own), the needle's place of each stitch on the hat, and each
-// stitched patch on the hat, not hanging over its rim. The hat is where its picture is opaque,
-// and where the frame shows one of the hat's own colours (those of a hundredth of its cells or
-// more): the pop-up behind it may paint the crown on above the hat picture's box.
-uint32_t colourKey(acre::Color4B k) {
-  return (k.r / 8u) << 16 | (k.g / 8u) << 8 | (k.b / 8u);
-}
-
+// stitched patch on the hat, not hanging over its rim.
 TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
   playUpTo(kSewingKit);
   openHat();
   const Coverage frame = Coverage::ofFrame(*game);
-  const int hat = frame.quadNear(kHatDrawn, kHatAt);
+  const DrawnHat drawn(frame);
+  const int hat = drawn.quad();
   ASSERT_GE(hat, 0);
-  // The hat's own colour: the commonest colour of its opaque cells; and all its colours.
+  auto isHat = [&](Vec2 p) { return drawn.contains(p); };
+  // The hat's own colour: the commonest colour of its opaque cells.
   const acre::Color4B hatColour = frame.commonestColour(hat);
-  std::map<uint32_t, int> colours;
-  const std::vector<Vec2> hatCells = frame.opaqueCells(hat);
-  for (Vec2 c : hatCells) ++colours[colourKey(frame.colourAt(hat, c))];
-  std::set<uint32_t> hatColours;
-  for (auto [key, count] : colours)
-    if (count * 100 >= static_cast<int>(hatCells.size())) hatColours.insert(key);
-  auto isHat = [&](Vec2 p) {
-    if (frame.alphaAt(hat, p) >= Coverage::kOpaque) return true;
-    const int top = frame.topAt(p);
-    return top >= 0 && hatColours.count(colourKey(frame.colourAt(top, p))) > 0;
-  };
   for (int n = 1; n <= 5; ++n) {
     // The torn place: within 12 units of the patch's place, most cells are the hat, and at
     // least a third of them show a colour far (over 80 of 441) from the hat's.
@@ -1239,9 +1259,9 @@ TEST_F(ScareCrowPixelTest, ASownPlotLooksDifferentFromABareOne) {
 
 // The needle scribbled over the hat: the child takes the needle from the reel, carries it to
 // the hat and scribbles over the hat as it is drawn (seeded random strokes at 300 to 600 units
-// a second over its opaque cells) until a torn place is stitched, lets go, and takes the needle
-// again once it is back on the reel, until all five are stitched. The median of 20 runs must
-// stay within 20 s.
+// a second over its cells, the crown the pop-up paints above the hat picture's box included)
+// until a torn place is stitched, lets go, and takes the needle again once it is back on the
+// reel, until all five are stitched. The median of 20 runs must stay within 20 s.
 TEST_F(ScareCrowViewTest, ScribblingTheNeedleOverTheDrawnHatStitchesItWithin20Seconds) {
   constexpr int kSeeds = 20;
   constexpr double kGiveUp = 120;
@@ -1251,9 +1271,9 @@ TEST_F(ScareCrowViewTest, ScribblingTheNeedleOverTheDrawnHatStitchesItWithin20Se
     playUpTo(kSewingKit);
     openHat();
     const Coverage frame = Coverage::ofFrame(*game);
-    const int hat = frame.quadNear(kHatDrawn, kHatAt);
-    ASSERT_GE(hat, 0) << "the hat is drawn at " << kHatAt.x << ", " << kHatAt.y;
-    RandomStrokes hand(frame.opaqueCells(hat), seed);
+    const DrawnHat drawn(frame);
+    ASSERT_GE(drawn.quad(), 0) << "the hat is drawn at " << kHatAt.x << ", " << kHatAt.y;
+    RandomStrokes hand(drawn.cells(), seed);
     ASSERT_FALSE(hand.empty());
     const double start = game->time();
     while (view().patchesStitched < 5 && game->time() - start < kGiveUp) {
