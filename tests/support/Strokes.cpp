@@ -5,8 +5,8 @@
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
-// Tries at a stroke's end point that the straight way reaches (a concave shape turns some
-// away); a hand that finds none pauses a frame and tries again.
+// Tries at a stroke's end point, and at a point to turn at on the way there; a hand that finds
+// no way pauses a frame and tries again.
 constexpr int kTries = 24;
 }  // namespace
 
@@ -39,35 +39,46 @@ bool RandomStrokes::onShape(acre::Vec2 p) const {
   return on_[static_cast<size_t>(y) * width_ + x];
 }
 
-bool RandomStrokes::reaches(acre::Vec2 to) const {
+bool RandomStrokes::reaches(acre::Vec2 from, acre::Vec2 to) const {
   // Looked at every half unit: a way that grazes a corner of the shape leaves it.
-  const int steps = static_cast<int>(at_.distance(to) * 2) + 1;
+  const int steps = static_cast<int>(from.distance(to) * 2) + 1;
   for (int k = 1; k <= steps; ++k)
-    if (!onShape(at_ + (to - at_) * (static_cast<float>(k) / steps))) return false;
+    if (!onShape(from + (to - from) * (static_cast<float>(k) / steps))) return false;
   return true;
 }
 
 void RandomStrokes::newStroke() {
   speed_ = std::uniform_real_distribution<float>(kSlowest, kFastest)(random_) * kFrame;
   std::uniform_int_distribution<size_t> anyCell(0, cells_.size() - 1);
-  to_ = at_;
+  // The end is any point of the shape: reached straight, or round a corner of the shape through
+  // a point that sees both ends.
   for (int i = 0; i < kTries; ++i) {
     const acre::Vec2 to = cells_[anyCell(random_)];
-    if (reaches(to)) {
-      to_ = to;
+    if (reaches(at_, to)) {
+      ways_ = {to};
       return;
     }
+    for (int j = 0; j < kTries; ++j) {
+      const acre::Vec2 via = cells_[anyCell(random_)];
+      if (reaches(at_, via) && reaches(via, to)) {
+        ways_ = {to, via};  // taken from the back
+        return;
+      }
+    }
   }
+  ways_ = {at_};
 }
 
 acre::Vec2 RandomStrokes::next() {
   if (cells_.empty()) return at_;
-  const float left = at_.distance(to_);
+  if (ways_.empty()) newStroke();
+  const acre::Vec2 to = ways_.back();
+  const float left = at_.distance(to);
   if (left <= speed_) {
-    at_ = to_;
-    newStroke();
+    at_ = to;
+    ways_.pop_back();
   } else {
-    at_ = at_ + (to_ - at_) * (speed_ / left);
+    at_ = at_ + (to - at_) * (speed_ / left);
   }
   return at_;
 }

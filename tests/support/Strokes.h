@@ -1,7 +1,8 @@
 // A child's strokes: seeded random scribbles at 300 to 600 design units a second over a drawn
 // shape (the opaque cells of an object as drawn, see Coverage), one point a frame. Each stroke
-// sweeps in a straight line from where the hand is to a random point of the shape that the
-// line reaches without leaving it, at its own random speed; then the next stroke sets off.
+// sweeps from where the hand is to a random point of the shape, at its own random speed: in a
+// straight line, or round a corner of the shape where a straight line would leave it; then the
+// next stroke sets off.
 //
 //   RandomStrokes hand(frame.opaqueCells(pig), seed);
 //   double s = hand.strokeUntil([&](Vec2 p) { moveFinger(p); }, [&] { return done(); }, 120);
@@ -35,15 +36,15 @@ class RandomStrokes {
 
  private:
   void newStroke();
-  bool reaches(acre::Vec2 to) const;  // the straight way there stays on the shape
+  bool reaches(acre::Vec2 from, acre::Vec2 to) const;  // the straight way stays on the shape
 
   std::vector<acre::Vec2> cells_;
   int minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
   std::vector<bool> on_;
   std::mt19937 random_;
   acre::Vec2 at_;
-  acre::Vec2 to_;    // where this stroke ends
-  float speed_ = 0;  // units a frame
+  std::vector<acre::Vec2> ways_;  // the points this stroke goes to, the next one last
+  float speed_ = 0;               // units a frame
 };
 
 // A hand carried straight from one point to another at `speed` units a second: a point a
