@@ -2,6 +2,7 @@
 // scene table.
 #include "app/AppDelegate.h"
 
+#include <iterator>
 #include <string>
 
 #include "app/ScenePictures.h"
@@ -30,18 +31,40 @@ struct SceneEntry {
   std::unique_ptr<acre::Scene> (*create)();
 };
 
-// Which scene each scene code builds.
+// The scenes that are not activities.
 constexpr SceneEntry kSceneTable[] = {
     {kSceneMain, &MainScreen::createScene},
-    {kSceneHorse, &HorseView::createScene},
-    {kSceneFruitVeggi, &FruitVeggiView::createScene},
-    {kSceneScareCrow, &ScareCrowView::createScene},
-    {kSceneFarm, &FarmView::createScene},
-    {kSceneDressup, &DressupView::createScene},
-    {kScenePig, &PigView::createScene},
-    {kSceneTractor, &TractorView::createScene},
     {kSceneLevels, &LevelScreen::createScene},
 };
+
+struct ActivityEntry {
+  SceneRouter::Activity activity;
+  std::unique_ptr<acre::Scene> (*create)();
+};
+
+// The activities in the order of their levels: the level the map shows, the scene code that
+// plays it, where its area lies on the map (scaled by the screen), the picture that shades the
+// map while it is locked, and its scene. Level n is scene code n; code 8 is the level screen,
+// so an eighth activity takes code 9 (and a row here).
+constexpr ActivityEntry kActivities[] = {
+    {{1, kSceneHorse, {188, 245}, "Level_1.png"}, &HorseView::createScene},
+    {{2, kSceneFruitVeggi, {393, 552}, "Level_2.png"}, &FruitVeggiView::createScene},
+    {{3, kSceneScareCrow, {937, 400}, "Level_3.png"}, &ScareCrowView::createScene},
+    {{4, kSceneFarm, {946, 193}, "Level_4.png"}, &FarmView::createScene},
+    {{5, kSceneDressup, {806, 630}, "Level_5.png"}, &DressupView::createScene},
+    {{6, kScenePig, {1771, 250}, "Level_6.png"}, &PigView::createScene},
+    {{7, kSceneTractor, {1537, 590}, "Level_7.png"}, &TractorView::createScene},
+};
+// Each level's video may be watched once per run (isAdSeen is numbered by level, from 1).
+static_assert(std::size(kActivities) < std::size(isAdSeen));
+
+constexpr bool levelsInOrder() {
+  for (size_t i = 0; i < std::size(kActivities); ++i) {
+    if (kActivities[i].activity.level != static_cast<int>(i) + 1) return false;
+  }
+  return true;
+}
+static_assert(levelsInOrder(), "the activities are listed by their level, from 1");
 
 }  // namespace
 
@@ -50,6 +73,10 @@ void registerScenes() {
   SceneRouter::registerLoadingScreen(&LoadingScreen::createScene);
   for (const SceneEntry& entry : kSceneTable) {
     SceneRouter::registerScene(entry.sceneCode, entry.create, scenePictures(entry.sceneCode));
+  }
+  for (const ActivityEntry& entry : kActivities) {
+    SceneRouter::registerActivity(entry.activity, entry.create,
+                                  scenePictures(entry.activity.sceneCode));
   }
 }
 

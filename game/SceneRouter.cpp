@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 namespace SceneRouter {
 
@@ -15,6 +15,7 @@ struct Factories {
   Factory loadingScreen;
   std::map<int, Factory> scenes;
   std::map<int, std::vector<std::string>> pictures;
+  std::vector<Activity> activities;
 };
 
 Factories& factories() {
@@ -33,8 +34,35 @@ void registerScene(int sceneCode, Factory factory, std::vector<std::string> pict
   factories().pictures[sceneCode] = std::move(pictures);
 }
 
+void registerActivity(const Activity& activity, Factory factory,
+                      std::vector<std::string> pictures) {
+  registerScene(activity.sceneCode, std::move(factory), std::move(pictures));
+  std::erase_if(factories().activities,
+                [&](const Activity& a) { return a.sceneCode == activity.sceneCode; });
+  factories().activities.push_back(activity);
+}
+
 void clear() {
   factories() = {};
+}
+
+const std::vector<Activity>& activities() {
+  return factories().activities;
+}
+
+const Activity* activityFor(int sceneCode) {
+  for (const Activity& a : factories().activities) {
+    if (a.sceneCode == sceneCode) return &a;
+  }
+  return nullptr;
+}
+
+std::vector<int> sceneCodes() {
+  std::vector<int> codes;
+  for (const auto& [code, factory] : factories().scenes) {
+    if (factory) codes.push_back(code);
+  }
+  return codes;
 }
 
 std::unique_ptr<acre::Scene> newLoadingScreen() {

@@ -21,12 +21,32 @@ namespace SceneRouter {
 
 using Factory = std::function<std::unique_ptr<acre::Scene>()>;
 
+// An activity on the level map: the number its area shows, the scene code that plays it, where
+// its area lies on the map (design points before the screen's scale) and the picture that
+// shades the map while it is locked.
+struct Activity {
+  int level;
+  int sceneCode;
+  acre::Vec2 mapArea;
+  const char* shade;
+};
+
 // The loading screen every scene change passes through.
 void registerLoadingScreen(Factory factory);
-// The scene a scene code builds (0..8), with the pictures its set-up shows.
+// The scene a scene code builds, with the pictures its set-up shows.
 void registerScene(int sceneCode, Factory factory, std::vector<std::string> pictures = {});
-// Forgets every factory.
+// An activity: its scene, and its place on the level map (after the ones registered before it).
+void registerActivity(const Activity& activity, Factory factory,
+                      std::vector<std::string> pictures = {});
+// Forgets every factory and activity.
 void clear();
+
+// The level map's activities, in the order they were registered.
+const std::vector<Activity>& activities();
+// The activity a scene code plays, or null.
+const Activity* activityFor(int sceneCode);
+// Every scene code that builds a scene, in increasing order.
+std::vector<int> sceneCodes();
 
 // A new loading screen; null (with an error line) when none is registered.
 std::unique_ptr<acre::Scene> newLoadingScreen();

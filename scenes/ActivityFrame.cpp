@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
 #include "game/HostActivity.h"
 #include "overlays/Hint.h"
@@ -25,8 +25,9 @@ constexpr float kCompletionBurstDelay = 0.3f;
 // The photo.
 constexpr float kCameraInsetX = 180;  // 120 left of the more-apps button
 constexpr float kCameraInsetY = 60;
-constexpr float kSaveImageDelay = 0.8f;  // from the camera touch
-constexpr float kPhotoSaveDelay = 0.7f;  // from saveImage: the file is written before then
+constexpr float kSaveImageDelay = 0.8f;     // from the camera touch
+constexpr float kPhotoSaveDelay = 0.7f;     // from saveImage: the file is written before then
+constexpr float kPhotoRecheck = 1.0f / 60;  // unless the frames are slow: then a frame later
 constexpr int kPhotoWidth = 1024;
 constexpr int kPhotoHeight = 768;
 constexpr const char* kPhotoFile = "ImageSave.png";
@@ -179,6 +180,12 @@ void ActivityFrame::saveImage() {
 }
 
 void ActivityFrame::photoSave() {
+  // On slow frames (a busy phone) the file may still be on its way: it is looked at again a
+  // moment later, so a photo that gets written is never called lost.
+  if (photoTarget && photoTarget->saveState() == acre::RenderTarget::SaveState::kPending) {
+    scheduleOnce(&ActivityFrame::photoSave, kPhotoRecheck);
+    return;
+  }
   const bool written =
       photoTarget && photoTarget->saveState() == acre::RenderTarget::SaveState::kWritten;
   photoTarget.reset();
@@ -195,4 +202,25 @@ void ActivityFrame::photoSave() {
 void ActivityFrame::SaveImageAndroidJNI(bool flag) {
   if (!HostActivity::SaveImageAndroidJNI(flag))
     acre::logError("photo: the host has no SaveImageAndroidJNI; the photo is not in the gallery");
+}
+
+std::string numbered(std::string_view pattern, int n) {
+  const size_t at = pattern.find("%d");
+  if (at == std::string_view::npos) return std::string(pattern);
+  std::string name(pattern.substr(0, at));
+  name += std::to_string(n);
+  name += pattern.substr(at + 2);
+  return name;
+}
+
+std::string numbered(std::string_view pattern, int a, int b) {
+  return numbered(numbered(pattern, a), b);
+}
+
+acre::Sprite* ActivityFrame::addSprite(acre::Node* parent, const std::string& picture,
+                                       acre::Vec2 position, int z) {
+  auto sprite = acre::Sprite::create(picture);
+  sprite->setPosition(position);
+  sprite->setScale(scaleX, scaleY);
+  return parent->addChild(std::move(sprite), z);
 }

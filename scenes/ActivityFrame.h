@@ -19,6 +19,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/input/Touch.h"
 #include "engine/node/Layer.h"
@@ -28,6 +30,11 @@
 class setting_penal;
 class Particle;
 class Hint;
+
+// A picture's name from a numbered pattern: numbered("Horse_Dirt_%d.png", 3) is
+// "Horse_Dirt_3.png"; with two numbers the second fills the second "%d".
+std::string numbered(std::string_view pattern, int n);
+std::string numbered(std::string_view pattern, int a, int b);
 
 class ActivityFrame : public acre::Layer {
  public:
@@ -63,6 +70,19 @@ class ActivityFrame : public acre::Layer {
   void photoSave();
   // The host takes "ImageSave.png" into the gallery; the message box says whether it did.
   void SaveImageAndroidJNI(bool flag);
+
+  // --- The activities' toolkit ------------------------------------------------------------
+  // Where a tool or a piece waits out of sight: far off every screen, so no touch lands on it.
+  static constexpr float kParked = 1.2345679e10f;
+  // A design position at the screen's scale.
+  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
+  // A sprite of the picture at `position`, scaled as the screen is, added to `parent` (or to
+  // this layer) at z-order `z`.
+  acre::Sprite* addSprite(acre::Node* parent, const std::string& picture, acre::Vec2 position,
+                          int z = 0);
+  acre::Sprite* addSprite(const std::string& picture, acre::Vec2 position, int z = 0) {
+    return addSprite(this, picture, position, z);
+  }
 
   // Frame fields.
   float scaleX = 1;

@@ -116,16 +116,6 @@ constexpr float kPulseTime = 0.5f;  // each half of the open category's pulse
 constexpr float kPulseScale = 0.8f;
 constexpr float kWearBurstDelay = 0.2f;
 
-std::string numbered(std::string_view pattern, int a) {
-  std::string name(pattern);
-  name.replace(name.find("%d"), 2, std::to_string(a));
-  return name;
-}
-
-std::string numbered(std::string_view pattern, int a, int b) {
-  return numbered(numbered(pattern, a), b);
-}
-
 bool isLoweredHat(int item) {
   return std::find(std::begin(loweredHats), std::end(loweredHats), item) != std::end(loweredHats);
 }
@@ -140,14 +130,6 @@ std::unique_ptr<DressupView> DressupView::create() {
 
 std::unique_ptr<acre::Scene> DressupView::createScene() {
   return acre::createSceneWith<DressupView>();
-}
-
-acre::Sprite* DressupView::addSprite(acre::Node* parent, const std::string& picture,
-                                     acre::Vec2 position, int z) {
-  auto sprite = acre::Sprite::create(picture);
-  sprite->setPosition(position);
-  sprite->setScale(scaleX, scaleY);
-  return parent->addChild(std::move(sprite), z);
 }
 
 bool DressupView::init() {

@@ -52,10 +52,6 @@ class DressupView : public ActivityFrame {
   void onTouchEnded(const acre::Touches& touches) override;
 
  private:
-  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
-  acre::Sprite* addSprite(acre::Node* parent, const std::string& picture, acre::Vec2 position,
-                          int z = 0);
-
   // What a touch does in the open sub panel (point in the sub panel's coordinates).
   bool chooseItem(acre::Vec2 point);
   bool turnPageUp(acre::Vec2 point);

@@ -69,8 +69,6 @@ constexpr acre::Vec2 kScreenMiddle{512, 384};
 constexpr float kCloudsAway = 1024;
 // The broom and the bag leave for here, off the right edge.
 constexpr float kAwayRightX = 1200;
-// A sprite that leaves the screen without being removed waits here.
-constexpr float kParked = 1.2345679e10f;
 
 // Vegetables 2 and 3 grow a little to the right of and below the first one's crops (raw).
 constexpr acre::Vec2 kCropShift{10, -25};
@@ -159,12 +157,6 @@ constexpr float kCloudSquashX = 0.9f, kCloudSquashY = 1.1f;
 constexpr int kFlashZ = 100;
 constexpr int kPanelZ = 10;
 
-std::string numbered(std::string_view pattern, int n) {
-  std::string name(pattern);
-  name.replace(name.find("%d"), 2, std::to_string(n));
-  return name;
-}
-
 std::string cropPicture(int vegetable, int stage) {
   return numbered(numbered(kCropPicture, vegetable), stage);
 }
@@ -179,13 +171,6 @@ std::unique_ptr<FarmView> FarmView::create() {
 
 std::unique_ptr<acre::Scene> FarmView::createScene() {
   return acre::createSceneWith<FarmView>();
-}
-
-acre::Sprite* FarmView::addSprite(const std::string& picture, acre::Vec2 position, int z) {
-  auto sprite = acre::Sprite::create(picture);
-  sprite->setPosition(position);
-  sprite->setScale(scaleX, scaleY);
-  return addChild(std::move(sprite), z);
 }
 
 bool FarmView::init() {

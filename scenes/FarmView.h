@@ -68,9 +68,6 @@ class FarmView : public ActivityFrame {
   void onTouchEnded(const acre::Touches& touches) override;
 
  private:
-  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
-  acre::Sprite* addSprite(const std::string& picture, acre::Vec2 position, int z = 0);
-
   // Step 1: the vegetable choice.
   void chooseVegetable(acre::Vec2 point);
   // Step 2: the broom.

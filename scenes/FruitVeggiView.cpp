@@ -208,12 +208,6 @@ constexpr int kInHandZ = 10;      // a picked piece goes over everything on its 
 constexpr int kIntoTrolleyZ = 2;  // a piece flying into the trolley goes between its two parts
 constexpr int kCelebrationZ = 100;
 
-std::string numbered(std::string_view pattern, int n) {
-  std::string name(pattern);
-  name.replace(name.find("%d"), 2, std::to_string(n));
-  return name;
-}
-
 // The picture of item w: the left wall's kind w, or the right wall's kind w - 12.
 std::string itemPicture(int item) {
   if (item <= kRightWallItems) return numbered(kShelf1Picture, item);
@@ -236,14 +230,6 @@ std::unique_ptr<FruitVeggiView> FruitVeggiView::create() {
 
 std::unique_ptr<acre::Scene> FruitVeggiView::createScene() {
   return acre::createSceneWith<FruitVeggiView>();
-}
-
-acre::Sprite* FruitVeggiView::addSprite(acre::Node* parent, const std::string& picture,
-                                        acre::Vec2 position, int z) {
-  auto sprite = acre::Sprite::create(picture);
-  sprite->setPosition(position);
-  sprite->setScale(scaleX, scaleY);
-  return parent->addChild(std::move(sprite), z);
 }
 
 bool FruitVeggiView::init() {

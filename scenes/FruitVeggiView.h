@@ -77,9 +77,6 @@ class FruitVeggiView : public ActivityFrame {
   void onTouchEnded(const acre::Touches& touches) override;
 
  private:
-  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
-  acre::Sprite* addSprite(acre::Node* parent, const std::string& picture, acre::Vec2 position,
-                          int z);
   // The first touch of the event in shopLayer coordinates.
   acre::Vec2 touchInShop(const acre::Touches& touches) const;
 

@@ -106,8 +106,6 @@ static_assert(std::size(design::bubblePositions) == kBubbleCount + 1);
 // The celebrations and the dust of the standing horse play at the middle of the screen as it is
 // (not scaled).
 constexpr acre::Vec2 kScreenMiddle{512, 384};
-// A sprite that leaves the screen without being removed waits here.
-constexpr float kParked = 1.2345679e10f;
 
 // --- Pictures ----------------------------------------------------------------------------------
 constexpr const char* kBgPicture = "HorseView_Bg.png";
@@ -270,15 +268,6 @@ constexpr float kNozzleX = 5, kNozzleBelowTop = 20;
 
 // The picture name with %d replaced by n. Built by appending the pieces: GCC 12 at -O3 sees a
 // false overlap (-Wrestrict) in std::string::replace here.
-std::string numbered(std::string_view pattern, int n) {
-  const size_t at = pattern.find("%d");
-  if (at == std::string_view::npos) return std::string(pattern);
-  std::string name(pattern.substr(0, at));
-  name += std::to_string(n);
-  name += pattern.substr(at + 2);
-  return name;
-}
-
 }  // namespace
 
 // --- Set-up ------------------------------------------------------------------------------------
@@ -289,13 +278,6 @@ std::unique_ptr<HorseView> HorseView::create() {
 
 std::unique_ptr<acre::Scene> HorseView::createScene() {
   return acre::createSceneWith<HorseView>();
-}
-
-acre::Sprite* HorseView::addSprite(const std::string& picture, acre::Vec2 position, int z) {
-  auto sprite = acre::Sprite::create(picture);
-  sprite->setPosition(position);
-  sprite->setScale(scaleX, scaleY);
-  return addChild(std::move(sprite), z);
 }
 
 bool HorseView::init() {

@@ -72,9 +72,6 @@ class HorseView : public ActivityFrame {
   void onTouchEnded(const acre::Touches& touches) override;
 
  private:
-  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
-  acre::Sprite* addSprite(const std::string& picture, acre::Vec2 position, int z = 0);
-
   // One tool in the child's hand.
   bool canPickUp(int tool, acre::Vec2 point) const;
   void pickUp(int tool);

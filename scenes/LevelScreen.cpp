@@ -3,7 +3,6 @@
 #include "scenes/LevelScreen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "engine/actions/Action.h"
@@ -24,20 +23,10 @@ constexpr const char* kOpenSound = "success_particle_4.mp3";
 constexpr const char* kSelection = "mapSelection.plist";
 constexpr const char* kVideoUnlockKey = HostActivity::kVideoUnlockKey;
 
-constexpr int kLevelCount = 7;
 // Levels 1 and 2 are never locked.
 constexpr int kFirstLockedLevel = 3;
 
-// Where each level's area lies on the map (scaled).
-constexpr Vec2 kLevelAreaPositions[kLevelCount] = {
-    {188, 245},   // 1 horse care
-    {393, 552},   // 2 fruit and vegetables
-    {937, 400},   // 3 scarecrow
-    {946, 193},   // 4 planting the field
-    {806, 630},   // 5 dress-up
-    {1771, 250},  // 6 pig doctor
-    {1537, 590},  // 7 tractor repair
-};
+// The map's areas come from the router's table of activities (the application registers them).
 constexpr float kLevelAreaScale = 2.3f;
 constexpr int kShadeOpacity = 150;
 constexpr float kVideoIconRotation = -40;
@@ -99,15 +88,18 @@ bool LevelScreen::init() {
   moreAppsButton = addChild(sprite("MainScreen_MoreAppBtn.png", {977 * scaleX, 708}), 20);
   moreAppsButton->runAction(menuPulse());
 
-  for (int n = 1; n <= kLevelCount; ++n) {
+  const std::vector<SceneRouter::Activity>& activities = SceneRouter::activities();
+  const int levelCount = static_cast<int>(activities.size());
+  levelAreas.assign(levelCount + 1, nullptr);
+  levelShades.assign(levelCount + 1, nullptr);
+  videoIcons.assign(levelCount + 1, nullptr);
+  for (int n = 1; n <= levelCount; ++n) {
     auto area = Sprite::create("MainScreen_Hay.png");
     area->setScale(kLevelAreaScale * scaleX, kLevelAreaScale * scaleY);
     area->setVisible(false);
     levelAreas[n] = mapLayer->addChild(std::move(area), 0);
 
-    char picture[24];
-    std::snprintf(picture, sizeof picture, "Level_%d.png", n);
-    auto shade = Sprite::create(picture);
+    auto shade = Sprite::create(activities[n - 1].shade);
     shade->setScale(scaleX, scaleY);
     shade->runAction(act::tintTo(0, kBlack));
     shade->setOpacity(kShadeOpacity);
@@ -118,17 +110,17 @@ bool LevelScreen::init() {
     videoIcons[n] = mapLayer->addChild(std::move(icon), 0);
   }
 
-  for (int n = 1; n <= kLevelCount; ++n)
-    levelAreas[n]->setPosition(scaled(kLevelAreaPositions[n - 1]));
-  for (int n = 1; n <= kLevelCount; ++n) {
+  for (int n = 1; n <= levelCount; ++n)
+    levelAreas[n]->setPosition(scaled(activities[n - 1].mapArea));
+  for (int n = 1; n <= levelCount; ++n) {
     levelShades[n]->setPosition({1024 * scaleX, 384});
     videoIcons[n]->setPosition(levelAreas[n]->getPosition());
-    if (isAdSeen[n]) {
+    if (n < static_cast<int>(std::size(isAdSeen)) && isAdSeen[n]) {
       levelShades[n]->setVisible(false);
       videoIcons[n]->setVisible(false);
     }
   }
-  for (int n = 1; n < kFirstLockedLevel; ++n) {
+  for (int n = 1; n < kFirstLockedLevel && n <= levelCount; ++n) {
     videoIcons[n]->setVisible(false);
     levelShades[n]->setVisible(false);
   }
@@ -208,7 +200,7 @@ void LevelScreen::onTouchEnded(const Touches& touches) {
 
   if (touchStart.distance(p) >= kTapDistance) return;
   if (mapLayer->getNumberOfRunningActions() > 0) return;
-  for (int n = 1; n <= kLevelCount; ++n) {
+  for (int n = 1; n < static_cast<int>(levelAreas.size()); ++n) {
     if (levelAreas[n]->getBoundingBox().containsPoint(touchInMap)) {
       chooseLevel(n);
       return;
@@ -219,9 +211,9 @@ void LevelScreen::onTouchEnded(const Touches& touches) {
 void LevelScreen::chooseLevel(int n) {
   auto& audio = Engine::get().audio();
   if (levelShades[n]->isVisible()) {
-    // Locked: the number stays in whichLevelSelected for the video's report.
+    // Locked: the level's scene code stays in whichLevelSelected for the video's report.
     audio.playEffect(kLockedSound);
-    whichLevelSelected = n;
+    whichLevelSelected = SceneRouter::activities()[n - 1].sceneCode;
     scheduleOnce(&LevelScreen::showVideoAd, kLockedDelay);
     return;
   }
@@ -232,7 +224,7 @@ void LevelScreen::chooseLevel(int n) {
     mapLayer->addChild(std::move(burst), 0);
   }
   TouchOff();
-  whichLevelSelected = n;
+  whichLevelSelected = SceneRouter::activities()[n - 1].sceneCode;
   scheduleOnce(&LevelScreen::redirectToLevels, kOpenDelay);
 }
 
@@ -258,9 +250,10 @@ void LevelScreen::showVideoAd() {
 void LevelScreen::update(float) {
   auto& store = Engine::get().store();
   if (!store.getBool(kVideoUnlockKey, false)) return;
-  const int level = whichLevelSelected;
+  const SceneRouter::Activity* chosen = SceneRouter::activityFor(whichLevelSelected);
+  const int level = chosen ? chosen->level : 0;
   if (level >= 1 && level < static_cast<int>(std::size(isAdSeen))) isAdSeen[level] = true;
-  if (level >= 1 && level <= kLevelCount) {
+  if (level >= 1 && level < static_cast<int>(levelAreas.size())) {
     videoIcons[level]->setVisible(false);
     levelShades[level]->setVisible(false);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
@@ -35,9 +36,10 @@ class LevelScreen : public acre::Layer {
   acre::Vec2 touchInMap;
   acre::Sprite* mapBg1Sprite = nullptr;
   acre::Sprite* mapBg2Sprite = nullptr;
-  acre::Sprite* levelAreas[8] = {};   // numbered from 1
-  acre::Sprite* levelShades[8] = {};  // numbered from 1
-  acre::Sprite* videoIcons[8] = {};   // numbered from 1
+  // One of each for every activity of the router's table, numbered from 1 by its level.
+  std::vector<acre::Sprite*> levelAreas;
+  std::vector<acre::Sprite*> levelShades;
+  std::vector<acre::Sprite*> videoIcons;
   acre::Sprite* homeButton = nullptr;
   acre::Sprite* moreAppsButton = nullptr;
 

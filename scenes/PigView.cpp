@@ -158,9 +158,6 @@ static_assert(std::size(design::boneStartPositions) == kBoneCount + 1);
 static_assert(std::size(design::bubblePositions) == kBubbleCount + 1);
 static_assert(std::size(cloudDrifts) == kCloudCount + 1);
 
-// A sprite that leaves the screen without being removed waits here.
-constexpr float kParked = 1.2345679e10f;
-
 // --- Pictures ----------------------------------------------------------------------------------
 constexpr const char* kBgPicture = "PigView_Bg.png";
 constexpr const char* kBgFrontPicture = "PigView_Bg_1.png";
@@ -349,12 +346,6 @@ constexpr int kPopUpZ = 10;
 constexpr int kFractureMarkZ = 50;
 constexpr int kProbeZ = -10;  // behind the background
 
-std::string numbered(std::string_view pattern, int n) {
-  std::string name(pattern);
-  name.replace(name.find("%d"), 2, std::to_string(n));
-  return name;
-}
-
 // An icon or a piece at scale 0 has an empty box: no touch lands on it.
 bool pointIn(const acre::Node& node, acre::Vec2 point) {
   const acre::Rect box = node.getBoundingBox();
@@ -379,14 +370,6 @@ std::unique_ptr<PigView> PigView::create() {
 
 std::unique_ptr<acre::Scene> PigView::createScene() {
   return acre::createSceneWith<PigView>();
-}
-
-acre::Sprite* PigView::addSprite(acre::Node* parent, const std::string& picture,
-                                 acre::Vec2 position, int z) {
-  auto sprite = acre::Sprite::create(picture);
-  sprite->setPosition(position);
-  sprite->setScale(scaleX, scaleY);
-  return parent->addChild(std::move(sprite), z);
 }
 
 bool PigView::init() {

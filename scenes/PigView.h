@@ -107,9 +107,6 @@ class PigView : public ActivityFrame {
   void onTouchEnded(const acre::Touches& touches) override;
 
  private:
-  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
-  acre::Sprite* addSprite(acre::Node* parent, const std::string& picture, acre::Vec2 position,
-                          int z = 0);
   // The first touch measured from the top-left corner of the screen, y down.
   acre::Vec2 viewPoint(const acre::Touches& touches) const;
 

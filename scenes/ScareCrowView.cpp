@@ -113,9 +113,7 @@ constexpr CloudDrift cloudDrifts[] = {
 constexpr int kCloudCount = 3;
 static_assert(std::size(cloudDrifts) == kCloudCount + 1);
 
-// A sprite that leaves the screen without being removed waits here.
-constexpr float kParked = 1.2345679e10f;
-constexpr acre::Vec2 kParkedAt{kParked, kParked};
+constexpr acre::Vec2 kParkedAt{ActivityFrame::kParked, ActivityFrame::kParked};
 // The panel slides this far to the right (raw) while the seed bag or the jug is in use.
 constexpr acre::Vec2 kPanelOut{1100, 0};
 constexpr acre::Vec2 kPanelIn{0, 0};
@@ -254,14 +252,6 @@ constexpr int kPopUpZ = 10;
 constexpr int kProbeZ = -10;  // behind the background
 
 // "ScareCrowView_Tool_%d.png" with n in place of the %d.
-std::string numbered(std::string_view pattern, int n) {
-  const size_t at = pattern.find("%d");
-  std::string name(pattern.substr(0, at));
-  name += std::to_string(n);
-  name += pattern.substr(at + 2);
-  return name;
-}
-
 }  // namespace
 
 // --- Set-up ------------------------------------------------------------------------------------
@@ -272,14 +262,6 @@ std::unique_ptr<ScareCrowView> ScareCrowView::create() {
 
 std::unique_ptr<acre::Scene> ScareCrowView::createScene() {
   return acre::createSceneWith<ScareCrowView>();
-}
-
-acre::Sprite* ScareCrowView::addSprite(acre::Node* parent, const std::string& picture,
-                                       acre::Vec2 position, int z) {
-  auto sprite = acre::Sprite::create(picture);
-  sprite->setPosition(position);
-  sprite->setScale(scaleX, scaleY);
-  return parent->addChild(std::move(sprite), z);
 }
 
 std::unique_ptr<acre::ParticleSystem> ScareCrowView::hiddenParticles(const char* file) const {

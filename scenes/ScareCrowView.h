@@ -107,9 +107,6 @@ class ScareCrowView : public ActivityFrame {
   void onTouchEnded(const acre::Touches& touches) override;
 
  private:
-  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
-  acre::Sprite* addSprite(acre::Node* parent, const std::string& picture, acre::Vec2 position,
-                          int z = 0);
   std::unique_ptr<acre::ParticleSystem> hiddenParticles(const char* file) const;
   std::unique_ptr<acre::Layer> popUpLayer() const;
   void buildFarmyard();

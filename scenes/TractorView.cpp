@@ -111,9 +111,6 @@ constexpr CloudDrift cloudDrifts[] = {
 constexpr int kCloudCount = 3;
 static_assert(std::size(cloudDrifts) == kCloudCount + 1);
 
-// A sprite that leaves the screen without being removed waits here.
-constexpr float kParked = 1.2345679e10f;
-
 // --- Pictures ----------------------------------------------------------------------------------
 constexpr const char* kBgPicture = "TractorView_Bg.png";
 constexpr const char* kBgFrontPicture = "TractorView_BgFront.png";
@@ -225,12 +222,6 @@ constexpr int kPanelZ = 10;
 constexpr int kToolZ = 15;  // the tool in the hand goes over the tractor and the panel
 constexpr int kProbeZ = 10;
 
-std::string numbered(std::string_view pattern, int n) {
-  std::string name(pattern);
-  name.replace(name.find("%d"), 2, std::to_string(n));
-  return name;
-}
-
 // The pictures first..last of a numbered series.
 std::vector<std::string> frames(std::string_view pattern, int first, int last) {
   std::vector<std::string> names;
@@ -258,14 +249,6 @@ std::unique_ptr<TractorView> TractorView::create() {
 
 std::unique_ptr<acre::Scene> TractorView::createScene() {
   return acre::createSceneWith<TractorView>();
-}
-
-acre::Sprite* TractorView::addSprite(acre::Node* parent, const std::string& picture,
-                                     acre::Vec2 position, int z) {
-  auto sprite = acre::Sprite::create(picture);
-  sprite->setPosition(position);
-  sprite->setScale(scaleX, scaleY);
-  return parent->addChild(std::move(sprite), z);
 }
 
 bool TractorView::init() {

@@ -84,9 +84,6 @@ class TractorView : public ActivityFrame {
   void onTouchEnded(const acre::Touches& touches) override;
 
  private:
-  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
-  acre::Sprite* addSprite(acre::Node* parent, const std::string& picture, acre::Vec2 position,
-                          int z = 0);
   // Whether the touch lies in the node's box, in its parent's coordinates: a panel that has
   // slid away takes its buttons with it.
   bool hits(const acre::Node* node, acre::Vec2 point) const;

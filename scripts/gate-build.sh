@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The build with the grown-up's gate (-DACRE_PARENTAL_GATE=ON) in a folder of its own, and the
-# gate's tests: only what they need is built (the game, its assets, the monkey, the tests, and
-# the window with the headless runner where SDL2 is there).
+# gate's tests: only what they need is built (the game, its assets, the monkey, the tests, the
+# window with the headless runner where SDL2 is there, and the web page, whose libraries and
+# puppeteer-core come from the default build folder when it has them).
 #   scripts/gate-build.sh [BUILD]          BUILD: the folder (default build-gate)
 set -euo pipefail
 cd "$(dirname "$0")/.."

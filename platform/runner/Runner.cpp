@@ -33,14 +33,20 @@ void Runner::play(const std::vector<Command>& commands) {
   }
 }
 
+int Runner::framesOver(double seconds) const {
+  if (frameSeconds_ == kFrame) return framesFor(seconds);
+  return static_cast<int>(std::lround(seconds / frameSeconds_));
+}
+
 void Runner::frames(int count) {
+  const auto dt = static_cast<float>(frameSeconds_);
   for (int i = 0; i < count && !ended(); ++i) {
     if (!options_.profile) {
-      stage_.step(kFrame);
+      stage_.step(dt);
       continue;
     }
     const double start = acre::threadCpuSeconds();
-    stage_.step(kFrame);
+    stage_.step(dt);
     const double step = acre::threadCpuSeconds() - start;
     stage_.finishFrame();
     options_.profile->frame(stage_.engine(), step);
@@ -64,7 +70,10 @@ void Runner::run(const Command& cmd) {
   auto& director = stage_.engine().director();
   switch (cmd.kind) {
     case CommandKind::Wait:
-      frames(framesFor(cmd.seconds));
+      frames(framesOver(cmd.seconds));
+      break;
+    case CommandKind::Frame:
+      frameSeconds_ = cmd.seconds;
       break;
     case CommandKind::Tap:
       touch(acre::TouchPhase::Began, cmd.at);
@@ -87,7 +96,7 @@ void Runner::run(const Command& cmd) {
     case CommandKind::Drag: {
       touch(acre::TouchPhase::Began, cmd.at);
       frames(1);
-      const int moves = std::max(1, framesFor(cmd.seconds));
+      const int moves = std::max(1, framesOver(cmd.seconds));
       for (int i = 1; i <= moves && !ended(); ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(moves);
         touch(acre::TouchPhase::Moved, i == moves ? cmd.to : cmd.at + (cmd.to - cmd.at) * f);

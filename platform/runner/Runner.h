@@ -1,7 +1,8 @@
 // Plays a checked script against the game (headless, or in the desktop window): 60 frames per
-// second, touches and the back key in design coordinates, background and foreground, the
-// host's video report, shots of the current frame with a contact sheet at the end, dumps of
-// the scene tree as text, and copies of the game's photo kept with the shots.
+// second unless the script gives frames another length, touches and the back key in design
+// coordinates, background and foreground, the host's video report, shots of the current frame with
+// a contact sheet at the end, dumps of the scene tree as text, and copies of the game's photo kept
+// with the shots.
 //
 //   acre::HeadlessStage stage(platform);          // or the desktop window, itself a stage
 //   runner::Runner run(stage, {.shotsDir = "out/shots"});
@@ -74,8 +75,12 @@ class Runner {
   // and on the contact sheet; the next photo overwrites the game's own file.
   void photo(const std::string& name);
 
+  // Whole frames of the current length covering `seconds`.
+  int framesOver(double seconds) const;
+
   Stage& stage_;
   RunnerOptions options_;
+  double frameSeconds_ = kFrame;  // `frame S` changes it
   ContactSheet sheet_;
   int touchId_ = 0;               // the last id given to a touch
   std::map<int, int> fingerIds_;  // finger number -> the id of its touch, while it is down

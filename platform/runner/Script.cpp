@@ -97,6 +97,15 @@ std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
     cmd.seconds = v[0];
     return seconds(v[0]);
   }
+  if (verb == "frame") {
+    cmd.kind = CommandKind::Frame;
+    if (auto e = numbers(1, "S (seconds a frame)", v); !e.empty()) return e;
+    if (!(v[0] >= kMinFrameSeconds && v[0] <= kMaxFrameSeconds)) {
+      return "frame: a frame lasts from 0.001 to 5 seconds";
+    }
+    cmd.seconds = v[0];
+    return {};
+  }
   if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
     cmd.kind = verb == "tap"    ? CommandKind::Tap
                : verb == "down" ? CommandKind::Down

@@ -1,4 +1,4 @@
-// The runner's script: one command per line (wait, tap, down, move, up, drag, key back,
+// The runner's script: one command per line (wait, frame, down, move, up, drag, key back,
 // background, foreground, video watched, shot NAME, dump NAME, photo NAME), `#` comments, design
 // coordinates; down, move and up may name their finger (`down X Y 2`). The whole script is checked
 // before anything runs; a bad line is reported with its number.
@@ -18,6 +18,7 @@ namespace runner {
 
 enum class CommandKind {
   Wait,          // seconds
+  Frame,         // seconds: the length of every frame from here on
   Tap,           // at
   Down,          // at, finger
   Move,          // at, finger
@@ -54,6 +55,10 @@ struct ParsedScript {
   std::optional<ScriptError> error;
 };
 
+// How long one frame may last (`frame S`): a phone's frames are uneven, and after a stall one
+// frame may cover seconds.
+inline constexpr double kMinFrameSeconds = 0.001;
+inline constexpr double kMaxFrameSeconds = 5;
 // The longest wait or drag one line may ask for, so that a typo cannot hang the runner.
 inline constexpr double kMaxSeconds = 3600;
 // The farthest a touch may be from the origin, in design units, either way.

@@ -103,7 +103,7 @@ EM_JS(void, acre_console, (const char* line, int isError), {
 });
 
 // Longest step of one browser frame: after a longer pause the game goes on from where it was.
-constexpr double kMaxFrameSeconds = 0.1;
+constexpr double kMaxFrameSeconds = 0.25;
 // A loading screen routes at 6 s; while its level's assets are not in, it is held just before.
 constexpr double kLoadingHoldAt = 5.9;
 
@@ -179,8 +179,9 @@ double allowedStep(double dt) {
 
 // One game step, then the bookkeeping of the page: the scene, the store, the end.
 void advance(double dt) {
+  const bool running = web->platform->engine().director().isAnimating();
   web->platform->runOnce(static_cast<float>(dt));
-  web->sceneSeconds += dt;
+  if (running) web->sceneSeconds += dt;
   noticeScene();
 }
 
@@ -259,6 +260,8 @@ int startRun() {
 extern "C" {
 
 // Plays script lines at once (frames mode); 0, or 2 with the error line for a bad script.
+// The lines run without the page's turn: a loading screen does not wait for its level's assets
+// here (the tests wait for all of them first, or step with acre_step).
 EMSCRIPTEN_KEEPALIVE int acre_play(const char* script) {
   if (!web) return 2;
   const runner::ParsedScript parsed = runner::parseScript(script);
@@ -273,11 +276,11 @@ EMSCRIPTEN_KEEPALIVE int acre_play(const char* script) {
 }
 
 // Frames mode: n frames, each taking the page's input first (clicks and touches of a test).
+// A loading screen waits for its level's assets here as it does in real time.
 EMSCRIPTEN_KEEPALIVE int acre_step(int n) {
   if (!web) return 0;
   for (int i = 0; i < n && !web->platform->ended(); ++i) {
-    web->platform->runOnce();
-    noticeScene();
+    advance(allowedStep(acre::desktop::DesktopPlatform::kFrame));
   }
   syncStoreIfChanged();
   return static_cast<int>(web->platform->framesStepped());

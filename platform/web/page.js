@@ -59,7 +59,7 @@
     if (!r.ok) throw new Error("data/packs.json: " + r.status);
     return r.json();
   });
-  const packs = { byLevel: {}, ready: {}, loading: {}, queue: [] };
+  const packs = { byLevel: {}, ready: {}, loading: {}, failed: {}, queue: [] };
 
   function writePack(pack, bytes) {
     for (const [name, offset, size] of pack.files) {
@@ -83,8 +83,12 @@
       },
       (err) => {
         delete packs.loading[level];
-        console.warn("assets: cannot fetch level " + level + " (" + err.message + "); trying again");
-        return new Promise((resolve) => setTimeout(resolve, 2000)).then(() => loadLevel(level));
+        if (!packs.failed[level]) {
+          packs.failed[level] = true;
+          console.warn("assets: cannot fetch level " + level + " (" + err.message +
+                       "); trying again every few seconds");
+        }
+        return new Promise((resolve) => setTimeout(resolve, 3000)).then(() => loadLevel(level));
       });
     return packs.loading[level];
   }
@@ -419,8 +423,12 @@
     Module.addRunDependency("store");
     FS.syncfs(true, function (err) {
       if (err) {
+        // Refused (a private window, a browser setting): the folder stays, for this visit only.
+        storeState = "memory";
         console.warn("store: the browser's storage cannot be read (" + describe(err) +
                      "); what the game stores lasts only this visit");
+      } else {
+        watchStoreDatabase();
       }
       Module.removeRunDependency("store");
     });
@@ -433,6 +441,24 @@
   // change while a write is under way is written by one more write after it. When the
   // browser's data was cleared, the database is opened anew and written again, once.
   let reopened = false;
+  function storeReopens() {
+    delete IDBFS.dbs[STORE_DIR];
+    if (reopened) return;
+    reopened = Module.storeReopened = true;
+    console.warn("store: the browser's storage was cleared or closed; it is opened again " +
+                 "and the game's store written anew");
+  }
+  // The browser closes the database when the site's data is cleared: what was written just
+  // before may be gone with it, so the whole store is written again into a new one.
+  function watchStoreDatabase() {
+    const db = IDBFS.dbs[STORE_DIR];
+    if (!db || db.acreWatched) return;
+    db.acreWatched = true;
+    db.addEventListener("close", () => {
+      if (IDBFS.dbs[STORE_DIR] === db) storeReopens();
+      Module.syncStore();
+    });
+  }
   Module.syncStore = function () {
     if (storeState !== "idb") return;
     if (Module.storeSyncing) {
@@ -444,15 +470,11 @@
       Module.storeSyncAgain = false;
       FS.syncfs(false, function (err) {
         if (err && retry) {
-          delete IDBFS.dbs[STORE_DIR];
-          if (!reopened) {
-            reopened = true;
-            console.warn("store: the browser's storage was cleared or closed; it is opened again " +
-                         "and the game's store written anew");
-          }
+          storeReopens();
           return write(false);
         }
         if (err) console.warn("store: cannot write to IndexedDB: " + describe(err));
+        watchStoreDatabase();
         if (Module.storeSyncAgain) return write(true);
         Module.storeSyncing = false;
         if (Module.onStoreSynced) Module.onStoreSynced();

@@ -570,6 +570,41 @@ TEST_F(GameEnd, ANewActivityAfterQuittingStartsANewRun) {
   EXPECT_TRUE(errorsSince(logMark_).empty());
 }
 
+// Two pointers as the guide's view sends them, with their ids: the title screen hears the first
+// finger down only, so a second finger on Play while the first rests on the grass does nothing;
+// once the first has lifted, the next finger down presses Play. (After the new run above.)
+TEST_F(GameEnd, TwoPointersAsTheViewSendsThemOnlyTheFirstDownPlays) {
+  if (engine().director().hasEnded()) {
+    ASSERT_TRUE(nativeLaunch(mainEnv, launchAssetDir, 1920, 1080));
+  }
+  runFrames(mainEnv, 7.5);
+  auto scenes = [] {
+    std::vector<std::string> names;
+    for (const auto& e : journalSince(0, "scene")) names.push_back(e.str("name"));
+    return names;
+  };
+  ASSERT_EQ(scenes().back(), "MainScreen");
+  const size_t before = scenes().size();
+  // Play at (521, 515) in the design space, on a 1920 x 1080 surface, from the top-left.
+  const float playX = 521.0f * 1920 / 1024, playY = (768 - 515) * 1080.0f / 768;
+  constexpr int kBegan = 0, kMoved = 1, kEnded = 2;
+  nativeTouch(mainEnv, kBegan, 0, 150, 1000);  // ACTION_DOWN, pointer 0 on the grass
+  ASSERT_TRUE(nativeFrame(mainEnv, 1.0f / 60));
+  nativeTouch(mainEnv, kBegan, 1, playX, playY);  // ACTION_POINTER_DOWN, pointer 1 on Play
+  nativeTouch(mainEnv, kMoved, 0, 152, 1001);     // ACTION_MOVE carries both pointers
+  nativeTouch(mainEnv, kMoved, 1, playX + 3, playY);
+  ASSERT_TRUE(nativeFrame(mainEnv, 1.0f / 60));
+  nativeTouch(mainEnv, kEnded, 1, playX + 3, playY);  // ACTION_POINTER_UP
+  runFrames(mainEnv, 2);
+  EXPECT_EQ(scenes().size(), before) << "the second pointer pressed Play";
+  nativeTouch(mainEnv, kEnded, 0, 152, 1001);  // ACTION_UP
+  nativeTouch(mainEnv, kBegan, 2, playX, playY);
+  nativeTouch(mainEnv, kEnded, 2, playX, playY);
+  runFrames(mainEnv, 2);
+  ASSERT_GT(scenes().size(), before);
+  EXPECT_EQ(scenes().back(), "LoadingScreen");
+}
+
 // --- A host that lacks methods ----------------------------------------------------------------
 
 class MissingMethodHost : public JvmTest {};
@@ -1062,7 +1097,8 @@ TEST_F(ApkProblem, OneErrorLineAndTheGameGoesOn) {
   EXPECT_EQ(lastScene(), "MainScreen");
   EXPECT_EQ(glErrorOnGlThread(), GL_NO_ERROR);
   const std::vector<std::string> errors = allErrors();
-  ASSERT_EQ(errors.size(), 1u) << errors.front() << " ... " << errors.back();
+  ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no error line"
+                                                  : errors.front() + " ... " + errors.back());
   EXPECT_TRUE(contains(errors[0], c->line)) << errors[0];
   if (options.damage == "truncated") {
     EXPECT_TRUE(contains(errors[0], "cut short")) << errors[0];

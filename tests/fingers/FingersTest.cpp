@@ -32,16 +32,51 @@ struct DragCase {
   Vec2 grab;
   Vec2 secondFinger;
   std::vector<Vec2> tapsBefore;  // what the child taps first to reach the drag
+  std::function<void(Harness&)> playBefore = [](Harness&) {};  // and plays, after the taps
+  Vec2 follows{1, 1};  // how the object follows the finger: {1, 0} sideways only
 };
 
+// The broom swept over the whole field until the dirt is gone: the seed bag comes in.
+void sweepTheField(Harness& game) {
+  game.touchDown({101, 293});
+  for (int i = 0; i < 400 && game.layer<FarmView>()->dirtSprite->getOpacity() > 0; ++i) {
+    game.touchMove({i % 2 ? 420.0f : 380.0f, 200});
+  }
+  game.touchUp({400, 200});
+  game.advance(4);
+}
+
+// The seed bag taken over the twelve pits, row by row: the clouds come in.
+void sowTheField(Harness& game) {
+  sweepTheField(game);
+  game.touchDown({77, 278});
+  for (float y : {265.0f, 165.0f}) {
+    for (float x : {263.0f, 358.0f, 451.0f, 553.0f, 650.0f, 743.0f}) game.touchMove({x, y});
+  }
+  game.touchUp({743, 165});
+  game.advance(4);
+}
+
+// The scanner taken over the pig to the broken bone: the bone puzzle opens.
+void findTheFracture(Harness& game) {
+  game.touchDown({105, 520});
+  game.touchMove({600, 420});
+  game.touchMove({373, 255});
+  game.touchUp({373, 255});
+  game.advance(3);
+}
+
 template <class View>
-DragCase dragOf(const char* name, Vec2 grab, Vec2 secondFinger, std::vector<Vec2> taps = {}) {
+DragCase dragOf(
+    const char* name, Vec2 grab, Vec2 secondFinger, std::vector<Vec2> taps = {},
+    std::function<void(Harness&)> play = [](Harness&) {}) {
   return DragCase{name,
                   [] { return startActivity<View>(); },
                   [](Harness& game) { return game.layer<View>()->isDragging; },
                   grab,
                   secondFinger,
-                  std::move(taps)};
+                  std::move(taps),
+                  std::move(play)};
 }
 
 const DragCase kDrags[] = {
@@ -49,8 +84,20 @@ const DragCase kDrags[] = {
     dragOf<FruitVeggiView>("ShopPiece", {180, 575}, {380, 572}),
     dragOf<ScareCrowView>("ScarecrowThumb", {134, 262}, {164, 166}, {{930, 505}}),
     dragOf<FarmView>("FieldBroom", {101, 293}, {237, 617}, {{362, 384}}),
-    dragOf<PigView>("PigTool", {105, 520}, {109, 421}),
-    dragOf<TractorView>("TractorTool", {914, 508}, {925, 349}),
+    dragOf<FarmView>("FieldSeedBag", {77, 278}, {237, 617}, {{362, 384}}, sweepTheField),
+    [] {
+      DragCase cloud =
+          dragOf<FarmView>("FieldCloud", {237, 617}, {610, 608}, {{362, 384}}, sowTheField);
+      cloud.follows = {1, 0};  // a cloud moves only sideways
+      return cloud;
+    }(),
+    dragOf<PigView>("PigXrayWindow", {105, 520}, {109, 421}),
+    dragOf<PigView>("PigSoap", {106, 311}, {103, 229}, {{106, 165}}),
+    dragOf<PigView>("PigBone", {249, 546}, {267, 223}, {}, findTheFracture),
+    dragOf<TractorView>("TractorSucker", {914, 508}, {925, 349}),
+    // A finger resting on the oil itself: the sucker stays with the first finger, and the oil
+    // is not sucked up by the resting one.
+    dragOf<TractorView>("TractorSuckerBesideTheOil", {914, 508}, {491, 122}),
 };
 
 // Every node's position, by node.
@@ -69,6 +116,7 @@ class FingersTest : public ::testing::TestWithParam<DragCase> {
       game->tap(p);
       game->advance(6);
     }
+    GetParam().playBefore(*game);
     ASSERT_TRUE(game->engine().events().isEnabled());
   }
 
@@ -78,7 +126,9 @@ class FingersTest : public ::testing::TestWithParam<DragCase> {
     return out;
   }
   // The nodes that moved by `by` from `before` to now: what the finger carries.
+  // (`by` is the finger's movement; the object's is as the case says it follows.)
   std::vector<const acre::Node*> movedBy(const Positions& before, Vec2 by) {
+    by = {by.x * GetParam().follows.x, by.y * GetParam().follows.y};
     std::vector<const acre::Node*> out;
     for (const auto& [node, at] : positions()) {
       auto it = before.find(node);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -883,35 +884,39 @@ TEST_F(FruitViewTest, ThePictureSizesFitThePathsOfTheChild) {
       }
       carryToTrolley(wall, kind, 4);
       EXPECT_FALSE(shop().isDragging) << "kind " << kind << " reached the trolley";
+      // The finger that carried it there was on the screen all the way.
+      EXPECT_TRUE(finger.x >= 0 && finger.x <= 1024 && finger.y >= 0 && finger.y <= 768)
+          << "kind " << kind << " dropped with the finger at " << finger.x << "," << finger.y;
       release();
       game->advance(1.4);
     }
   }
-  // The finger that carries a piece over the trolley stays on the screen.
-  EXPECT_GE(kOverTrolley.y, 0);
 }
 
 // --- The shop's panel and its shopper, each time the shop is built -----------------------------
 
 TEST_F(FruitViewTest, TheShopperAndTheListAreDrawnAnewEachTimeTheShopIsBuilt) {
-  std::vector<std::string> shoppers;
-  std::vector<int> lists;
-  for (int build = 0; build < 12; ++build) {
-    acre::Random next = game->engine().random();
-    const int variant = next.uniformInt(1, 3);
-    const int shopper = static_cast<int>(next.random32() & 3) + 1;
+  // Every build draws one of the four shoppers and one of the three lists; over forty builds
+  // each of them comes, and a build is not a copy of the one before every time.
+  std::set<std::string> shoppers;
+  std::set<int> lists;
+  int sameAsBefore = 0;
+  std::pair<std::string, int> last;
+  for (int build = 0; build < 40; ++build) {
     auto another = FruitVeggiView::create();
     ASSERT_NE(another, nullptr);
-    EXPECT_EQ(another->listVariant, variant);
-    EXPECT_EQ(another->shopperSprite->getTexture()->name(),
-              "BasketVieW_Character_" + std::to_string(shopper) + ".png");
-    shoppers.push_back(another->shopperSprite->getTexture()->name());
-    lists.push_back(another->listVariant);
+    const std::pair<std::string, int> drawn{another->shopperSprite->getTexture()->name(),
+                                            another->listVariant};
+    shoppers.insert(drawn.first);
+    lists.insert(drawn.second);
+    sameAsBefore += build > 0 && drawn == last;
+    last = drawn;
   }
-  std::sort(shoppers.begin(), shoppers.end());
-  EXPECT_GT(std::unique(shoppers.begin(), shoppers.end()) - shoppers.begin(), 1);
-  std::sort(lists.begin(), lists.end());
-  EXPECT_GT(std::unique(lists.begin(), lists.end()) - lists.begin(), 1);
+  EXPECT_EQ(shoppers,
+            (std::set<std::string>{"BasketVieW_Character_1.png", "BasketVieW_Character_2.png",
+                                   "BasketVieW_Character_3.png", "BasketVieW_Character_4.png"}));
+  EXPECT_EQ(lists, (std::set<int>{1, 2, 3}));
+  EXPECT_LT(sameAsBefore, 39);
 }
 
 // Stng_FruitView points at the panel of the shop that is there, and at nothing once it is gone.

@@ -423,7 +423,10 @@ TEST(Gate, EachOpeningAsksANewSumWithItsKeysInNewPlaces) {
 
 TEST(Gate, RoughPlayOverEverySceneNeverOpensTheStorePage) {
   for (uint32_t seed : {11u, 12u}) {
-    monkey::Options options{.seed = seed, .events = 12000, .storePageIsFault = true};
+    monkey::Options options;
+    options.seed = seed;
+    options.events = 12000;
+    options.storePageIsFault = true;
     const monkey::Result result = monkey::Monkey(options).run();
     EXPECT_TRUE(result.ok) << result.report;
     EXPECT_EQ(result.storePages, 0);

@@ -228,6 +228,30 @@ TEST_P(PhotoTest, ThePhotoShowsTheSceneWithoutTheThreeButtonsEvenWhileOneAnimate
   EXPECT_TRUE(frame()->settingsPanel->isVisible());
 }
 
+// A phone that draws 20, 10 or 4 frames a second: the file is written a few frames after the
+// picture is drawn, which may be after the 0.7 s. The photo is still saved, handed to the host
+// and said to be saved, once.
+TEST_P(PhotoTest, OnSlowFramesThePhotoIsStillSavedAndSaidToBe) {
+  ASSERT_TRUE(game->platform().hasGL());
+  int photos = 0;
+  for (const float frame : {0.05f, 0.1f, 0.25f}) {
+    const size_t before = game->events("message").size();
+    tapCamera();
+    for (int i = 0; i < 100 && game->events("message").size() == before; ++i) {
+      game->platform().step(frame);
+    }
+    ++photos;
+    const auto messages = game->events("message");
+    ASSERT_EQ(messages.size(), before + 1) << frame << " s a frame";
+    EXPECT_EQ(messages.back().str("title"), "Image Save Successfully!!") << frame << " s a frame";
+    EXPECT_EQ(filesWritten(), photos) << frame << " s a frame";
+    game->advance(1);
+  }
+  EXPECT_EQ(game->errors(), std::vector<std::string>{});
+  const std::vector<std::string> calls = game->hostCalls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "SaveImageAndroidJNI"), 3) << "each handed over";
+}
+
 TEST_P(PhotoTest, ASecondPhotoReplacesTheFirst) {
   ASSERT_TRUE(game->platform().hasGL());
   takePhoto();

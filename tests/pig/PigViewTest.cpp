@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -958,24 +959,41 @@ TEST_F(PigViewTest, TheSoapStaysFinishableAfterManyLittleSoapsAndRinses) {
   EXPECT_EQ(pig().dirtSprites[1]->getOpacity(), 0);
 }
 
-// The move that fills the 75th bubble goes on over the other bubbles under the finger: bubble 11,
-// which overlaps bubble 1, takes its lather too and counts.
+// The move that fills the 75th bubble goes on over the other bubbles under the finger: each of
+// them takes its lather too, and counts if it fills.
 TEST_F(PigViewTest, TheMoveThatFinishesTheSoapLathersEveryBubbleUnderIt) {
+  // A child's rubbing, bubble after bubble, as soapPig does, watching every move.
   pickUp(kSoap);
-  moveFinger({820, 150});
-  // Bubbles 1 and 11 one move from full, 74 others full and counted, the rest bare.
-  int counted = 0;
-  for (int n = 1; n <= 82; ++n) {
-    const bool full = n != 1 && n != 11 && counted < 74;
-    counted += full;
-    pig().soapBubbles[n]->setOpacity(n == 1 || n == 11 ? 210 : full ? 255 : 0);
+  std::map<int, int> before;  // the bubbles under the finger before the move that finished
+  int countBefore = 0;        // and the count
+  Vec2 last;
+  for (int n = 1; n <= 82 && !pig().taskDone[kSoap]; ++n) {
+    for (int i = 0; !pig().taskDone[kSoap] && pig().soapBubbles[n]->getOpacity() < 255; ++i) {
+      last = kBubbles[n] + Vec2{i % 2 ? 3.f : -3.f, 0};
+      before.clear();
+      countBefore = pig().soapCount;
+      for (int b = 1; b <= 82; ++b) {
+        if (pig().soapBubbles[b]->getBoundingBox().containsPoint(last)) {
+          before[b] = pig().soapBubbles[b]->getOpacity();
+        }
+      }
+      moveFinger(last);
+    }
   }
-  pig().soapCount = 74;
-  moveFinger(kSoapOn1And11Alone);
-  EXPECT_TRUE(pig().taskDone[kSoap]);
-  EXPECT_EQ(pig().soapBubbles[1]->getOpacity(), 255);
-  EXPECT_EQ(pig().soapBubbles[11]->getOpacity(), 255) << "lathered by the finishing move too";
-  EXPECT_EQ(pig().soapCount, 83) << "82 from the finish, and bubble 11 full after it";
+  ASSERT_TRUE(pig().taskDone[kSoap]);
+  int lathered = 0, filled = 0;
+  for (const auto& [b, was] : before) {
+    if (was == 255) continue;
+    const int now = pig().soapBubbles[b]->getOpacity();
+    ++lathered;
+    filled += now == 255;
+    EXPECT_TRUE(now == 255 || now == was + 10)
+        << "bubble " << b << " went from " << was << " to " << now << " on the finishing move";
+  }
+  EXPECT_GE(lathered, 2) << "the finishing move had only one bubble to lather";
+  // Those that filled up to the 75th counted from where the count was; then 82, and one for
+  // each that filled after it in the same move.
+  EXPECT_EQ(pig().soapCount, 82 + filled - (75 - countBefore));
   release();
 }
 

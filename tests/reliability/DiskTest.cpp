@@ -14,6 +14,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "scenes/LevelScreen.h"
 #include "tests/engine-services/ServiceTestSupport.h"
+#include "tests/reliability/OutsideFiles.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Harness.h"
 
@@ -24,27 +25,7 @@ using acre_test::PrintTo;  // cases print by their name
 namespace fs = std::filesystem;
 using acre::testing::ErrorLines;
 using acre::testing::TempDir;
-
-// While it lives, no file can grow past a few bytes: the disk is as good as full. (Writes past
-// the limit fail with "File too large"; the signal the kernel would send is ignored.)
-class FullDisk {
- public:
-  FullDisk() {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved_;
-    small.rlim_cur = 8;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
+using reliability::FullDisk;
 
 struct Folder {
   const char* name;

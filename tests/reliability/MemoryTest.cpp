@@ -32,10 +32,10 @@ Footprint footprint(Harness& game) {
           game.engine().events().listenerCount()};
 }
 
-// One round: every scene code in turn, each reached through a loading screen and left to run
-// for a second, with a burst of taps on it.
+// One round: every scene code of the router's table in turn, each reached through a loading screen
+// and left to run for a second, with a burst of taps on it.
 void round(Harness& game) {
-  for (int code = kSceneMain; code <= kSceneLevels; ++code) {
+  for (int code : SceneRouter::sceneCodes()) {
     whichLevelSelected = code;
     SceneRouter::showLoadingScreen();
     game.advance(6.5);

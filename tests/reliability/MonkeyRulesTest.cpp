@@ -17,10 +17,11 @@ namespace {
 
 using acre::JournalEvent;
 
-// One step of a log: an event, or the app leaving (true) or coming back (false).
+// One step of a log: an event, or the app's trip: leaving, away, back.
+enum class Trip { Leaving, Away, Back };
 struct Step {
   std::optional<JournalEvent> event;
-  std::optional<bool> away;
+  std::optional<Trip> trip;
 };
 
 Step scene(const std::string& name) {
@@ -44,15 +45,17 @@ Step music(const std::string& op) {
 Step host(const std::string& method) {
   return {JournalEvent{0, "host", {{"method", method}, {"found", true}}}, {}};
 }
-Step away(bool isAway) {
-  return {{}, isAway};
+Step trip(Trip t) {
+  return {{}, t};
 }
 
 // The first fault the rules find in the log, or at its end.
 std::string check(const std::vector<Step>& log) {
   monkey::LogRules rules;
   for (const Step& step : log) {
-    if (step.away) rules.away(*step.away);
+    if (step.trip == Trip::Leaving) rules.leaving();
+    if (step.trip == Trip::Away) rules.away();
+    if (step.trip == Trip::Back) rules.back();
     if (step.event) {
       if (auto fault = rules.event(*step.event)) return *fault;
     }
@@ -61,26 +64,19 @@ std::string check(const std::vector<Step>& log) {
 }
 
 // A launch, the map through the interstitial, a level with a looping effect stopped as it is
-// left, a trip away with the music paused and resumed.
+// left, a trip away with the music paused and resumed (and an effect that a cancelled finger
+// starts as the app leaves, paused with the others).
 std::vector<Step> goodRun() {
-  return {scene("LoadingScreen"),
-          music("play"),
-          scene("MainScreen"),
-          scene("LoadingScreen"),
-          host("showInterstitial"),
-          scene("LevelScreen"),
-          scene("LoadingScreen"),
-          scene("HorseView"),
-          effect(4, true),
-          away(true),
-          music("pause"),
-          sound("pauseAll"),
-          away(false),
-          music("resume"),
-          sound("resumeAll"),
-          sound("stopAll"),
-          scene("LoadingScreen"),
-          scene("LevelScreen")};
+  return {scene("LoadingScreen"),   music("play"),
+          scene("MainScreen"),      scene("LoadingScreen"),
+          host("showInterstitial"), scene("LevelScreen"),
+          scene("LoadingScreen"),   scene("HorseView"),
+          effect(4, true),          trip(Trip::Leaving),
+          music("pause"),           effect(5, false),
+          sound("pauseAll"),        trip(Trip::Away),
+          trip(Trip::Back),         music("resume"),
+          sound("resumeAll"),       sound("stopAll"),
+          scene("LoadingScreen"),   scene("LevelScreen")};
 }
 
 struct RuleCase {
@@ -109,12 +105,13 @@ const RuleCase kRules[] = {
      "a looping effect (id 11) plays on LevelScreen"},
     {"SoundWhileAway",
      [](auto& log) {
-       log.insert(log.end(), {away(true), effect(12, false)});
+       log.insert(log.end(), {trip(Trip::Leaving), trip(Trip::Away), effect(12, false)});
      },
      "the sound x.mp3 played while the app was away"},
     {"MusicResumedWhileAway",
      [](auto& log) {
-       log.insert(log.end(), {away(true), music("pause"), music("resume")});
+       log.insert(log.end(),
+                  {trip(Trip::Leaving), music("pause"), trip(Trip::Away), music("resume")});
      },
      "the music resumed while the app was away"},
     {"MusicPlayedAgain", [](auto& log) { log.push_back(music("play")); },

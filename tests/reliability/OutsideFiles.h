@@ -1,12 +1,15 @@
-// Hostile outside files for the reliability tests: a FIFO, a link to a device, a sparse file
-// of any size (which takes no disk), a PNG whose header claims any size, a property list.
+// Hostile outside files for the reliability tests: a disk as good as full, a FIFO, a link to a
+// device, a sparse file of any size (which takes no disk), a PNG whose header claims any size, a
+// property list.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -16,6 +19,27 @@
 #include "engine/image/Image.h"
 
 namespace reliability {
+
+// While it lives, no file can grow past a few bytes: the disk is as good as full. (Writes past
+// the limit fail with "File too large"; the signal the kernel would send is ignored.)
+class FullDisk {
+ public:
+  FullDisk() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
 
 inline void makeFifo(const std::filesystem::path& file) {
   ::mkfifo(file.c_str(), 0644);

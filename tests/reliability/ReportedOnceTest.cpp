@@ -4,10 +4,8 @@
 // cache; a store that cannot be written, across writes until one succeeds. And each change of
 // the store is written and synced once.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
-#include <csignal>
 #include <fstream>
 #include <optional>
 
@@ -28,6 +26,7 @@ namespace fs = std::filesystem;
 using acre::testing::ErrorLines;
 using acre::testing::TempDir;
 using reliability::base64;
+using reliability::FullDisk;
 using reliability::particleFile;
 using reliability::zlibPacked;
 
@@ -166,26 +165,6 @@ INSTANTIATE_TEST_SUITE_P(Emptyings, BadPictureAfterEmptying, ::testing::ValuesIn
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- A store that cannot be written ---------------------------------------------------------
-
-// While it lives, no file can grow past a few bytes: the disk is as good as full.
-class FullDisk {
- public:
-  FullDisk() {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved_;
-    small.rlim_cur = 8;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
 
 // The writes that got to the disk (synced), counted while it lives.
 class SyncedWrites {

@@ -78,6 +78,9 @@ TEST(Script, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
       {"wait soon\n", "script:1: wait: 'soon' is not a number"},
       {"wait -1\n", "script:1: wait: seconds may not be negative"},
       {"wait 1e9\n", "script:1: wait: at most 3600 seconds"},
+      {"frame 0\n", "script:1: frame: a frame lasts from 0.001 to 5 seconds"},
+      {"frame 6\n", "script:1: frame: a frame lasts from 0.001 to 5 seconds"},
+      {"frame\n", "script:1: frame: expected S (seconds a frame)"},
       // Found by the script fuzz target: a coordinate that a float cannot hold became infinity.
       {"tap 521 5111111111111111111111111111111111111111111\n",
        "script:1: tap: coordinates lie within -100000 and 100000"},

@@ -594,6 +594,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"FingerAboveTheWheel", kAir, {677, 369}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The back key while the pump works and its sound loops: the loop stops with everything else,
+// the level goes, and nothing of the pump is heard or done after it.
+TEST_F(TractorViewTest, TheBackKeyDuringThePumpsLoopStopsItAndLeaves) {
+  playUpTo(kAir);
+  pumpAir();
+  release();
+  game->advance(1);
+  auto sounds = game->events("sound");
+  ASSERT_FALSE(sounds.empty());
+  ASSERT_EQ(sounds.back().str("file"), kPump) << "the pump's loop plays";
+  game->mark();
+  game->keyBack();
+  EXPECT_EQ(game->sceneName(), "LoadingScreen");
+  sounds = game->events("sound");
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.front().str("op"), "stopAll");
+  game->mark();
+  game->advance(4);
+  for (const auto& e : game->events("sound")) EXPECT_NE(e.str("file"), kPump);
+  EXPECT_TRUE(game->errors().empty());
+}
+
 TEST_F(TractorViewTest, WeldingFadesACrackBy5PerMoveAndTheProgressSurvivesLiftingTheFinger) {
   playUpTo(kCracks);
   touchIcon(kCracks);

@@ -441,6 +441,40 @@ test("on a 1.5 Mbit/s network: a loading bar, ready within 15 s, and no level wa
   await context.close();
 });
 
+test("a loading screen whose level's pack is late waits for it, then builds the level whole", async () => {
+  const { context, page } = await isolatedPage();
+  const errors = watch(page);
+  await page.setRequestInterception(true);
+  let release;
+  const late = new Promise((resolve) => { release = resolve; });
+  page.on("request", async (request) => {
+    if (request.url().endsWith("/data/level2.pack")) await late;
+    request.continue();
+  });
+  await page.goto(url + "?frames&seed=1");
+  await page.waitForFunction(() => Module.ready, { timeout: 120000 });
+  await page.click("#cover");
+  await play(page, "wait 6.5\ntap 521 515\nwait 9.5");
+  // Level 2, clicked and stepped frame by frame as the page steps in real time.
+  await page.mouse.move(393, 216);
+  await page.mouse.down();
+  await step(page);
+  await page.mouse.up();
+  await step(page, 60);
+  assert.equal(await scene(page), "LoadingScreen");
+  await step(page, 60 * 7);
+  assert.equal(await scene(page), "LoadingScreen", "it waits past its 6 s");
+  assert.deepEqual(await page.evaluate(() => Module.assetWaits.map((w) => w.level)), [2]);
+  release();
+  await page.waitForFunction(() => Module.levelAssetsReady(2));
+  await step(page, 30);
+  assert.equal(await scene(page), "FruitVeggiView");
+  // A picture that could not be read would have written its error line (a warning here).
+  await play(page, "wait 1");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // The loading screen's real duration when the browser's frames come at `hz`.
 async function loadingSeconds(hz) {
   const page = await newPage();
@@ -568,8 +602,7 @@ test("storage blocked or cleared: one clear line, and saving works again after a
     await cdp.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" });
     await play(page, "tap 60 708\nwait 1\nvideo watched\nwait 0.5");
     assert.equal(await storeBool(page, "AllowApplovin"), 1);
-    await page.waitForFunction(() => Module.onStoreSynced === undefined || !Module.storeSyncing);
-    await page.waitForFunction(() => !Module.storeSyncing);
+    await page.waitForFunction(() => Module.storeReopened && !Module.storeSyncing);
     await openGame(page);
     assert.equal(await storeBool(page, "AllowApplovin"), 1, "what was stored after the clear was kept");
     const store = lines.filter((l) => l.startsWith("store:"));

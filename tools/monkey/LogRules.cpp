@@ -42,11 +42,15 @@ std::optional<std::string> LogRules::scene(const std::string& name) {
 std::optional<std::string> LogRules::sound(const acre::JournalEvent& e) {
   const std::string op = e.str("op");
   if (op == "play") {
-    if (away_) return "the sound " + e.str("file") + " played while the app was away";
+    if (state_ == State::Away) {
+      return "the sound " + e.str("file") + " played while the app was away";
+    }
     if (e.boolean("loop")) looping_.insert(e.integer("id"));
     return loopsOnAMenu();
   }
-  if (op == "resumeAll" && away_) return "the sounds resumed while the app was away";
+  if (op == "resumeAll" && state_ != State::Front) {
+    return "the sounds resumed while the app was away";
+  }
   if (op == "stop") looping_.erase(e.integer("id"));
   if (op == "stopAll") looping_.clear();
   return std::nullopt;
@@ -56,10 +60,10 @@ std::optional<std::string> LogRules::music(const acre::JournalEvent& e) {
   const std::string op = e.str("op");
   if (op == "play") {
     if (++musicPlays_ > 1) return "the music was started again";
-    if (away_) return "the music started while the app was away";
-  } else if (op == "resume" && away_) {
+    if (state_ != State::Front) return "the music started while the app was away";
+  } else if (op == "resume" && state_ != State::Front) {
     return "the music resumed while the app was away";
-  } else if (op != "resume" && !away_) {
+  } else if (op != "resume" && state_ == State::Front) {
     return "the music was stopped (" + op + ") while the app was in front";
   }
   return std::nullopt;

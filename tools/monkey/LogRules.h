@@ -5,7 +5,8 @@
 //
 //   monkey::LogRules rules;
 //   journal.setListener([&](const acre::JournalEvent& e) { if (auto f = rules.event(e)) ...; });
-//   rules.away(true);   // the app went to the background
+//   rules.leaving(); platform.enterBackground(); rules.away();   // a trip away
+//   rules.back(); platform.enterForeground();                    // and back
 #pragma once
 
 #include <optional>
@@ -20,8 +21,12 @@ class LogRules {
  public:
   // The rule that this event breaks, if any.
   std::optional<std::string> event(const acre::JournalEvent& e);
-  // The app goes to the background (true) or comes back.
-  void away(bool isAway) { away_ = isAway; }
+  // The app is leaving for the background (its handler is about to run: it pauses the music and
+  // the effects, and may finish what a cancelled finger held), then is away (the handler has
+  // run), then is coming back (the foreground handler is about to run).
+  void leaving() { state_ = State::Leaving; }
+  void away() { state_ = State::Away; }
+  void back() { state_ = State::Front; }
   // What must have happened by the end of a run.
   std::optional<std::string> atEnd() const;
 
@@ -34,7 +39,8 @@ class LogRules {
   std::string scene_;          // the running scene, by its layer's class
   bool interstitial_ = false;  // shown by the loading screen under way
   std::set<int64_t> looping_;  // looping effects not stopped
-  bool away_ = false;
+  enum class State { Front, Leaving, Away };
+  State state_ = State::Front;
   int musicPlays_ = 0;
 };
 

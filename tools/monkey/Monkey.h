@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -36,6 +37,17 @@ struct Options {
   uint64_t events = 10000;
   // A walk back to the title with the back key, every so many events (and at the end).
   uint64_t walkBackEvery = 500;
+  // Frames of uneven length, as a phone has them (mostly 1/60 s, now and then up to 3 s).
+  bool varyFrames = true;
+  // Draws every frame through OpenGL ES, as a device does (photos are real pictures then).
+  bool gl = false;
+  // When given, the run is written here as a runner script and played through the runner with
+  // the runner's settings (OpenGL ES, every sound decoded), so that
+  // `./play --headless --seed SEED --script FILE` replays it exactly (its fingers named on
+  // down, move and up).
+  std::ostream* script = nullptr;
+  // When given, the event log of the run, as the runner writes it with --log.
+  std::ostream* log = nullptr;
   // The store page opening is a fault (a build whose more-apps buttons ask a grown-up first).
   bool storePageIsFault = false;
 };

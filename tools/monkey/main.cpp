@@ -3,9 +3,13 @@
 // the seed and the last events.
 //
 //   acreland_monkey [--seed N] [--events N] [--walk-back-every N] [--all-scenes]
-//                   [--no-store-page] [--hang-seconds S]
+//                   [--no-store-page] [--hang-seconds S] [--gl] [--steady-frames]
+//                   [--record FILE] [--log FILE]
 // --all-scenes makes a run that misses a scene of the router fail; --no-store-page one that opens
-// the store page (for a build with the grown-up's gate). Exit 0: clean; 1: a fault;
+// the store page (for a build with the grown-up's gate). --gl draws every frame through OpenGL
+// ES; --steady-frames keeps every frame 1/60 s; --record writes the run as a runner script
+// (played through the runner, so `./play --headless --seed N --script FILE` replays it exactly)
+// and --log its event log as the runner writes it. Exit 0: clean; 1: a fault;
 // 2: a bad argument.
 #include <unistd.h>
 
@@ -14,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -65,11 +70,30 @@ bool number(const char* text, uint64_t& out) {
 int main(int argc, char** argv) {
   monkey::Options options;
   bool allScenes = false;
+  std::ofstream script, log;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     uint64_t v = 0;
     if (flag == "--all-scenes") {
       allScenes = true;
+      continue;
+    }
+    if (flag == "--gl") {
+      options.gl = true;
+      continue;
+    }
+    if (flag == "--steady-frames") {
+      options.varyFrames = false;
+      continue;
+    }
+    if ((flag == "--record" || flag == "--log") && i + 1 < argc) {
+      std::ofstream& out = flag == "--record" ? script : log;
+      out.open(argv[++i], std::ios::binary | std::ios::trunc);
+      if (!out) {
+        std::cerr << "acreland_monkey: cannot write " << argv[i] << "\n";
+        return 2;
+      }
+      (flag == "--record" ? options.script : options.log) = &out;
       continue;
     }
     if (flag == "--no-store-page") {
@@ -79,7 +103,8 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc || !number(argv[i + 1], v)) {
       std::cerr << "acreland_monkey: " << flag << " needs a number\n"
                 << "usage: acreland_monkey [--seed N] [--events N] [--walk-back-every N] "
-                   "[--all-scenes] [--no-store-page] [--hang-seconds S]\n";
+                   "[--all-scenes] [--no-store-page] [--hang-seconds S] [--gl] "
+                   "[--steady-frames] [--record FILE] [--log FILE]\n";
       return 2;
     }
     ++i;
