@@ -954,7 +954,11 @@ TEST_P(SeenTest, TheListTheTrolleyAndEveryListedKindOnItsWallAreSeenNotCovered) 
            std::to_string(item <= 12 ? item : item - 12) + ".png";
   };
   const Coverage opening = Coverage::ofFrame(*game);
-  EXPECT_TRUE(isSeen(opening, "WV_Trolly2.png", kTrolley, 60)) << "the trolley";
+  // The trolley is drawn in two parts, its front over what lies in it.
+  const Coverage::Seen trolley = opening.seen({opening.quadNear("WV_Trolly1.png", kTrolley, 60),
+                                               opening.quadNear("WV_Trolly2.png", kTrolley, 60)});
+  EXPECT_GT(trolley.fraction(), kMostSeen)
+      << "the trolley shows " << trolley.visible << " of its " << trolley.opaque << " cells";
   for (int i = 1; i <= 5; ++i)
     EXPECT_TRUE(isSeen(opening, pictureOf(list[i]), kListPictures[i], 15)) << "list entry " << i;
 
