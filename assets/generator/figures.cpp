@@ -4,6 +4,7 @@
 // scene uses; any other size is the same figure scaled.
 #include "figures.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -314,6 +315,37 @@ void paintScarecrow(Canvas& c, const ScreenMap& m, bool silhouette) {
   if (!silhouette) f.box(X(448), Y(650), X(560), Y(632), 0, Rgb{170, 50, 45}, 0);  // band
 }
 
+// A bale of hay: a straw block with its twine and the ends of its straws.
+void paintBale(Frame& f, Rgb fill) {
+  f.box(4, 10, 96, 94, 12, fill, 3);
+  for (int i = 0; i < 7; ++i) {
+    float y = 22 + i * 10.0f;
+    f.bar(14, y, 86, y + 3 * hash01(i, 5), 1.2f, darker(fill, 0.8f), 0);
+  }
+  for (float x : {30.0f, 70.0f}) f.box(x - 3, 10, x + 3, 94, 1, Rgb{150, 90, 50}, 1);
+}
+
+// A planting pit (80 x 50): a ridge of soil round a dark hole in its upper part, where the
+// crop's mound stands (a crop's picture ends just above its pit's box).
+void paintPit(Frame& f, Rgb fill) {
+  f.ellipse(40, 25, 39, 24, lighter(fill, 0.1f), 2);
+  f.ellipse(40, 17, 30, 14, darker(fill, 0.55f), 2);
+}
+
+// A patch of cloth with its stitches round the edge.
+void paintPatch(Frame& f, Rgb fill) {
+  f.box(6, 6, 94, 94, 16, fill, 3);
+  for (int i = 0; i < 8; ++i) {
+    float t = 18 + i * 9.0f;
+    for (auto [x0, y0, x1, y1] : {std::array<float, 4>{t, 14, t + 5, 14},
+                                  {t, 86, t + 5, 86},
+                                  {14, t, 14, t + 5},
+                                  {86, t, 86, t + 5}}) {
+      f.bar(x0, y0, x1, y1, 1.6f, Rgb{250, 245, 230}, 0);
+    }
+  }
+}
+
 // The jigsaw pieces: piece n is the part of the scarecrow under its place (230 x 206 centred on
 // the piece's place in the scene).
 constexpr float kPiecePlaces[6][2] = {{},         {389, 599}, {619, 600},
@@ -342,7 +374,8 @@ bool isFigure(const std::string& shape) {
   static const char* const plain[] = {
       "pig",        "hat-torn",   "hat-popup", "farmer",     "horse-body", "horse-leg",
       "mouth-open", "mouth-shut", "stain",     "scanner",    "rim",        "bone",
-      "skull",      "ribs",       "pelvis",    "bone-board", "scarecrow",  "scarecrow-shadow"};
+      "skull",      "ribs",       "pelvis",    "bone-board", "scarecrow",  "scarecrow-shadow",
+      "bale",       "patch",      "pit"};
   for (const char* p : plain) {
     if (shape == p) return true;
   }
@@ -394,6 +427,15 @@ bool paintFigure(Canvas& c, const std::string& shape, Rgb fill) {
   } else if (shape == "bone" || shape == "skull" || shape == "ribs" || shape == "pelvis") {
     Frame f(c, w, h);
     paintBoneFigure(f, shape, w, h, fill);
+  } else if (shape == "bale") {
+    Frame f(c, 100, 100);
+    paintBale(f, fill);
+  } else if (shape == "pit") {
+    Frame f(c, 80, 50);
+    paintPit(f, fill);
+  } else if (shape == "patch") {
+    Frame f(c, 100, 100);
+    paintPatch(f, fill);
   } else if (shape == "bone-board") {
     paintBoneBoard(c, fill);
   } else if (shape == "scarecrow") {

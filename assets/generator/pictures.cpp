@@ -277,18 +277,20 @@ void paintAwning(Canvas& c, const PictureSpec& s, Rgb fill) {
   paintShape(c, stripes, Rgb{245, 245, 240}, darker(fill, 0.55f), 0);
 }
 
-// Sky, sun, hills and ground: the outdoor backgrounds at full design size.
-void paintLandscape(Canvas& c, Rgb ground, bool wide) {
+// Sky, sun, hills and ground; each scene's own (the seed, from its name) has its own far hills
+// and flowers in its grass.
+void paintLandscape(Canvas& c, Rgb ground, bool wide, unsigned seed) {
   float w = static_cast<float>(c.width);
   float h = static_cast<float>(c.height);
   float horizon = 0.55f * h;
+  float phase = hash01(static_cast<int>(seed), 1) * 6.28f;
   Rgb far = lighter(ground, 0.35f);
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
       float fx = x / 1024.0f;
       float hill1 =
           horizon - 0.08f * h * std::sin(fx * 5.1f + 0.7f) - 0.05f * h * std::sin(fx * 11.3f);
-      float hill2 = horizon + 0.1f * h + 0.05f * h * std::sin(fx * 7.7f + 2.1f);
+      float hill2 = horizon + 0.1f * h + 0.05f * h * std::sin(fx * 7.7f + phase);
       Rgb p;
       if (y < hill1) {
         float t = y / hill1;
@@ -308,6 +310,24 @@ void paintLandscape(Canvas& c, Rgb ground, bool wide) {
         if (std::fabs(y - river) < 16 && y > hill2) p = {90, 160, 225};
       }
       c.set(x, y, p, 255);
+    }
+  }
+  const Rgb petals[] = {{250, 250, 245}, {250, 220, 70}, {245, 150, 190}};
+  int flowers = c.width * c.height / 16000;
+  for (int i = 0; i < flowers; ++i) {
+    float x = hash01(static_cast<int>(seed), 100 + i) * w;
+    float top = horizon + 0.15f * h + 0.05f * h * std::sin(x / 1024.0f * 7.7f + phase);
+    float y = top + (h - top) * (0.08f + 0.88f * hash01(static_cast<int>(seed), 5000 + i));
+    Rgb petal = petals[i % 3];
+    for (int dy = -5; dy <= 5; ++dy) {
+      for (int dx = -5; dx <= 5; ++dx) {
+        float r = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+        bool leaf = (std::abs(dx) <= 1 || std::abs(dy) <= 1) && r <= 5;
+        if (r <= 1.6f)
+          c.blend(static_cast<int>(x) + dx, static_cast<int>(y) + dy, Rgb{240, 170, 40}, 1);
+        else if (leaf)
+          c.blend(static_cast<int>(x) + dx, static_cast<int>(y) + dy, petal, 1);
+      }
     }
   }
 }
@@ -486,7 +506,9 @@ Canvas paintPicture(const PictureSpec& s) {
   } else if (sh == "rain") {
     paintRain(c, fill);
   } else if (sh == "landscape" || sh == "map") {
-    paintLandscape(c, fill, sh == "map");
+    unsigned seed = 7;
+    for (char ch : s.name) seed = seed * 31 + static_cast<unsigned char>(ch);
+    paintLandscape(c, fill, sh == "map", seed);
   } else if (sh == "interior") {
     paintInterior(c, fill);
   } else if (sh == "foreground") {
