@@ -10,9 +10,23 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kTries = 24;
 }  // namespace
 
-RandomStrokes::RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed)
-    : cells_(cells), random_(seed) {
+RandomStrokes::RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed, Way way)
+    : cells_(cells), way_(way), random_(seed) {
   if (cells_.empty()) return;
+  layOut();
+  at_ = cells_[std::uniform_int_distribution<size_t>(0, cells_.size() - 1)(random_)];
+  newStroke();
+}
+
+void RandomStrokes::reshape(const std::vector<acre::Vec2>& cells) {
+  cells_ = cells;
+  ways_.clear();
+  if (cells_.empty()) return;
+  layOut();
+  newStroke();
+}
+
+void RandomStrokes::layOut() {
   float lx = cells_[0].x, hx = lx, ly = cells_[0].y, hy = ly;
   for (acre::Vec2 c : cells_) {
     lx = std::min(lx, c.x);
@@ -28,8 +42,6 @@ RandomStrokes::RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed
   for (acre::Vec2 c : cells_)
     on_[static_cast<size_t>(static_cast<int>(std::floor(c.y)) - minY_) * width_ +
         (static_cast<int>(std::floor(c.x)) - minX_)] = true;
-  at_ = cells_[std::uniform_int_distribution<size_t>(0, cells_.size() - 1)(random_)];
-  newStroke();
 }
 
 bool RandomStrokes::onShape(acre::Vec2 p) const {
@@ -40,6 +52,7 @@ bool RandomStrokes::onShape(acre::Vec2 p) const {
 }
 
 bool RandomStrokes::reaches(acre::Vec2 from, acre::Vec2 to) const {
+  if (way_ == Way::Straight) return true;
   // Looked at every half unit: a way that grazes a corner of the shape leaves it.
   const int steps = static_cast<int>(from.distance(to) * 2) + 1;
   for (int k = 1; k <= steps; ++k)

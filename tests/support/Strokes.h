@@ -20,7 +20,16 @@ class RandomStrokes {
   static constexpr float kSlowest = 300;  // design units a second
   static constexpr float kFastest = 600;
 
-  RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed);
+  // How a stroke goes to its end: keeping to the shape (one object scrubbed all over), or
+  // straight across whatever lies between (a hand going from one of several small things it
+  // rubs, as the cracks to weld, to the next).
+  enum class Way { OnShape, Straight };
+
+  RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed, Way way = Way::OnShape);
+
+  // The shape changes (a thing rubbed away is no longer there to rub): the hand stays where it
+  // is and sets off to a point of the new shape.
+  void reshape(const std::vector<acre::Vec2>& cells);
 
   bool empty() const { return cells_.empty(); }
   // Where the hand is: at first where the finger goes down, a cell of the shape.
@@ -38,7 +47,10 @@ class RandomStrokes {
   void newStroke();
   bool reaches(acre::Vec2 from, acre::Vec2 to) const;  // the straight way stays on the shape
 
+  void layOut();
+
   std::vector<acre::Vec2> cells_;
+  Way way_ = Way::OnShape;
   int minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
   std::vector<bool> on_;
   std::mt19937 random_;

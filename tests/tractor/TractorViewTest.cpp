@@ -1009,6 +1009,10 @@ std::vector<int> tractorParts(const Coverage& frame) {
 
 // --- Seen, not covered -------------------------------------------------------------------------
 
+std::string crackPicture(int n) {
+  return "TractorView_Cracks_" + std::to_string(n) + ".png";
+}
+
 std::string toolIcon(int n) {
   return "TractorView_Tool_" + std::to_string(n) + ".png";
 }
@@ -1053,7 +1057,7 @@ TEST_F(TractorViewTest, WhatEachStepAsksForIsSeenNotCovered) {
   EXPECT_TRUE(isSeen(cracks, toolIcon(kCracks), kIcons[kCracks], 10));
   const std::vector<int> tractorDrawn = tractorParts(cracks);
   for (int n = 1; n <= 9; ++n) {
-    const std::string crack = "TractorView_Cracks_" + std::to_string(n) + ".png";
+    const std::string crack = crackPicture(n);
     EXPECT_TRUE(isSeen(cracks, crack, kCrackAt[n], 5)) << "crack " << n;
     const std::vector<acre::Vec2> cells =
         cracks.opaqueCells(cracks.quadNear(crack, kCrackAt[n], 5));
@@ -1077,23 +1081,50 @@ TEST_F(TractorViewTest, WhatEachStepAsksForIsSeenNotCovered) {
     EXPECT_TRUE(isSeen(paints, "TractorView_ColorPanel.png", kSlots[n], 5)) << "colour " << n;
 }
 
-// The welder scribbled over the tractor: seeded random strokes of the welding tip at 300 to
-// 600 units a second over the tractor as drawn (its parts' opaque cells), one move a frame, each
-// seed a new run. The median of 20 runs must stay within 20 s.
-TEST_F(TractorViewTest, ScribblingTheWelderOverTheDrawnTractorWeldsItWithin20Seconds) {
+// The welder scribbled over the cracks: the child is asked to fix the cracks it sees, so the
+// drawn object of this step is the crack pictures, not the whole tractor. Seeded random strokes
+// of the welding tip at 300 to 600 units a second, each to a random point of a crack still drawn
+// (their opaque cells), straight across the tractor from one to the next, one move a frame; a
+// crack welded away is no longer drawn and no longer aimed at. Each seed a new run; the median of
+// 20 runs must stay within 20 s.
+TEST_F(TractorViewTest, ScribblingTheWelderOverTheDrawnCracksWeldsThemWithin20Seconds) {
   constexpr int kSeeds = 20;
   constexpr double kGiveUp = 120;
   std::vector<double> seconds;
   for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
     if (seed > 1) SetUp();
     playUpTo(kCracks);
-    const Coverage frame = Coverage::ofFrame(*game);
-    RandomStrokes hand(frame.opaqueCells(tractorParts(frame)), seed);
+    // The cracks still drawn, each with the cells it showed at the start of the step.
+    std::vector<std::vector<acre::Vec2>> crackCells(10);
+    {
+      const Coverage frame = Coverage::ofFrame(*game);
+      for (int n = 1; n <= 9; ++n) {
+        const int q = frame.quadNear(crackPicture(n), kCrackAt[n], 5);
+        ASSERT_GE(q, 0) << "crack " << n;
+        crackCells[n] = frame.opaqueCells(q);
+      }
+    }
+    auto stillDrawn = [&] {
+      const Coverage frame = Coverage::ofFrame(*game);
+      std::vector<acre::Vec2> cells;
+      for (int n = 1; n <= 9; ++n)
+        if (frame.quadNear(crackPicture(n), kCrackAt[n], 5) >= 0)
+          cells.insert(cells.end(), crackCells[n].begin(), crackCells[n].end());
+      return cells;
+    };
+    RandomStrokes hand(stillDrawn(), seed, RandomStrokes::Way::Straight);
     ASSERT_FALSE(hand.empty());
     touchIcon(kCracks);
     moveFinger(hand.start() - kProbeOffset);
-    seconds.push_back(hand.strokeUntil([&](acre::Vec2 p) { moveFinger(p - kProbeOffset); },
-                                       [&] { return !tractor().isDragging; }, kGiveUp));
+    int fixed = tractor().cracksFixed;
+    seconds.push_back(hand.strokeUntil(
+        [&](acre::Vec2 p) {
+          moveFinger(p - kProbeOffset);
+          if (tractor().cracksFixed == fixed || !tractor().isDragging) return;
+          fixed = tractor().cracksFixed;  // one more crack gone from the frame
+          hand.reshape(stillDrawn());
+        },
+        [&] { return !tractor().isDragging; }, kGiveUp));
     std::string left;
     for (int n = 1; n <= 9; ++n)
       if (tractor().cracks[n]->getOpacity() > 0) left += " " + std::to_string(n);
