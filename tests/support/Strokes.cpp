@@ -11,22 +11,8 @@ constexpr int kTries = 24;
 }  // namespace
 
 RandomStrokes::RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed, Way way)
-    : cells_(cells), way_(way), random_(seed) {
+    : cells_(cells), targets_(cells), way_(way), random_(seed) {
   if (cells_.empty()) return;
-  layOut();
-  at_ = cells_[std::uniform_int_distribution<size_t>(0, cells_.size() - 1)(random_)];
-  newStroke();
-}
-
-void RandomStrokes::reshape(const std::vector<acre::Vec2>& cells) {
-  cells_ = cells;
-  ways_.clear();
-  if (cells_.empty()) return;
-  layOut();
-  newStroke();
-}
-
-void RandomStrokes::layOut() {
   float lx = cells_[0].x, hx = lx, ly = cells_[0].y, hy = ly;
   for (acre::Vec2 c : cells_) {
     lx = std::min(lx, c.x);
@@ -42,6 +28,14 @@ void RandomStrokes::layOut() {
   for (acre::Vec2 c : cells_)
     on_[static_cast<size_t>(static_cast<int>(std::floor(c.y)) - minY_) * width_ +
         (static_cast<int>(std::floor(c.x)) - minX_)] = true;
+  at_ = cells_[std::uniform_int_distribution<size_t>(0, cells_.size() - 1)(random_)];
+  newStroke();
+}
+
+void RandomStrokes::aimAt(const std::vector<acre::Vec2>& targets) {
+  targets_ = targets.empty() ? cells_ : targets;
+  ways_.clear();
+  if (!cells_.empty()) newStroke();
 }
 
 bool RandomStrokes::onShape(acre::Vec2 p) const {
@@ -63,10 +57,11 @@ bool RandomStrokes::reaches(acre::Vec2 from, acre::Vec2 to) const {
 void RandomStrokes::newStroke() {
   speed_ = std::uniform_real_distribution<float>(kSlowest, kFastest)(random_) * kFrame;
   std::uniform_int_distribution<size_t> anyCell(0, cells_.size() - 1);
-  // The end is any point of the shape: reached straight, or round a corner of the shape through
-  // a point that sees both ends.
+  std::uniform_int_distribution<size_t> anyTarget(0, targets_.size() - 1);
+  // The end is any point aimed at: reached straight, or round a corner of the shape through a
+  // point that sees both ends.
   for (int i = 0; i < kTries; ++i) {
-    const acre::Vec2 to = cells_[anyCell(random_)];
+    const acre::Vec2 to = targets_[anyTarget(random_)];
     if (reaches(at_, to)) {
       ways_ = {to};
       return;

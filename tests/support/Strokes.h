@@ -27,9 +27,10 @@ class RandomStrokes {
 
   RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed, Way way = Way::OnShape);
 
-  // The shape changes (a thing rubbed away is no longer there to rub): the hand stays where it
-  // is and sets off to a point of the new shape.
-  void reshape(const std::vector<acre::Vec2>& cells);
+  // What the hand aims at changes (a crack welded away, a part of the body lathered): the hand
+  // stays where it is and its strokes end at points of `targets` from now on (all of the shape
+  // again when it is empty), still keeping to the shape on their way.
+  void aimAt(const std::vector<acre::Vec2>& targets);
 
   bool empty() const { return cells_.empty(); }
   // Where the hand is: at first where the finger goes down, a cell of the shape.
@@ -47,9 +48,8 @@ class RandomStrokes {
   void newStroke();
   bool reaches(acre::Vec2 from, acre::Vec2 to) const;  // the straight way stays on the shape
 
-  void layOut();
-
   std::vector<acre::Vec2> cells_;
+  std::vector<acre::Vec2> targets_;  // where strokes end: a part of the shape, or all of it
   Way way_ = Way::OnShape;
   int minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
   std::vector<bool> on_;

@@ -1122,7 +1122,7 @@ TEST_F(TractorViewTest, ScribblingTheWelderOverTheDrawnCracksWeldsThemWithin20Se
           moveFinger(p - kProbeOffset);
           if (tractor().cracksFixed == fixed || !tractor().isDragging) return;
           fixed = tractor().cracksFixed;  // one more crack gone from the frame
-          hand.reshape(stillDrawn());
+          hand.aimAt(stillDrawn());
         },
         [&] { return !tractor().isDragging; }, kGiveUp));
     std::string left;
