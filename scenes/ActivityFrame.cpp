@@ -224,3 +224,26 @@ acre::Sprite* ActivityFrame::addSprite(acre::Node* parent, const std::string& pi
   sprite->setScale(scaleX, scaleY);
   return parent->addChild(std::move(sprite), z);
 }
+
+Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,
+                    int& soapCount) {
+  int lather = bubble.getOpacity();
+  if (lather < c.lowest || lather > c.highest) return Lather::Untouched;
+  if (!reach.intersectsRect(bubble.getBoundingBox())) return Lather::Untouched;
+  lather += c.change;
+  const bool snaps = c.change > 0 ? lather > c.mark : lather < c.mark;
+  if (snaps) {
+    lather = c.snapTo;
+    soapCount += c.count;
+  }
+  bubble.setOpacity(lather);
+  return snaps ? Lather::Snapped : Lather::Changed;
+}
+
+acre::ActionPtr ActivityFrame::flyHome(acre::Vec2 home, float time) {
+  return acre::act::sequence(acre::act::moveTo(time, home), acre::act::hide());
+}
+
+acre::ActionPtr ActivityFrame::showAfter(float delay) {
+  return acre::act::sequence(acre::act::delay(delay), acre::act::show());
+}

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "engine/input/Touch.h"
+#include "engine/node/Action.h"
 #include "engine/node/Layer.h"
 #include "engine/node/RenderTarget.h"
 #include "engine/node/Sprite.h"
@@ -35,6 +36,22 @@ class Hint;
 // "Horse_Dirt_3.png"; with two numbers the second fills the second "%d".
 std::string numbered(std::string_view pattern, int n);
 std::string numbered(std::string_view pattern, int a, int b);
+
+// What one move event does to the lather (the opacity) of a bubble within a tool's reach, for
+// the scenes that soap and rinse an animal: soap adds to the bubbles that are not full yet, the
+// shower washes it off those that still have some. A bubble that passes the mark snaps to full or
+// to none, and the count of lathered bubbles follows.
+struct LatherChange {
+  int lowest, highest;  // bubbles whose lather lies in [lowest, highest] take part
+  int change;           // per move event
+  int mark;             // soap: full above it; shower: clean below it
+  int snapTo;
+  int count;  // added to soapCount when a bubble snaps
+};
+enum class Lather { Untouched, Changed, Snapped };
+// What became of the bubble under `reach`; soapCount follows a bubble that snapped.
+Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,
+                    int& soapCount);
 
 class ActivityFrame : public acre::Layer {
  public:
@@ -74,6 +91,10 @@ class ActivityFrame : public acre::Layer {
   // --- The activities' toolkit ------------------------------------------------------------
   // Where a tool or a piece waits out of sight: far off every screen, so no touch lands on it.
   static constexpr float kParked = 1.2345679e10f;
+  // A tool let go flies home to its place on the panel in `time`, and hides there.
+  static acre::ActionPtr flyHome(acre::Vec2 home, float time);
+  // Shows the node after `delay` (a tool's icon on the panel, once the tool is home).
+  static acre::ActionPtr showAfter(float delay);
   // A design position at the screen's scale.
   acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
   // A sprite of the picture at `position`, scaled as the screen is, added to `parent` (or to
@@ -82,6 +103,13 @@ class ActivityFrame : public acre::Layer {
                           int z = 0);
   acre::Sprite* addSprite(const std::string& picture, acre::Vec2 position, int z = 0) {
     return addSprite(this, picture, position, z);
+  }
+
+  // The scenes with tools: an unseen sprite at the working end of the tool in hand, whose box
+  // meets what the tool works on (the brush's bristles, the shower's spray).
+  acre::Sprite* toolProbe = nullptr;
+  bool probeMeets(const acre::Rect& box) const {
+    return toolProbe && toolProbe->getBoundingBox().intersectsRect(box);
   }
 
   // Frame fields.

@@ -74,6 +74,12 @@ static_assert(std::all_of(std::begin(design::itemCounts), std::end(design::itemC
 static_assert(std::size(design::wearPositions) == kCategoryCount + 1);
 static_assert(std::size(design::categoryPositions) == kCategoryCount + 1);
 static_assert(std::size(design::pageSlots) == kItemsPerPage + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::itemCounts) <= std::extent_v<decltype(DressupView::itemCounts)>);
+static_assert(std::size(design::wearPositions) <=
+              std::extent_v<decltype(DressupView::wearPositions)>);
+static_assert(std::size(design::categoryPositions) <=
+              std::extent_v<decltype(DressupView::categoryPositions)>);
 constexpr int kSlotListCount = 13;  // itemSlotPositions[1..13]
 static_assert(kSlotListCount == design::itemCounts[kHats]);
 // The scene's lists have room for every entry, numbered from 1.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "game/DesignSpace.h"
@@ -62,6 +63,13 @@ static_assert(std::size(design::pitPositions) == kPitCount + 1);
 static_assert(std::size(design::cropPositions) == kPitCount + 1);
 static_assert(std::size(design::vegetablePositions) == kVegetableCount + 1);
 static_assert(std::size(design::cloudPositions) == kCloudCount + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::pitPositions) <= std::extent_v<decltype(FarmView::pitPositions)>);
+static_assert(std::size(design::cropPositions) <= std::extent_v<decltype(FarmView::cropPositions)>);
+static_assert(std::size(design::vegetablePositions) <=
+              std::extent_v<decltype(FarmView::vegetablePositions)>);
+static_assert(std::size(design::cloudPositions) <=
+              std::extent_v<decltype(FarmView::cloudPositions)>);
 
 // The flash and the panel are laid out in the window as it is (not scaled).
 constexpr acre::Vec2 kScreenMiddle{512, 384};

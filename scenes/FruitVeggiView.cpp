@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Engine.h"
@@ -126,6 +127,11 @@ static_assert(std::size(design::shelf2ItemPositions) == kKindCount + 1);
 static_assert(std::size(design::listEntryX) == kListLength + 1);
 constexpr int kFireworkCount = 5;
 static_assert(std::size(design::fireworks) == kFireworkCount + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::shelf1ItemPositions) <=
+              std::extent_v<decltype(FruitVeggiView::shelf1ItemPositions)>);
+static_assert(std::size(design::shelf2ItemPositions) <=
+              std::extent_v<decltype(FruitVeggiView::shelf2ItemPositions)>);
 
 // Raw offsets that the design adds to scaled positions.
 constexpr float kShopStartX = -1048;  // the right wall fills the screen at first

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Engine.h"
@@ -102,6 +103,16 @@ static_assert(std::size(design::dirtPiecePositions) == kDirtPieceCount + 1);
 static_assert(std::size(design::thornPositions) == kThornCount + 1);
 static_assert(std::size(design::toolPositions) == kToolCount + 1);
 static_assert(std::size(design::bubblePositions) == kBubbleCount + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::legPositions) <= std::extent_v<decltype(HorseView::legPositions)>);
+static_assert(std::size(design::dirtPiecePositions) <=
+              std::extent_v<decltype(HorseView::dirtPiecePositions)>);
+static_assert(std::size(design::thornPositions) <=
+              std::extent_v<decltype(HorseView::thornPositions)>);
+static_assert(std::size(design::toolPositions) <=
+              std::extent_v<decltype(HorseView::toolPositions)>);
+static_assert(std::size(design::bubblePositions) <=
+              std::extent_v<decltype(HorseView::bubblePositions)>);
 
 // The celebrations and the dust of the standing horse play at the middle of the screen as it is
 // (not scaled).
@@ -208,36 +219,12 @@ constexpr int kDimmed = 150;
 constexpr int kOpaque = 255;
 constexpr int kWornAway = 21;  // the stain, or the foam, below it is gone
 
-// What one move event does to the lather of a bubble within a tool's reach: soap adds to the
-// bubbles that are not full yet, the shower washes it off those that still have some. A bubble
-// that passes the mark snaps to full or to none, and the count of lathered bubbles follows.
-struct LatherChange {
-  int lowest, highest;  // bubbles whose lather lies in [lowest, highest] take part
-  int change;           // per move event
-  int mark;             // soap: full above it; shower: clean below it
-  int snapTo;
-  int count;  // added to soapCount when a bubble snaps
-};
+// The soap and the shower (see LatherChange in the activity frame).
 constexpr LatherChange soaping{0, 244, +10, 235, 255, +1};  // 24 moves make a bubble full
 constexpr LatherChange rinsing{46, 255, -10, 55, 0, -1};    // 21 moves wash a full one off
 
 constexpr int kFullBubblesNeeded = 97;  // of 105: the soap step is done
 constexpr int kBubblesLeftAtEnd = 11;   // below it the shower step is done
-
-// Whether the bubble took part; soapCount follows a bubble that snapped.
-bool changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,
-                  int& soapCount) {
-  int lather = bubble.getOpacity();
-  if (lather < c.lowest || lather > c.highest) return false;
-  if (!reach.intersectsRect(bubble.getBoundingBox())) return false;
-  lather += c.change;
-  if (c.change > 0 ? lather > c.mark : lather < c.mark) {
-    lather = c.snapTo;
-    soapCount += c.count;
-  }
-  bubble.setOpacity(lather);
-  return true;
-}
 
 // --- Times, in seconds -------------------------------------------------------------------------
 constexpr float kFirstVoiceDelay = 0.5f;
@@ -466,8 +453,7 @@ acre::Sprite* HorseView::fingerPicture(int tool) const {
 }
 
 void HorseView::putBack(int tool) {
-  fingerPicture(tool)->runAction(
-      act::sequence(act::moveTo(kPutBackTime, toolPositions[tool]), act::hide()));
+  fingerPicture(tool)->runAction(flyHome(toolPositions[tool], kPutBackTime));
   returnIcon(tool, kPutBackTime);
 }
 
@@ -489,10 +475,6 @@ void HorseView::placeProbe(int tool, acre::Vec2 point) {
   if (reach.scale == 0) return;
   toolProbe->setScale(reach.scale);
   toolProbe->setPosition(point + reach.offset);
-}
-
-bool HorseView::probeMeets(const acre::Rect& box) const {
-  return toolProbe->getBoundingBox().intersectsRect(box);
 }
 
 void HorseView::holdShowerHead(acre::Sprite* head) const {
@@ -582,7 +564,9 @@ void HorseView::pluckThorns() {
 void HorseView::latherBody(acre::Vec2 point) {
   acre::Rect underFinger(point, {0, 0});
   for (int n = 1; n <= kBubbleCount; ++n) {
-    if (!changeLather(*soapBubbles[n], underFinger, soaping, soapCount)) continue;
+    if (changeLather(*soapBubbles[n], underFinger, soaping, soapCount) == Lather::Untouched) {
+      continue;
+    }
     if (soapCount >= kFullBubblesNeeded) {
       // The shower step counts down from every bubble there is.
       soapCount = kBubbleCount;
@@ -596,7 +580,7 @@ void HorseView::latherBody(acre::Vec2 point) {
 void HorseView::showerBody() {
   acre::Rect water = toolProbe->getBoundingBox();
   for (int n = 1; n <= kBubbleCount; ++n) {
-    if (!changeLather(*soapBubbles[n], water, rinsing, soapCount)) continue;
+    if (changeLather(*soapBubbles[n], water, rinsing, soapCount) == Lather::Untouched) continue;
     playSoapSound();
     if (soapCount < kBubblesLeftAtEnd && isDragging) {
       for (int b = 1; b <= kBubbleCount; ++b) soapBubbles[b]->setVisible(false);

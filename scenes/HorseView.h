@@ -52,7 +52,6 @@ class HorseView : public ActivityFrame {
   acre::Vec2 toolPositions[15];
   acre::Sprite* soapBubbles[150] = {};
   acre::Vec2 bubblePositions[150];
-  acre::Sprite* toolProbe = nullptr;
   acre::ParticleSystem* showerParticles = nullptr;
   int seqNo = 1;
   bool isDragging = false;
@@ -81,7 +80,6 @@ class HorseView : public ActivityFrame {
   void returnIcon(int tool, float delay);
   void finishStep(float delay);
   void placeProbe(int tool, acre::Vec2 point);
-  bool probeMeets(const acre::Rect& box) const;
   void holdShowerHead(acre::Sprite* head) const;
   void stopShower();
 

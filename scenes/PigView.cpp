@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Engine.h"
@@ -156,6 +157,29 @@ static_assert(std::size(design::bandAidChoicePositions) == kDesignCount + 1);
 static_assert(std::size(design::boneTargetPositions) == kBoneCount + 1);
 static_assert(std::size(design::boneStartPositions) == kBoneCount + 1);
 static_assert(std::size(design::bubblePositions) == kBubbleCount + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::toolPositions) <= std::extent_v<decltype(PigView::toolPositions)>);
+static_assert(std::size(design::dirtPositions) <= std::extent_v<decltype(PigView::dirtPositions)>);
+static_assert(std::size(design::thornPositions) <=
+              std::extent_v<decltype(PigView::thornPositions)>);
+static_assert(std::size(design::woundPositions) <=
+              std::extent_v<decltype(PigView::woundPositions)>);
+static_assert(std::size(design::injuryPositions) <=
+              std::extent_v<decltype(PigView::injuryPositions)>);
+static_assert(std::size(design::thornArrowPositions) <=
+              std::extent_v<decltype(PigView::thornArrowPositions)>);
+static_assert(std::size(design::woundArrowPositions) <=
+              std::extent_v<decltype(PigView::woundArrowPositions)>);
+static_assert(std::size(design::injuryArrowPositions) <=
+              std::extent_v<decltype(PigView::injuryArrowPositions)>);
+static_assert(std::size(design::bandAidChoicePositions) <=
+              std::extent_v<decltype(PigView::bandAidChoicePositions)>);
+static_assert(std::size(design::boneTargetPositions) <=
+              std::extent_v<decltype(PigView::boneTargetPositions)>);
+static_assert(std::size(design::boneStartPositions) <=
+              std::extent_v<decltype(PigView::boneStartPositions)>);
+static_assert(std::size(design::bubblePositions) <=
+              std::extent_v<decltype(PigView::bubblePositions)>);
 static_assert(std::size(cloudDrifts) == kCloudCount + 1);
 
 // --- Pictures ----------------------------------------------------------------------------------
@@ -254,39 +278,13 @@ constexpr int kDimmed = 150;      // the page button of the page on show
 constexpr int kGone = 0;          // an arrow of a finished item; the given injection; mended bones
 constexpr int kOpaque = 255;
 
-// What one move event does to the lather of a bubble within a tool's reach: soap adds to the
-// bubbles that are not full yet, the shower washes it off those that still have some. A bubble
-// that passes the mark snaps to full or to none, and the count of lathered bubbles follows.
-struct LatherChange {
-  int lowest, highest;  // bubbles whose lather lies in [lowest, highest] take part
-  int change;           // per move event
-  int mark;             // soap: full above it; shower: clean below it
-  int snapTo;
-  int count;  // added to soapCount when a bubble snaps
-};
+// The soap and the shower (see LatherChange in the activity frame).
 constexpr LatherChange soaping{0, 229, +10, 215, 255, +1};  // 22 moves make a bubble full
 constexpr LatherChange rinsing{31, 255, -10, 50, 0, -1};    // 21 moves wash a full one off
 constexpr int kFullLather = 255;
 
 constexpr int kFullBubblesNeeded = 75;  // the soap task is done
 constexpr int kBubblesLeftAtEnd = 21;   // below it the shower task is done
-
-enum class Lather { Untouched, Changed, Snapped };
-
-Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,
-                    int& soapCount) {
-  int lather = bubble.getOpacity();
-  if (lather < c.lowest || lather > c.highest) return Lather::Untouched;
-  if (!reach.intersectsRect(bubble.getBoundingBox())) return Lather::Untouched;
-  lather += c.change;
-  const bool snaps = c.change > 0 ? lather > c.mark : lather < c.mark;
-  if (snaps) {
-    lather = c.snapTo;
-    soapCount += c.count;
-  }
-  bubble.setOpacity(lather);
-  return snaps ? Lather::Snapped : Lather::Changed;
-}
 
 // --- Times, in seconds -------------------------------------------------------------------------
 constexpr float kPutBackTime = 0.3f;  // a tool flies home; its icon shows when it arrives
@@ -350,10 +348,6 @@ constexpr int kProbeZ = -10;  // behind the background
 bool pointIn(const acre::Node& node, acre::Vec2 point) {
   const acre::Rect box = node.getBoundingBox();
   return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
-}
-
-acre::ActionPtr showAfter(float delay) {
-  return act::sequence(act::delay(delay), act::show());
 }
 
 void playOnce(const char* sound) {
@@ -737,18 +731,13 @@ void PigView::putBackHeldTool() {
 }
 
 void PigView::sendHome(int tool) {
-  useTools[tool]->runAction(
-      act::sequence(act::moveTo(kPutBackTime, toolPositions[tool]), act::hide()));
+  useTools[tool]->runAction(flyHome(toolPositions[tool], kPutBackTime));
   panelTools[tool]->runAction(showAfter(kPutBackTime));
 }
 
 void PigView::placeProbe(acre::Vec2 at, float scale) {
   toolProbe->setScale(scale);
   toolProbe->setPosition(at);
-}
-
-bool PigView::probeMeets(const acre::Rect& box) const {
-  return toolProbe->getBoundingBox().intersectsRect(box);
 }
 
 void PigView::celebrateAtPig() {

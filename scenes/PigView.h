@@ -84,7 +84,6 @@ class PigView : public ActivityFrame {
   acre::Vec2 boneStartPositions[20];
   int bonesPlaced = 0;
   int draggedBone = 0;
-  acre::Sprite* toolProbe = nullptr;
   int thornsPlucked = 0;
   int woundsCovered = 0;
   int injuriesCleaned = 0;
@@ -121,7 +120,6 @@ class PigView : public ActivityFrame {
   void putBackHeldTool();
   void sendHome(int tool);
   void placeProbe(acre::Vec2 at, float scale);
-  bool probeMeets(const acre::Rect& box) const;
   void celebrateAtPig();
   bool allTasksDone() const;
 

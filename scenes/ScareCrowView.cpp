@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Engine.h"
@@ -95,6 +96,25 @@ static_assert(std::size(design::partPositions) == kPieceCount + 1);
 static_assert(std::size(design::thumbPositions) == kPieceCount + 1);
 static_assert(std::size(design::patchPositions) == kPatchCount + 1);
 static_assert(std::size(design::needlePositions) == kPatchCount + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::appleTreePositions) <=
+              std::extent_v<decltype(ScareCrowView::appleTreePositions)>);
+static_assert(std::size(design::basketPositions) <=
+              std::extent_v<decltype(ScareCrowView::basketPositions)>);
+static_assert(std::size(design::plotPositions) <=
+              std::extent_v<decltype(ScareCrowView::plotPositions)>);
+static_assert(std::size(design::bundlePositions) <=
+              std::extent_v<decltype(ScareCrowView::bundlePositions)>);
+static_assert(std::size(design::toolPositions) <=
+              std::extent_v<decltype(ScareCrowView::toolPositions)>);
+static_assert(std::size(design::partPositions) <=
+              std::extent_v<decltype(ScareCrowView::partPositions)>);
+static_assert(std::size(design::thumbPositions) <=
+              std::extent_v<decltype(ScareCrowView::thumbPositions)>);
+static_assert(std::size(design::patchPositions) <=
+              std::extent_v<decltype(ScareCrowView::patchPositions)>);
+static_assert(std::size(design::needlePositions) <=
+              std::extent_v<decltype(ScareCrowView::needlePositions)>);
 constexpr int kMachineBundle = 3;
 
 // The clouds drift left, each at its own pace, and come back in from the right; all raw.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -94,6 +95,14 @@ static_assert(std::size(design::paintColors) == kChoiceCount + 1);
 static_assert(std::size(design::crackPositions) == kCrackCount + 1);
 static_assert(std::size(design::toolPositions) == kToolCount + 1);
 static_assert(std::size(design::subPanelSlots) == kChoiceCount + 1);
+// The scene keeps each table in a member array of its own, numbered from 1: it holds them all.
+static_assert(std::size(design::paintColors) <= std::extent_v<decltype(TractorView::paintColors)>);
+static_assert(std::size(design::crackPositions) <=
+              std::extent_v<decltype(TractorView::crackPositions)>);
+static_assert(std::size(design::toolPositions) <=
+              std::extent_v<decltype(TractorView::toolPositions)>);
+static_assert(std::size(design::subPanelSlots) <=
+              std::extent_v<decltype(TractorView::subPanelSlots)>);
 
 // The clouds drift left across the sky and come back in from the right, for ever (not scaled).
 struct CloudDrift {
@@ -593,8 +602,8 @@ void TractorView::putBack(acre::Sprite* tool, int step) {
   // A tap on the icon let the tool go before it left the panel: nothing flies home, so nothing
   // is left under way to pull the tool from the finger when the next touch takes it again.
   if (panelTools[step]->isVisible()) return;
-  tool->runAction(act::sequence(act::moveTo(kPutBackTime, toolPositions[step]), act::hide()));
-  panelTools[step]->runAction(act::sequence(act::delay(kPutBackTime), act::show()));
+  tool->runAction(flyHome(toolPositions[step], kPutBackTime));
+  panelTools[step]->runAction(showAfter(kPutBackTime));
 }
 
 void TractorView::parkWelder() {

@@ -70,7 +70,6 @@ class TractorView : public ActivityFrame {
   acre::ParticleSystem* welderFire = nullptr;
   int cracksFixed = 0;
   acre::Color3B paintColors[11];
-  acre::Sprite* toolProbe = nullptr;
   bool isDragging = false;
   int seqNo = 1;
   // The wheel design and the colour chosen last (0: none yet), and whether the activity is done.

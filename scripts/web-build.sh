@@ -22,7 +22,9 @@ prefix=$build/web-deps/prefix
 web_build=$build/web-build
 # The page is built with the native build's grown-up's gate setting.
 gate=$(sed -n 's/^ACRE_PARENTAL_GATE:BOOL=//p' "$build/CMakeCache.txt")
-if [ ! -f "$web_build/build.ninja" ]; then
+# Set up once, and again when the native build's gate setting has changed since.
+web_gate=$(sed -n 's/^ACRE_PARENTAL_GATE:BOOL=//p' "$web_build/CMakeCache.txt" 2>/dev/null || true)
+if [ ! -f "$web_build/build.ninja" ] || [ "$web_gate" != "${gate:-OFF}" ]; then
   emcmake cmake -S . -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DACRE_PARENTAL_GATE="${gate:-OFF}" \
     -DACRE_WEB_DEPS="$prefix" \
@@ -45,7 +47,7 @@ for f in acreland.js acreland.wasm; do
   cp -u "$web_build/platform/web/$f" "$web/$f"
 done
 python3 platform/web/make_icons.py "$build/assets/MainScreen_Character_1.png" "$web/icon" 192 512
-python3 platform/web/pack_assets.py assets/manifest "$build/assets" "$web/data" \
+python3 platform/web/pack_assets.py --sources . assets/manifest "$build/assets" "$web/data" \
   "$web/acreland.wasm" "$web/acreland.js"
 for f in index.html page.js sw.js app.webmanifest acreland.js acreland.wasm data/packs.json; do
   if [ ! -f "$web/$f.gz" ] || [ "$web/$f" -nt "$web/$f.gz" ]; then

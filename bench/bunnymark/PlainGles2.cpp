@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstddef>
+#include <string>
 
 #include "bench/bunnymark/Bunnymark.h"
 #include "tests/support/EglPbuffer.h"
@@ -33,23 +34,17 @@ void main() {
 }
 )";
 
-// The engine's fragment shader is the same but for its precision (highp where there is one).
-constexpr const char* kEngineFragmentShader = R"(
+// The fragment shader after its precision: mediump, or as the engine asks (highp where there is
+// one).
+constexpr const char* kMediumPrecision = "precision mediump float;\n";
+constexpr const char* kEnginePrecision = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
 precision mediump float;
 #endif
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-  gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
-}
 )";
-
 constexpr const char* kFragmentShader = R"(
-precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
 varying vec4 v_color;
@@ -99,8 +94,9 @@ int main(int argc, char** argv) {
 
   GLuint program = glCreateProgram();
   glAttachShader(program, compile(GL_VERTEX_SHADER, kVertexShader));
-  glAttachShader(program, compile(GL_FRAGMENT_SHADER,
-                                  options.engineState ? kEngineFragmentShader : kFragmentShader));
+  const std::string fragment =
+      std::string(options.engineState ? kEnginePrecision : kMediumPrecision) + kFragmentShader;
+  glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment.c_str()));
   glBindAttribLocation(program, 0, "a_position");
   glBindAttribLocation(program, 1, "a_texCoord");
   glBindAttribLocation(program, 2, "a_color");

@@ -31,6 +31,7 @@ ninja -C "$build" -j 8 acreland_headless render_bench >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "playing $(basename "$script") with every frame drawn (a few minutes for the tour)..." >&2
 "$build/platform/headless/acreland_headless" --headless --script "$script" --seed 1 \
   --log "$work/run.log" --shots "$work/shots" --profile "$work/profile.md" >/dev/null 2>&1
@@ -40,7 +41,8 @@ echo "playing $(basename "$script") with every frame drawn (a few minutes for th
 
 {
   echo "Scenes of $(basename "$script"), $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(nproc) cores, $(date -u +%Y-%m-%d):"
-  echo "each frame drawn and finished; engine CPU = the step without the driver's GL calls."
+  echo "each frame drawn and finished; engine CPU = the step without the driver's GL calls;"
+  echo "load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after."
   echo
   cat "$work/profile.md"
   python3 - "$work/masked.json" <<'PY'

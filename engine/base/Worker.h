@@ -23,6 +23,13 @@
 
 namespace acre {
 
+// Whether this build has threads to run a worker on.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kWorkerThreads = false;
+#else
+inline constexpr bool kWorkerThreads = true;
+#endif
+
 class Worker {
  public:
   Worker();
@@ -34,11 +41,14 @@ class Worker {
   template <class Job>
   std::future<std::invoke_result_t<Job>> run(Job job) {
     using Result = std::invoke_result_t<Job>;
-    if (!threaded()) return std::async(std::launch::deferred, std::move(job));
-    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(job));
-    std::future<Result> result = task->get_future();
-    post([task] { (*task)(); });
-    return result;
+    if constexpr (!kWorkerThreads) {
+      return std::async(std::launch::deferred, std::move(job));
+    } else {
+      auto task = std::make_shared<std::packaged_task<Result()>>(std::move(job));
+      std::future<Result> result = task->get_future();
+      post([task] { (*task)(); });
+      return result;
+    }
   }
 
   // Whether the job behind `result` has finished (never for a job that waits to be asked).
@@ -47,13 +57,7 @@ class Worker {
     return result.valid() && result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   }
 
-  static constexpr bool threaded() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return false;
-#else
-    return true;
-#endif
-  }
+  static constexpr bool threaded() { return kWorkerThreads; }
 
  private:
   void post(std::function<void()> job);

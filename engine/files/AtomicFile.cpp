@@ -84,38 +84,25 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     reached(WriteStep::HalfWritten);
     written = writeAll(fd, bytes.substr(half));
   }
-  if (!written) {
+  // A step that fails leaves nothing behind: the temporary file goes (closed first while open),
+  // and the reason is the step's own errno.
+  auto abandon = [&](bool open, const std::string& what) {
     const int saved = errno;
-    ::close(fd);
+    if (open) ::close(fd);
     ::unlink(temp.c_str());
     errno = saved;
-    return fail(error, "cannot write " + file.string());
-  }
+    return fail(error, what + " " + file.string());
+  };
+  if (!written) return abandon(true, "cannot write");
   reached(WriteStep::Written);
   // The data must be on the disk before the name points at it.
-  if (::fsync(fd) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = saved;
-    return fail(error, "cannot write " + file.string());
-  }
+  if (::fsync(fd) != 0) return abandon(true, "cannot write");
   reached(WriteStep::Synced);
-  if (::close(fd) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    return fail(error, "cannot write " + file.string());
-  }
+  if (::close(fd) != 0) return abandon(false, "cannot write");
   reached(WriteStep::Closed);
   // mkstemp makes the file readable by its owner only; give it the usual permissions.
   ::chmod(temp.c_str(), 0644);
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    return fail(error, "cannot replace " + file.string());
-  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) return abandon(false, "cannot replace");
   reached(WriteStep::Renamed);
   return true;
 }

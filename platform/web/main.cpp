@@ -118,6 +118,12 @@ struct WebGame {
   const acre::Scene* scene = nullptr;
   double sceneSeconds = 0;  // how long the running scene has run
   bool waiting = false;     // a loading screen is held for its level's assets
+
+  // The runner plays on the platform, and the platform's engine runs the game: they go first.
+  ~WebGame() {
+    runner.reset();
+    platform.reset();
+  }
 };
 
 // What the page's arguments asked for, kept for the runs after the first.
@@ -243,6 +249,8 @@ int startRun() {
   web->hook = std::make_unique<runner::EntryHook>(web->game, nullptr);
   if (!web->platform->launch(*web->hook)) {
     std::cerr << "acreland: the game did not start (no WebGL)\n";
+    delete web;
+    web = nullptr;
     return 1;
   }
   web->runner = std::make_unique<runner::Runner>(*web->platform, runner::RunnerOptions{});

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Packs the game's assets for the web page, one pack per part of the game, each precompressed.
 
-    pack_assets.py MANIFEST ASSET_DIR OUT_DIR [PROGRAM_FILE...]
+    pack_assets.py [--sources DIR] MANIFEST ASSET_DIR OUT_DIR [PROGRAM_FILE...]
 
 The manifest's sections say where an asset belongs: a section whose title names a level
 ("# --- Horse care (level 1) ---") goes into that level's pack ("level1"); every other section
 (shared pictures, the loading, title and level screens, particle files, sounds, music) into
-"menus", which the page fetches before the cover is ready. Licence and notice files of the
-generated folder ship in "menus" as well. Nothing else of the folder (the generator's build
-files) is packed.
+"menus", which the page fetches before the cover is ready. With --sources (the source tree),
+a sound or particle file of those shared sections that only one level's scene names (its
+quoted name in scenes/CLASS.cpp or .h, and nowhere else in scenes/, overlays/, app/ or game/)
+goes with that level. Licence and notice files of the generated folder ship in "menus" as
+well. Nothing else of the folder (the generator's build files) is packed.
 
 OUT_DIR gets NAME.pack (the files one after the other), NAME.pack.gz beside it for the server
 to send with "Content-Encoding: gzip", and packs.json: for each pack its name, file, size and
@@ -45,6 +47,39 @@ def manifest_assets(manifest):
     return out
 
 
+# The scene class of each level, as the scene table builds them.
+LEVEL_SCENES = {"HorseView": 1, "FruitVeggiView": 2, "ScareCrowView": 3, "FarmView": 4,
+                "DressupView": 5, "PigView": 6, "TractorView": 7}
+GAME_CODE = ("scenes", "overlays", "app", "game")
+
+
+def level_of_sound(name, sources):
+    """The level whose scene alone names this file, or None (shared, or named nowhere)."""
+    quoted = '"' + name + '"'
+    levels, elsewhere = set(), False
+    for path, text in sources.items():
+        if quoted not in text:
+            continue
+        stem = os.path.splitext(os.path.basename(path))[0]
+        if os.path.basename(os.path.dirname(path)) == "scenes" and stem in LEVEL_SCENES:
+            levels.add(LEVEL_SCENES[stem])
+        else:
+            elsewhere = True
+    return levels.pop() if len(levels) == 1 and not elsewhere else None
+
+
+def read_sources(root):
+    sources = {}
+    for folder in GAME_CODE:
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
+            for f in files:
+                if f.endswith((".cpp", ".h")):
+                    path = os.path.join(dirpath, f)
+                    with open(path, encoding="utf-8", errors="replace") as text:
+                        sources[path] = text.read()
+    return sources
+
+
 def notice_files(asset_dir):
     """The licence and notice files the generator put into the folder (relative names)."""
     found = []
@@ -71,10 +106,15 @@ def write_if_changed(path, data):
 
 
 def main():
-    if len(sys.argv) < 4:
+    argv = sys.argv[1:]
+    sources = None
+    if argv[:1] == ["--sources"] and len(argv) > 1:
+        sources = read_sources(argv[1])
+        argv = argv[2:]
+    if len(argv) < 3:
         sys.exit(__doc__)
-    manifest, asset_dir, out_dir = sys.argv[1:4]
-    programs = sys.argv[4:]
+    manifest, asset_dir, out_dir = argv[:3]
+    programs = argv[3:]
     os.makedirs(out_dir, exist_ok=True)
     packs = {}
     missing = []
@@ -83,6 +123,10 @@ def main():
         if not os.path.isfile(path):
             missing.append(name)
             continue
+        if sources and pack == "menus" and not name.endswith(".png"):
+            level = level_of_sound(name, sources)
+            if level:
+                pack = f"level{level}"
         packs.setdefault(pack, []).append(name)
     for name in notice_files(asset_dir):
         if not any(name in files for files in packs.values()):

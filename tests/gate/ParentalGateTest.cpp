@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "engine/core/Engine.h"
 #include "engine/director/Overlay.h"
+#include "engine/image/Image.h"
 #include "engine/node/Sprite.h"
 #include "scenes/HorseView.h"
 #include "tests/support/ActivityBoot.h"
@@ -392,6 +394,11 @@ TEST(Gate, StaysUpThroughATripToTheBackgroundAndStillTakesTheAnswer) {
   game->foreground();
   game->advance(kTimeout - 1);
   ASSERT_TRUE(gateUp(*game));
+  // Called away again after nine idle seconds: the ten seconds start anew from the return.
+  game->background();
+  game->foreground();
+  game->advance(kTimeout - 1);
+  ASSERT_TRUE(gateUp(*game));
   EXPECT_EQ(questionOnScreen(*game), question);
   EXPECT_EQ(game->sceneDump(), before);
   typeOnGate(*game, answer.substr(1));
@@ -417,6 +424,23 @@ TEST(Gate, EachOpeningAsksANewSumWithItsKeysInNewPlaces) {
   EXPECT_GE(questions.size(), 5u);
   EXPECT_GE(placesOfOne.size(), 3u);
   EXPECT_EQ(urls(*game), 0);
+}
+
+// --- The pictures -----------------------------------------------------------------------
+
+// A grown-up reads the sum and finds the keys only if every digit is drawn, each unlike the
+// others, on the tiles of the sum and on the keys alike.
+TEST(Gate, EveryDigitIsDrawnAndNoTwoAlike) {
+  const auto dir = acre::HeadlessPlatform::defaultAssetDir();
+  for (const std::string kind : {"Number", "Key"}) {
+    std::set<std::vector<uint8_t>> seen;
+    for (int digit = 0; digit < 10; ++digit) {
+      const std::string name = "ParentalGate_" + kind + "_" + std::to_string(digit) + ".png";
+      const std::optional<acre::Image> picture = acre::loadPng(dir / name);
+      ASSERT_TRUE(picture) << name;
+      EXPECT_TRUE(seen.insert(picture->rgba).second) << name << " looks like another digit";
+    }
+  }
 }
 
 // --- Rough play -------------------------------------------------------------------------

@@ -117,7 +117,6 @@ constexpr Vec2 kBubbles[] = {
 // point in bubble 1 or 82, the shower's 42 x 35 probe centred beside bubble 1 or 82.
 constexpr Vec2 kSoapOn1Alone{330, 175};
 constexpr Vec2 kSoapOn82Alone{280, 440};
-constexpr Vec2 kSoapOn1And11Alone{400, 180};
 constexpr Vec2 kWaterOn1Alone{310, 160};
 constexpr Vec2 kWaterOn82Alone{255, 450};
 constexpr Vec2 kPig{529, 366};

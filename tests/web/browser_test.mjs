@@ -330,6 +330,9 @@ function manifestAssets() {
   return out;
 }
 
+const levelScenes = { level1: "HorseView", level2: "FruitVeggiView", level3: "ScareCrowView",
+                      level4: "FarmView", level5: "DressupView", level6: "PigView", level7: "TractorView" };
+
 test("the page's data holds the game's assets alone, compressed, in a pack per part", async () => {
   const page = await newPage();
   const errors = watch(page);
@@ -346,7 +349,14 @@ test("the page's data holds the game's assets alone, compressed, in a pack per p
   for (const [name, part] of packed) {
     const notice = /licen[cs]e|copying|notice|credits|attribution/i.test(name);
     assert.ok(assets.has(name) || notice, `${name} is not one of the game's assets`);
-    if (assets.has(name)) assert.equal(part, assets.get(name), `${name} is in the wrong pack`);
+    if (assets.has(name) && part !== assets.get(name)) {
+      // A shared section's sound or particle file may go with the one level whose scene names it.
+      const scene = levelScenes[part];
+      const named = scene && ["cpp", "h"].some((ext) =>
+        fs.readFileSync(path.join(sourceDir, `scenes/${scene}.${ext}`), "utf8").includes(`"${name}"`));
+      assert.ok(assets.get(name) === "menus" && !name.endsWith(".png") && named,
+                `${name} is in ${part}, its manifest section is ${assets.get(name)}`);
+    }
     assert.ok(!/\.(o|a|cmake|ninja|stamp)$|CMakeFiles|acre_assetgen/.test(name), `${name} is a build file`);
   }
   for (const name of assets.keys()) assert.ok(packed.has(name), `${name} is not in the page's data`);
@@ -371,6 +381,8 @@ test("the page's data holds the game's assets alone, compressed, in a pack per p
   const menus = index.packs.find((p) => p.name === "menus");
   assert.ok(!menus.files.some(([name]) => assets.get(name) !== "menus" && assets.has(name)),
             "the menus' pack holds no level's asset");
+  assert.ok(!menus.files.some(([name]) => name.startsWith("1_Let us treat")),
+            "a level's own voice lines come with the level");
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -411,8 +423,9 @@ test("on a 1.5 Mbit/s network: a loading bar, ready within 15 s, and no level wa
   });
 
   let readyAt;
-  await t.test("ready to tap within 15 s, and the game starts by itself after the tap", async () => {
+  await t.test("ready to tap within 15 s, and the game starts by itself after the tap", async (t) => {
     readyAt = await page.evaluate(() => Module.readyAt);
+    t.diagnostic(`ready after ${(readyAt / 1000).toFixed(1)} s`);
     assert.ok(readyAt <= 15000, `ready after ${(readyAt / 1000).toFixed(1)} s`);
     await page.waitForFunction(() => Module.started);
     assert.ok(!(await visible(page, "cover")));
@@ -429,11 +442,12 @@ test("on a 1.5 Mbit/s network: a loading bar, ready within 15 s, and no level wa
     assert.deepEqual(await page.evaluate(() => Module.assetWaits), []);
   });
 
-  await t.test("every level's pack is in before any level's loading screen can end", async () => {
+  await t.test("every level's pack is in before any level's loading screen can end", async (t) => {
     await page.waitForFunction(() => Module.allAssetsAt !== undefined, { timeout: 60000 });
     // The fastest road to a level: 6 s of the first loading screen, Play's 0.8 s, 6 s to the
     // map, a level's 0.4 s and its 6 s loading screen.
     const allAt = await page.evaluate(() => Module.allAssetsAt);
+    t.diagnostic(`every level's pack in ${((allAt - readyAt) / 1000).toFixed(1)} s after ready`);
     assert.ok(allAt - readyAt <= 19200, `all in ${((allAt - readyAt) / 1000).toFixed(1)} s after ready`);
   });
 
@@ -494,8 +508,9 @@ async function loadingSeconds(hz) {
 
 test("the game runs in real time, whatever the screen's rate", async (t) => {
   for (const hz of [30, 120]) {
-    await t.test(`the loading screen lasts 6 s at ${hz} Hz`, async () => {
+    await t.test(`the loading screen lasts 6 s at ${hz} Hz`, async (t) => {
       const seconds = await loadingSeconds(hz);
+      t.diagnostic(`${seconds.toFixed(3)} s at ${hz} Hz`);
       assert.ok(Math.abs(seconds - 6) <= 0.2, `${seconds.toFixed(2)} s`);
     });
   }
