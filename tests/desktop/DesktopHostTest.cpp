@@ -15,6 +15,7 @@
 #include "engine/gl/HeadlessGL.h"
 #include "engine/journal/Journal.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/HostActivity.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/UserFolders.h"
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 using acre::desktop::DesktopHost;
 using acre::desktop::HostCard;
 
-constexpr const char* kHostClass = "com/meadowkit/tinybarnlot/AppActivity";
+constexpr const char* kHostClass = HostActivity::kClassPath;
 constexpr double kFrame = 1.0 / 60;
 
 std::string readAll(const fs::path& file) {

@@ -9,6 +9,7 @@
 
 #include "engine/journal/Journal.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/HostActivity.h"
 #include "platform/desktop/InputRouter.h"
 
 namespace {
@@ -20,7 +21,7 @@ using acre::desktop::InputEvent;
 using acre::desktop::InputMapper;
 using acre::desktop::InputRouter;
 
-constexpr const char* kHostClass = "com/meadowkit/tinybarnlot/AppActivity";
+constexpr const char* kHostClass = HostActivity::kClassPath;
 
 class InputRouterTest : public ::testing::Test {
  protected:
