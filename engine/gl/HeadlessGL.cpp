@@ -148,6 +148,7 @@ class HeadlessRenderer final : public Renderer {
   }
   int drawCallsLastFrame() const override { return gl_->drawCallsLastFrame(); }
   double submitSecondsLastFrame() const override { return gl_->submitSecondsLastFrame(); }
+  size_t textureBytes() const override { return gl_->textureBytes(); }
 
  private:
   void makeCurrent() {

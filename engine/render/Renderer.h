@@ -3,6 +3,7 @@
 // (logic tests), and reads back blank pictures of the right size.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "engine/image/Image.h"
@@ -38,6 +39,9 @@ class Renderer {
   // the frame to the driver: the engine's own part of drawing (batching, copying vertices) is
   // the rest of it.
   virtual double submitSecondsLastFrame() const { return 0; }
+  // The bytes of the textures this renderer has made on the driver's side (llvmpipe keeps them
+  // in the process's heap), render targets' kept storage included.
+  virtual size_t textureBytes() const { return 0; }
 };
 
 class NullRenderer final : public Renderer {
