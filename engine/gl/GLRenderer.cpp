@@ -282,6 +282,10 @@ void GLRenderer::collectGarbage(size_t keepSpares) {
   }
 }
 
+void GLRenderer::deleteReleasedTextures() {
+  if (!contextLost_) collectGarbage(kMaxSpareTargets);
+}
+
 void GLRenderer::setSurfaceSize(int widthPixels, int heightPixels) {
   surfaceWidth_ = std::max(widthPixels, 0);
   surfaceHeight_ = std::max(heightPixels, 0);

@@ -43,6 +43,7 @@ class GLRenderer final : public Renderer {
   void prepareTexture(const Texture& texture) override;
   int drawCallsLastFrame() const override { return drawCallsLastFrame_; }
   double submitSecondsLastFrame() const override { return submitSecondsLastFrame_; }
+  void deleteReleasedTextures() override;
   size_t textureBytes() const override { return garbage_->textureBytes; }
 
   // The context this renderer was made in is gone, and with it every GL name: they are

@@ -150,6 +150,10 @@ class HeadlessRenderer final : public Renderer {
     makeCurrent();
     gl_->prepareTexture(texture);
   }
+  void deleteReleasedTextures() override {
+    makeCurrent();
+    gl_->deleteReleasedTextures();
+  }
   int drawCallsLastFrame() const override { return gl_->drawCallsLastFrame(); }
   double submitSecondsLastFrame() const override { return gl_->submitSecondsLastFrame(); }
   size_t textureBytes() const override { return gl_->textureBytes(); }

@@ -32,6 +32,9 @@ class Renderer {
   // Makes a picture ready to draw (the GL renderer uploads it), so that the frame that first
   // shows it does not have to.
   virtual void prepareTexture(const Texture&) {}
+  // Deletes now the driver's side of the textures released since the last draw (the GL
+  // renderer otherwise does so on its next draw), so that their memory can go back at once.
+  virtual void deleteReleasedTextures() {}
 
   // Draw calls issued by the last drawScreen (batching is measured by this).
   virtual int drawCallsLastFrame() const = 0;
