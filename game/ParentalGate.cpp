@@ -145,6 +145,10 @@ void ParentalGate::onKeyReleased(int keyCode) {
   if (!done_ && keyCode == acre::kKeyBack) finish(Outcome::Back);
 }
 
+void ParentalGate::onAppLeft() {
+  idle_ = 0;  // a grown-up called away finds the gate with its whole time when they come back
+}
+
 void ParentalGate::update(float dt) {
   if (done_ || !fingers_.empty()) return;
   idle_ += dt;

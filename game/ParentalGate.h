@@ -7,7 +7,7 @@
 // The right answer runs the passed call once and the gate goes. A wrong answer, a key out of
 // turn, a touch outside the panel, a second finger, the close box, the back key or ten seconds
 // without a touch take the gate away and nothing else happens: the game goes on where it was.
-// A trip to the background keeps it up.
+// A trip to the background keeps it up, with ten seconds again from the return.
 #pragma once
 
 #include <array>
@@ -30,6 +30,7 @@ class ParentalGate : public acre::Overlay {
 
   void onTouches(acre::TouchPhase phase, const acre::Touches& touches) override;
   void onKeyReleased(int keyCode) override;
+  void onAppLeft() override;
   void update(float dt) override;
 
  private:
@@ -46,7 +47,7 @@ class ParentalGate : public acre::Overlay {
   int secondTerm_ = 0;
   std::array<int, 2> typed_{};
   int typedCount_ = 0;
-  float idle_ = 0;         // seconds since the last touch, while no finger is down
+  float idle_ = 0;         // seconds since the last touch (or the return), while no finger is down
   std::set<int> fingers_;  // fingers put down on the gate, by id
   bool done_ = false;
 

@@ -183,6 +183,7 @@ void Director::stopAnimation() {
     impl_->overlayFingers.clear();
     if (impl_->overlay) impl_->overlay->onTouches(TouchPhase::Cancelled, cancelled);
   }
+  if (impl_->overlay) impl_->overlay->onAppLeft();
 }
 
 void Director::deliver(TouchPhase phase, const Touches& touches) {

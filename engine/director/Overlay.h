@@ -25,6 +25,8 @@ class Overlay : public Layer {
   virtual void onTouches(TouchPhase phase, const Touches& touches) { (void)phase, (void)touches; }
   // Every key release while the overlay is up.
   virtual void onKeyReleased(int keyCode) { (void)keyCode; }
+  // The app went to the background (the frame loop stopped); the overlay stays up.
+  virtual void onAppLeft() {}
   // Node::update(dt) is called once every frame while the overlay is up (no scheduling: the
   // scheduler, with the scene's timers, waits).
 };

@@ -26,6 +26,7 @@ class Recorder : public Overlay {
     log_->push_back("overlay:key" + std::to_string(keyCode));
   }
   void update(float) override { ++updates; }
+  void onAppLeft() override { log_->push_back("overlay:left"); }
   int updates = 0;
 
  private:
@@ -172,7 +173,8 @@ TEST(Overlay, StaysUpThroughATripToTheBackground) {
   o.world.frames(5);
   EXPECT_EQ(o.world.director().getOverlay(), o.overlay);
   EXPECT_EQ(o.overlay->updates, 6);
-  EXPECT_EQ(o.log, (std::vector<std::string>{"overlay:began 3", "overlay:cancelled 3"}));
+  EXPECT_EQ(o.log,
+            (std::vector<std::string>{"overlay:began 3", "overlay:cancelled 3", "overlay:left"}));
 }
 
 }  // namespace

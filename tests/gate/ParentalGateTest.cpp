@@ -394,6 +394,11 @@ TEST(Gate, StaysUpThroughATripToTheBackgroundAndStillTakesTheAnswer) {
   game->foreground();
   game->advance(kTimeout - 1);
   ASSERT_TRUE(gateUp(*game));
+  // Called away again after nine idle seconds: the ten seconds start anew from the return.
+  game->background();
+  game->foreground();
+  game->advance(kTimeout - 1);
+  ASSERT_TRUE(gateUp(*game));
   EXPECT_EQ(questionOnScreen(*game), question);
   EXPECT_EQ(game->sceneDump(), before);
   typeOnGate(*game, answer.substr(1));
