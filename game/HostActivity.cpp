@@ -10,8 +10,7 @@ namespace HostActivity {
 namespace {
 
 bool callHost(const Method& method, std::optional<bool> arg = {}) {
-  return acre::Engine::get().host().callStaticVoidMethod(kClassPath, method.name, method.signature,
-                                                         arg);
+  return acre::Engine::get().host().call(method, arg);
 }
 
 // The photo's message box: the message and the title.

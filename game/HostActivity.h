@@ -4,19 +4,20 @@
 
 #include <array>
 
+#include "engine/host/Host.h"
+
 namespace HostActivity {
 
-// The host class and its static methods, written here once: the game calls them by these names,
-// and the simulated hosts of the desktop and the headless runner have exactly these.
+// The host class and its static methods, written here once: the game calls them through the
+// engine's host as these named operations (where: the class path; form: the signature, "()V",
+// or "(Z)V" for the one that takes a boolean), and the simulated hosts of the desktop and the
+// headless runner have exactly these.
 inline constexpr const char* kClassPath = "com/meadowkit/tinybarnlot/AppActivity";
-struct Method {
-  const char* name;
-  const char* signature;  // "()V", or "(Z)V" for the one that takes a boolean
-};
-inline constexpr Method kCacheInterstitial{"cacheInterstitial", "()V"};
-inline constexpr Method kShowInterstitial{"showInterstitial", "()V"};
-inline constexpr Method kApplovinInterstitial{"ApplovinInterstitial", "()V"};
-inline constexpr Method kSaveImageAndroidJNI{"SaveImageAndroidJNI", "(Z)V"};
+using Method = acre::HostMethod;
+inline constexpr Method kCacheInterstitial{"cacheInterstitial", kClassPath, "()V"};
+inline constexpr Method kShowInterstitial{"showInterstitial", kClassPath, "()V"};
+inline constexpr Method kApplovinInterstitial{"ApplovinInterstitial", kClassPath, "()V"};
+inline constexpr Method kSaveImageAndroidJNI{"SaveImageAndroidJNI", kClassPath, "(Z)V"};
 inline constexpr std::array<Method, 4> kMethods{kCacheInterstitial, kShowInterstitial,
                                                 kApplovinInterstitial, kSaveImageAndroidJNI};
 // The store key the host writes true when a rewarded video has been watched to its end.

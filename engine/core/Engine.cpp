@@ -20,10 +20,7 @@ Engine* current = nullptr;
 // The host of a platform without one: no method is ever found.
 class AbsentHost final : public HostBackend {
  public:
-  bool callStaticVoidMethod(const std::string&, const std::string&, const std::string&,
-                            std::optional<bool>) override {
-    return false;
-  }
+  bool call(const HostMethod&, std::optional<bool>) override { return false; }
   void openURL(const std::string&) override {}
   void messageBox(const std::string&, const std::string&) override {}
 };

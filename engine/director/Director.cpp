@@ -12,6 +12,7 @@
 #include "engine/base/Memory.h"
 #include "engine/base/Worker.h"
 #include "engine/director/Overlay.h"
+#include "engine/director/Screen.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/FileLocator.h"
 #include "engine/input/EventDispatcher.h"
@@ -72,7 +73,7 @@ struct Director::Impl {
   std::vector<Save> saves;
   std::vector<Writing> writing;
   std::vector<Node*> walk;   // reused every frame
-  DrawList frame;            // the screen's list, reused every frame
+  Screen screen;             // the frame's target, its list reused every frame
   bool sceneLeft = false;    // a scene was let go this frame: its pictures go after it
   size_t lastQuadCount = 0;  // frames look alike: a new list starts with room for as many
 };
@@ -357,8 +358,7 @@ void Director::step(float dt) {
 
   // 6. Drawing and the files of render targets.
   if (renderer_ && drawEveryFrame_ && !ended_) {
-    buildFrame(impl_->frame);
-    renderer_->drawScreen(impl_->frame);
+    drawScreen();
   }
   // Pictures decoded ahead for the next scene go to the renderer a few a frame, so that no
   // frame uploads many.
@@ -473,23 +473,27 @@ void Director::setRenderer(Renderer* renderer) {
 }
 
 DrawList Director::buildFrame() const {
-  DrawList list;
-  list.reserveQuads(impl_->lastQuadCount);
-  buildFrame(list);
-  return list;
+  Screen screen;  // no renderer: the platform draws the list
+  screen.setSize(getWinSize());
+  screen.reserveQuads(impl_->lastQuadCount);
+  drawFrame(screen);
+  return screen.takeList();
 }
 
-void Director::buildFrame(DrawList& list) const {
-  list.viewport = getWinSize();
-  list.clear = DrawList().clear;
-  list.clearQuads();
-  DrawContext ctx{list};
-  const AffineTransform identity = AffineTransform::identity();
+void Director::drawScreen() {
+  impl_->screen.setSize(getWinSize());
+  impl_->screen.setRenderer(renderer_);
+  drawFrame(impl_->screen);
+}
+
+void Director::drawFrame(DrawTarget& target) const {
+  target.begin();
   const auto& fade = impl_->fade;
   if (!fade) {
-    if (impl_->running) impl_->running->visit(ctx, identity);
-    if (impl_->overlay) impl_->overlay->visit(ctx, identity);
-    impl_->lastQuadCount = list.quadCount();
+    if (impl_->running) target.visit(*impl_->running);
+    if (impl_->overlay) target.visit(*impl_->overlay);
+    impl_->lastQuadCount = target.drawList().quadCount();
+    target.end();
     return;
   }
 
@@ -498,31 +502,22 @@ void Director::buildFrame(DrawList& list) const {
   const double progress = fade->duration > 0 ? fade->elapsed / fade->duration : 1.0;
   double cover;
   if (progress < 0.5) {
-    if (fade->outgoing) fade->outgoing->visit(ctx, identity);
+    if (fade->outgoing) target.visit(*fade->outgoing);
     cover = progress * 2;
   } else {
-    if (impl_->running) impl_->running->visit(ctx, identity);
+    if (impl_->running) target.visit(*impl_->running);
     cover = (1 - progress) * 2;
   }
   cover = std::clamp(cover, 0.0, 1.0);
-  const Color4B c{fade->color.r, fade->color.g, fade->color.b,
-                  static_cast<uint8_t>(std::lround(cover * 255))};
-  const Size s = list.viewport;
-  Quad quad;
-  quad.texture = nullptr;
-  quad.blend = kBlendDefault;
-  quad.v[0] = Vertex{0, 0, 0, 1, c};
-  quad.v[1] = Vertex{s.width, 0, 1, 1, c};
-  quad.v[2] = Vertex{0, s.height, 0, 0, c};
-  quad.v[3] = Vertex{s.width, s.height, 1, 0, c};
-  list.add(quad);
-  if (impl_->overlay) impl_->overlay->visit(ctx, identity);
+  target.fill(Color4B{fade->color.r, fade->color.g, fade->color.b,
+                      static_cast<uint8_t>(std::lround(cover * 255))});
+  if (impl_->overlay) target.visit(*impl_->overlay);
+  target.end();
 }
 
 std::optional<Image> Director::captureFrame() {
   if (!renderer_) return std::nullopt;
-  buildFrame(impl_->frame);
-  renderer_->drawScreen(impl_->frame);
+  drawScreen();
   return renderer_->readScreen();
 }
 

@@ -26,6 +26,7 @@ class Journal;
 class Node;
 class Overlay;
 class Renderer;
+class DrawTarget;
 class RenderTarget;
 class Scene;
 class Scheduler;
@@ -123,11 +124,12 @@ class Director {
   // Whether step() draws the screen each frame (the desktop does; the headless runner draws
   // only for shots).
   void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
-  // Builds the draw list of the current frame (the running scene and the fade).
+  // Builds the draw list of the current frame (the running scene and the fade), for a
+  // platform that draws it itself.
   DrawList buildFrame() const;
-  // The same into `list`, emptied first; its storage is reused (no allocation once frames
-  // look alike).
-  void buildFrame(DrawList& list) const;
+  // Draws the current frame into a target: begin(), the scenes, the fade and the overlay,
+  // end(). The screen is one target (what step() draws), a render texture another.
+  void drawFrame(DrawTarget& target) const;
   // Draws the current frame at once and returns it as RGBA (1024 x 768 headless).
   std::optional<Image> captureFrame();
   // Render targets waiting for their file to be written on the next render. The pixels are
@@ -157,6 +159,7 @@ class Director {
   // Through the one-finger rule to the listeners.
   void deliver(TouchPhase phase, const Touches& touches);
   void deliverLostLift();
+  void drawScreen();  // the frame onto the screen through the renderer
   void writeQueuedSaves();
   // Tells the files the worker has written whose frame has come (waiting for one not done).
   void takeWrittenFiles();

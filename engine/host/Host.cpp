@@ -5,10 +5,10 @@
 
 namespace acre {
 
-bool Host::callStaticVoidMethod(const std::string& classPath, const std::string& method,
-                                const std::string& signature, std::optional<bool> arg) {
-  const bool found = backend_->callStaticVoidMethod(classPath, method, signature, arg);
-  std::vector<std::pair<std::string, JournalValue>> fields{{"method", method}, {"found", found}};
+bool Host::call(const HostMethod& method, std::optional<bool> arg) {
+  const bool found = backend_->call(method, arg);
+  std::vector<std::pair<std::string, JournalValue>> fields{{"method", std::string(method.name)},
+                                                           {"found", found}};
   if (arg) fields.emplace_back("arg", *arg);
   journal_.record("host", std::move(fields));
   return found;

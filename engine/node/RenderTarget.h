@@ -1,4 +1,5 @@
-// An off-screen picture of w x h pixels (RGBA, 8 bits each) that nodes are drawn into.
+// An off-screen picture of w x h pixels (RGBA, 8 bits each) that nodes are drawn into: a
+// drawing target like the screen, with the same calls.
 //
 //   auto target = RenderTarget::create(1024, 768);
 //   target->begin();
@@ -14,14 +15,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/DrawList.h"
+#include "engine/node/DrawTarget.h"
 #include "engine/render/Texture.h"
 
 namespace acre {
 
-class Node;
-
-class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
+class RenderTarget final : public DrawTarget, public std::enable_shared_from_this<RenderTarget> {
  public:
   // What became of the last saveToFile: none asked for, waiting (for the next render, then
   // for the worker that writes it), written, or failed (an error line says why).
@@ -31,15 +30,10 @@ class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Pixels = points; begin() clears to transparent, and after end() the pixels are in the
+  // texture.
+  Size size() const override;
   const TexturePtr& getTexture() const { return texture_; }
-
-  // Starts a drawing: the target is cleared to transparent.
-  void begin();
-  // Draws the node with its visible children, with its transform to the world, into the
-  // target's coordinates (pixels = points, origin bottom-left).
-  void visit(Node& node);
-  // Ends the drawing; the pixels are in the texture from now on.
-  void end();
 
   // Asks for the picture to be written as a PNG (with alpha) into the writable directory: its
   // pixels are read when the engine next renders, and the file is written off the game's
@@ -51,12 +45,11 @@ class RenderTarget : public std::enable_shared_from_this<RenderTarget> {
   RenderTarget(int width, int height);
 
  private:
+  void present(bool cleared) override;
+
   int width_;
   int height_;
   TexturePtr texture_;
-  DrawList list_;
-  bool drawing_ = false;
-  bool cleared_ = false;
   SaveState saveState_ = SaveState::kNone;
 
   friend class Director;  // writes the file and tells how it went

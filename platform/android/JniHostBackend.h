@@ -4,7 +4,7 @@
 //
 //   JniHostBackend host("com/meadowkit/tinybarnlot/AppActivity");
 //   host.bind(env, libraryClass);  // in JNI_OnLoad, on the loading thread
-//   host.callStaticVoidMethod(host.hostClass(), "showInterstitial", "()V", {});
+//   host.call({"showInterstitial", "com/meadowkit/tinybarnlot/AppActivity", "()V"}, {});
 #pragma once
 
 #include <jni.h>
@@ -38,10 +38,15 @@ class JniHostBackend : public HostBackend {
   // other threads find classes later. `libraryClass` may be null.
   void bind(JNIEnv* env, jclass libraryClass);
 
+  // The engine's named operation: `where` is the class path, `form` the JNI signature.
+  bool call(const HostMethod& method, std::optional<bool> arg) override {
+    if (!method.name || !method.where || !method.form) return false;
+    return callStaticVoidMethod(method.where, method.name, method.form, arg);
+  }
   // Only "()V" without an argument and "(Z)V" with one are called; any other pairing is
   // refused with one error line, since the VM cannot check the arguments of a call.
   bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
-                            const std::string& signature, std::optional<bool> arg) override;
+                            const std::string& signature, std::optional<bool> arg);
   // The host's openURL(String) and messageBox(String message, String title).
   void openURL(const std::string& url) override;
   void messageBox(const std::string& message, const std::string& title) override;

@@ -22,9 +22,9 @@ std::ostream& DesktopHost::out() const {
   return options_.out ? *options_.out : std::cout;
 }
 
-bool DesktopHost::callStaticVoidMethod(const std::string& classPath, const std::string& method,
-                                       const std::string& signature, std::optional<bool> arg) {
-  if (!simulated_.callStaticVoidMethod(classPath, method, signature, arg)) return false;
+bool DesktopHost::call(const HostMethod& called, std::optional<bool> arg) {
+  if (!simulated_.call(called, arg)) return false;
+  const std::string_view method = called.name;
   if (method == HostActivity::kShowInterstitial.name) {
     open(HostCard::Kind::Advertisement);
   } else if (method == HostActivity::kApplovinInterstitial.name) {

@@ -44,8 +44,7 @@ class DesktopHost final : public HostBackend {
 
   DesktopHost(KeyValueStore& store, Options options);
 
-  bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
-                            const std::string& signature, std::optional<bool> arg) override;
+  bool call(const HostMethod& method, std::optional<bool> arg) override;
   void openURL(const std::string& url) override;
   void messageBox(const std::string& message, const std::string& title) override;
 

@@ -7,11 +7,11 @@
 
 namespace acre {
 
-bool SimulatedHost::callStaticVoidMethod(const std::string& classPath, const std::string& method,
-                                         const std::string& signature, std::optional<bool> arg) {
+bool SimulatedHost::call(const HostMethod& called, std::optional<bool> arg) {
+  const std::string_view classPath = called.where, method = called.name, signature = called.form;
   if (classPath != HostActivity::kClassPath) return false;
   for (const HostActivity::Method& m : HostActivity::kMethods) {
-    if (method != m.name || signature != m.signature) continue;
+    if (method != m.name || signature != m.form) continue;
     // A boolean argument goes with "(Z)V" only, as the native interface would require.
     const bool takesBool = signature == "(Z)V";
     if (takesBool != arg.has_value()) return false;

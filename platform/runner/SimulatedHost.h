@@ -16,8 +16,8 @@ class SimulatedHost : public HostBackend {
  public:
   explicit SimulatedHost(KeyValueStore& store) : store_(store) {}
 
-  bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
-                            const std::string& signature, std::optional<bool> arg) override;
+  // Found when the class, name and signature are one of the game's methods.
+  bool call(const HostMethod& method, std::optional<bool> arg) override;
   void openURL(const std::string&) override { ++pagesOpened_; }
   void messageBox(const std::string&, const std::string&) override {}
 

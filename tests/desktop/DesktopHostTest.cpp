@@ -71,7 +71,7 @@ class DesktopHostTest : public ::testing::Test {
 
   bool call(const std::string& method, const std::string& signature = "()V",
             std::optional<bool> arg = {}) {
-    return host->callStaticVoidMethod(kHostClass, method, signature, arg);
+    return host->call({method.c_str(), kHostClass, signature.c_str()}, arg);
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) host->update(kFrame);
@@ -158,7 +158,7 @@ TEST_F(DesktopHostTest, ARunningVideoIsNotCutShortByAnAdvertisement) {
 }
 
 TEST_F(DesktopHostTest, OnlyTheGamesFourMethodsExist) {
-  EXPECT_FALSE(host->callStaticVoidMethod("com/other/Activity", "showInterstitial", "()V", {}));
+  EXPECT_FALSE(host->call({"showInterstitial", "com/other/Activity", "()V"}, {}));
   EXPECT_FALSE(call("showInterstitial", "(Z)V", true));
   EXPECT_FALSE(call("SaveImageAndroidJNI", "()V"));
   EXPECT_FALSE(call("deleteEverything"));

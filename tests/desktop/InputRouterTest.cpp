@@ -52,9 +52,7 @@ class InputRouterTest : public ::testing::Test {
     e.keyCode = acre::kKeyBack;
     return e;
   }
-  void showCard(const char* method) {
-    ASSERT_TRUE(host->callStaticVoidMethod(kHostClass, method, "()V", {}));
-  }
+  void showCard(const char* method) { ASSERT_TRUE(host->call({method, kHostClass, "()V"}, {})); }
   acre::Vec2 closeBox() const {
     const acre::Rect r = host->card()->closeBox();
     return {r.midX(), r.midY()};

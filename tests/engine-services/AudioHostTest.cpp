@@ -132,7 +132,7 @@ TEST_P(SimulatedHostCalls, FindsOnlyTheGamesFourMethods) {
   SimulatedHost backend(store);
   Host host(journal, backend);
   const HostCase& c = GetParam();
-  EXPECT_EQ(host.callStaticVoidMethod(c.classPath, c.method, c.signature, c.arg), c.found);
+  EXPECT_EQ(host.call({c.method, c.classPath, c.signature}, c.arg), c.found);
   ASSERT_EQ(journal.events().size(), 1u);
   const JournalEvent& e = journal.events()[0];
   EXPECT_EQ(e.ev, "host");
@@ -184,7 +184,7 @@ TEST(SimulatedHost, AWatchedVideoWritesTheFlagIntoTheStoreFile) {
   Host host(journal, backend);
 
   EXPECT_FALSE(gameStore.getBool("AllowApplovin"));
-  host.callStaticVoidMethod(HostActivity::kClassPath, "ApplovinInterstitial", "()V");
+  host.call(HostActivity::kApplovinInterstitial);
   EXPECT_TRUE(backend.videoRequested());
   backend.reportVideoWatched();
   EXPECT_FALSE(backend.videoRequested());

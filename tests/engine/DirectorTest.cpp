@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/image/Image.h"
+#include "engine/node/DrawTarget.h"
 #include "engine/node/RenderTarget.h"
 #include "tests/engine/CoreTestSupport.h"
 
@@ -93,6 +94,43 @@ TEST(Fade, TheColourRisesOverTheOldSceneThenFallsOverTheNewOne) {
   ASSERT_EQ(done.quadCount(), 1u);
   EXPECT_EQ(done.quads()[0].texture, f.newPicture.get());
   EXPECT_EQ(done.viewport, Size(1024, 768));
+}
+
+// A drawing target that keeps what its end() was handed.
+class KeptTarget final : public DrawTarget {
+ public:
+  KeptTarget() : DrawTarget(Color4B{0, 0, 0, 0}) {}
+  Size size() const override { return {512, 384}; }
+  DrawList kept;
+  int ends = 0;
+
+ private:
+  void present(bool) override {
+    kept.clearQuads();
+    kept.append(list_);
+    kept.viewport = list_.viewport;
+    ++ends;
+  }
+};
+
+TEST(Fade, TheFrameDrawsIntoAnyTargetWithTheScreensCalls) {
+  Fading f;
+  f.world.frames(6);  // a fifth of the way: the old scene under the rising colour
+  KeptTarget target;
+  f.world.director().drawFrame(target);
+  const DrawList screen = f.world.director().buildFrame();
+  EXPECT_EQ(target.ends, 1);
+  ASSERT_EQ(target.kept.quadCount(), 2u);
+  ASSERT_EQ(screen.quadCount(), 2u);
+  const std::vector<Quad> drawn = target.kept.quads();
+  EXPECT_EQ(drawn[0].texture, f.oldPicture.get());
+  EXPECT_EQ(drawn[0].v[3].x, screen.quads()[0].v[3].x);
+  // The colour covers the target it is drawn into: the target's size, the screen's design size.
+  EXPECT_EQ(target.kept.viewport, Size(512, 384));
+  EXPECT_EQ(drawn[1].v[3].x, 512);
+  EXPECT_EQ(drawn[1].v[3].y, 384);
+  EXPECT_EQ(screen.quads()[1].v[3].x, 1024);
+  EXPECT_EQ(drawn[1].v[0].color.a, 102);
 }
 
 TEST(Fade, TheNewScenesTimersRunFromTheStartOfTheFade) {

@@ -98,7 +98,7 @@ TEST(Harness, ReadsTheRecordsSinceTheMark) {
   engine.audio().playEffect("first.mp3");
   game.mark();
   engine.audio().playEffect("second.mp3", true);
-  engine.host().callStaticVoidMethod(HostActivity::kClassPath, "cacheInterstitial", "()V");
+  engine.host().call(HostActivity::kCacheInterstitial);
   acre::logError("something went wrong");
   EXPECT_EQ(game.soundsPlayed(), std::vector<std::string>{"second.mp3"});
   EXPECT_TRUE(game.played("second.mp3"));
@@ -112,8 +112,7 @@ TEST(Harness, ReadsTheRecordsSinceTheMark) {
 TEST(Harness, AWatchedVideoIsWrittenIntoTheEnginesStore) {
   Harness game(std::make_unique<PadApp>());
   EXPECT_FALSE(game.engine().store().getBool("AllowApplovin", false));
-  game.engine().host().callStaticVoidMethod(HostActivity::kClassPath, "ApplovinInterstitial",
-                                            "()V");
+  game.engine().host().call(HostActivity::kApplovinInterstitial);
   game.videoWatched();
   EXPECT_TRUE(game.engine().store().getBool("AllowApplovin", false));
 }

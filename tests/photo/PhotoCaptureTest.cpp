@@ -53,10 +53,9 @@ constexpr double kExact = 1e-4;
 class HostWithoutGallery : public acre::HostBackend {
  public:
   explicit HostWithoutGallery(acre::HostBackend& real) : real_(real) {}
-  bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
-                            const std::string& signature, std::optional<bool> arg) override {
-    if (method == "SaveImageAndroidJNI") return false;
-    return real_.callStaticVoidMethod(classPath, method, signature, arg);
+  bool call(const acre::HostMethod& method, std::optional<bool> arg) override {
+    if (std::string(method.name) == "SaveImageAndroidJNI") return false;
+    return real_.call(method, arg);
   }
   void openURL(const std::string& url) override { real_.openURL(url); }
   void messageBox(const std::string& m, const std::string& t) override { real_.messageBox(m, t); }

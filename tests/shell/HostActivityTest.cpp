@@ -10,9 +10,9 @@ namespace {
 // A host that has none of the game's methods (an older host activity, say).
 class EmptyHost : public acre::HostBackend {
  public:
-  bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
-                            const std::string& signature, std::optional<bool> arg) override {
-    calls.push_back(classPath + " " + method + " " + signature + (arg ? " arg" : ""));
+  bool call(const acre::HostMethod& method, std::optional<bool> arg) override {
+    calls.push_back(std::string(method.where) + " " + method.name + " " + method.form +
+                    (arg ? " arg" : ""));
     return false;
   }
   void openURL(const std::string&) override {}
