@@ -241,9 +241,43 @@ Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherC
 }
 
 acre::ActionPtr ActivityFrame::flyHome(acre::Vec2 home, float time) {
-  return acre::act::sequence(acre::act::moveTo(time, home), acre::act::hide());
+  return workThenFlyHome({}, home, time);
+}
+
+acre::ActionPtr ActivityFrame::workThenFlyHome(std::vector<acre::ActionPtr> steps, acre::Vec2 home,
+                                               float time) {
+  // One flat sequence, so the work and the flight read as one list of steps.
+  steps.push_back(acre::act::moveTo(time, home));
+  steps.push_back(acre::act::hide());
+  return acre::act::sequence(std::move(steps));
 }
 
 acre::ActionPtr ActivityFrame::showAfter(float delay) {
   return acre::act::sequence(acre::act::delay(delay), acre::act::show());
+}
+
+acre::Action* ActivityFrame::sendToolHome(acre::Sprite* tool, acre::Sprite* icon, acre::Vec2 home,
+                                          float time, std::function<void()> arrived) {
+  tool->runAction(flyHome(home, time));
+  return showIconAfter(icon, time, std::move(arrived));
+}
+
+acre::Action* ActivityFrame::showIconAfter(acre::Sprite* icon, float delay,
+                                           std::function<void()> arrived) {
+  if (!arrived) return icon->runAction(showAfter(delay));
+  return icon->runAction(acre::act::sequence(acre::act::delay(delay), acre::act::show(),
+                                             acre::act::call(std::move(arrived))));
+}
+
+void ActivityFrame::takeIntoHand(acre::Sprite* tool, float scaleX, float scaleY) {
+  tool->stopAllActions();
+  tool->setScale(scaleX, scaleY);
+}
+
+void ActivityFrame::holdTool(acre::Sprite* tool, acre::Vec2 point, acre::Sprite* icon) {
+  if (icon) {
+    icon->setVisible(false);
+    tool->setVisible(true);
+  }
+  tool->setPosition(point);
 }

@@ -188,11 +188,7 @@ constexpr const char* kSoapSound = "tool7_soap.mp3";
 // --- Reach -------------------------------------------------------------------------------------
 // Where each tool reaches: the probe's scale (absolute, not times the scale factors) and its
 // place beside the finger. The food is tested at the finger itself and leaves the probe alone.
-struct Reach {
-  float scale;
-  acre::Vec2 offset;
-};
-constexpr Reach probeReach[] = {
+constexpr ActivityFrame::ToolReach probeReach[] = {
     {},
     {0.4f, {-70, -30}},  // teeth lifter
     {0.6f, {-70, 0}},    // tooth brush
@@ -357,11 +353,9 @@ void HorseView::onTouchBegan(const acre::Touches& touches) {
 void HorseView::onTouchMoved(const acre::Touches& touches) {
   if (!isDragging) return;
   acre::Vec2 point = firstTouch(touches);
-  panelTools[selectedTool]->setVisible(false);
   acre::Sprite* tool = fingerPicture(selectedTool);
-  tool->setVisible(true);
-  tool->setPosition(point);
-  placeProbe(selectedTool, point);
+  holdTool(tool, point, panelTools[selectedTool]);
+  placeProbe(probeReach[selectedTool], point);
 
   switch (selectedTool) {
     case kTeethLifter:
@@ -429,9 +423,7 @@ void HorseView::pickUp(int tool) {
   selectedTool = tool;
   // Taken again on its way home (or as it shrinks away eaten, or as the syringe goes back by
   // itself): it stays in the hand, whole, and its icon stays off the panel.
-  acre::Sprite* picture = fingerPicture(tool);
-  picture->stopAllActions();
-  picture->setScale(scaleX, scaleY);
+  takeIntoHand(fingerPicture(tool), scaleX, scaleY);
   if (iconReturn_[tool]) {
     panelTools[tool]->stopAction(iconReturn_[tool]);
     iconReturn_[tool] = nullptr;
@@ -453,14 +445,15 @@ acre::Sprite* HorseView::fingerPicture(int tool) const {
 }
 
 void HorseView::putBack(int tool) {
-  fingerPicture(tool)->runAction(flyHome(toolPositions[tool], kPutBackTime));
-  returnIcon(tool, kPutBackTime);
+  // Kept, so that a re-grab before the icon is back cancels its return.
+  iconReturn_[tool] = sendToolHome(fingerPicture(tool), panelTools[tool], toolPositions[tool],
+                                   kPutBackTime, [this, tool] { iconReturn_[tool] = nullptr; });
 }
 
 // The icon shows on the panel again after `delay`, unless the tool is picked up before.
 void HorseView::returnIcon(int tool, float delay) {
-  iconReturn_[tool] = panelTools[tool]->runAction(act::sequence(
-      act::delay(delay), act::show(), act::call([this, tool] { iconReturn_[tool] = nullptr; })));
+  iconReturn_[tool] =
+      showIconAfter(panelTools[tool], delay, [this, tool] { iconReturn_[tool] = nullptr; });
 }
 
 void HorseView::finishStep(float delay) {
@@ -468,13 +461,6 @@ void HorseView::finishStep(float delay) {
   putBack(selectedTool);
   selectedTool = 0;
   scheduleOnce(&HorseView::changeSeqNo, delay);
-}
-
-void HorseView::placeProbe(int tool, acre::Vec2 point) {
-  const Reach& reach = probeReach[tool];
-  if (reach.scale == 0) return;
-  toolProbe->setScale(reach.scale);
-  toolProbe->setPosition(point + reach.offset);
 }
 
 void HorseView::holdShowerHead(acre::Sprite* head) const {

@@ -231,11 +231,7 @@ constexpr const char* kSoapSound = "tool7_soap.mp3";
 // --- Reach -------------------------------------------------------------------------------------
 // Where each tool reaches while it moves: the probe's scale (absolute) and its place beside the
 // finger. The soap works under the finger itself and leaves the probe where it is.
-struct Reach {
-  float scale;
-  acre::Vec2 offset;
-};
-constexpr Reach probeReach[] = {
+constexpr ActivityFrame::ToolReach probeReach[] = {
     {},
     {0.5f, {0, 0}},       // scanner
     {0.7f, {35, -30}},    // plucker: its tip
@@ -554,9 +550,9 @@ void PigView::onTouchMoved(const acre::Touches& touches) {
       // The board closed under a bone still held (a second finger on the close button).
       dropBone();
     } else {
-      useTools[selectedTool]->setPosition(point);
-      const Reach& reach = probeReach[selectedTool];
-      if (reach.scale > 0) placeProbe(point + reach.offset, reach.scale);
+      // The icon left the panel (or the soap its dish) at the pick.
+      holdTool(useTools[selectedTool], point);
+      placeProbe(probeReach[selectedTool], point);
       switch (selectedTool) {
         case kScanner:
           scanPig(point, viewPoint(touches));
@@ -648,13 +644,12 @@ void PigView::pickUp(int tool, acre::Vec2 point, acre::Vec2 view) {
   acre::Sprite* picture = useTools[tool];
   // Taken again while it still flies home (or is being swallowed), it stays in the hand, and its
   // icon, due back on the panel, waits for it; an icon caught in its page's pop takes its size.
-  picture->stopAllActions();
   acre::Sprite* icon = panelTools[tool];
   if (icon->getNumberOfRunningActions() > 0) {
     icon->stopAllActions();
     icon->setScale(1);
   }
-  picture->setScale(1);
+  takeIntoHand(picture, 1, 1);
   picture->setOpacity(kOpaque);
   toolProbe->setScale(kProbePickUpScale);
 
@@ -731,13 +726,7 @@ void PigView::putBackHeldTool() {
 }
 
 void PigView::sendHome(int tool) {
-  useTools[tool]->runAction(flyHome(toolPositions[tool], kPutBackTime));
-  panelTools[tool]->runAction(showAfter(kPutBackTime));
-}
-
-void PigView::placeProbe(acre::Vec2 at, float scale) {
-  toolProbe->setScale(scale);
-  toolProbe->setPosition(at);
+  sendToolHome(useTools[tool], panelTools[tool], toolPositions[tool], kPutBackTime);
 }
 
 void PigView::celebrateAtPig() {
