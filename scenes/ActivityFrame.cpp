@@ -204,6 +204,8 @@ void ActivityFrame::SaveImageAndroidJNI(bool flag) {
     acre::logError("photo: the host has no SaveImageAndroidJNI; the photo is not in the gallery");
 }
 
+// Built by appending the pieces: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+// std::string::replace here.
 std::string numbered(std::string_view pattern, int n) {
   const size_t at = pattern.find("%d");
   if (at == std::string_view::npos) return std::string(pattern);

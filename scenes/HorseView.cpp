@@ -248,9 +248,6 @@ constexpr int kDustPoofZ = 10;
 // The shower head hangs from the finger by its handle; the water leaves the nozzle.
 constexpr acre::Vec2 kShowerAnchor{0.05f, 0.85f};
 constexpr float kNozzleX = 5, kNozzleBelowTop = 20;
-
-// The picture name with %d replaced by n. Built by appending the pieces: GCC 12 at -O3 sees a
-// false overlap (-Wrestrict) in std::string::replace here.
 }  // namespace
 
 // --- Set-up ------------------------------------------------------------------------------------
