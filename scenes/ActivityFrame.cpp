@@ -33,6 +33,9 @@ constexpr int kPhotoHeight = 768;
 constexpr const char* kPhotoFile = "ImageSave.png";
 constexpr const char* kCameraSound = "btn_camera.mp3";
 
+// The syringe.
+constexpr float kSyringeIn = 0.2f, kSyringeHold = 0.6f, kSyringeOut = 0.3f;
+
 }  // namespace
 
 ActivityFrame::~ActivityFrame() {
@@ -252,6 +255,13 @@ acre::ActionPtr ActivityFrame::workThenFlyHome(std::vector<acre::ActionPtr> step
   steps.push_back(acre::act::moveTo(time, home));
   steps.push_back(acre::act::hide());
   return acre::act::sequence(std::move(steps));
+}
+
+acre::ActionPtr ActivityFrame::injectAndReturn(acre::Vec2 at, acre::Vec2 home) {
+  std::vector<acre::ActionPtr> work;
+  work.push_back(acre::act::moveTo(kSyringeIn, at));
+  work.push_back(acre::act::delay(kSyringeHold));
+  return workThenFlyHome(std::move(work), home, kSyringeOut);
 }
 
 acre::ActionPtr ActivityFrame::showAfter(float delay) {

@@ -99,6 +99,8 @@ class ActivityFrame : public acre::Layer {
   // tractor's sucker and pump work beside the tractor and fly home from there.
   static acre::ActionPtr workThenFlyHome(std::vector<acre::ActionPtr> steps, acre::Vec2 home,
                                          float time);
+  // The syringe of the horse and the pig: in to `at` in 0.2 s, held there 0.6 s, home in 0.3 s.
+  static acre::ActionPtr injectAndReturn(acre::Vec2 at, acre::Vec2 home);
   // Shows the node after `delay` (a tool's icon on the panel, once the tool is home).
   static acre::ActionPtr showAfter(float delay);
   // A tool let go: it flies home in `time` and its icon shows on the panel as it arrives, then

@@ -238,7 +238,6 @@ constexpr float kDropY = -100;
 constexpr float kIconPopTime = 0.2f;
 constexpr float kPillsEatTime = 0.4f;
 constexpr float kFoodEatTime = 0.3f;
-constexpr float kSyringeIn = 0.2f, kSyringeHold = 0.6f, kSyringeOut = 0.3f;
 constexpr float kSyringeIconDelay = 1.1f;
 
 // --- Drawing order -----------------------------------------------------------------------------
@@ -524,8 +523,7 @@ void HorseView::giveInjection() {
   sfxNo = kSfxInjection;
   sfxSnd();
   useTools[kInjection]->runAction(
-      act::sequence(act::moveTo(kSyringeIn, scaled(design::syringeAt)), act::delay(kSyringeHold),
-                    act::moveTo(kSyringeOut, toolPositions[kInjection]), act::hide()));
+      injectAndReturn(scaled(design::syringeAt), toolPositions[kInjection]));
   returnIcon(kInjection, kSyringeIconDelay);
   selectedTool = 0;
   isDragging = false;

@@ -304,7 +304,6 @@ constexpr float kThornDropTime = 0.3f;
 constexpr float kThornDropY = -20;
 constexpr float kInjuryShrinkTime = 0.3f;
 constexpr float kSwallowTime = 0.3f;
-constexpr float kSyringeIn = 0.2f, kSyringeHold = 0.6f, kSyringeOut = 0.3f;
 constexpr float kSyringeIconDelay = 1.0f;
 constexpr float kSoapSoundTime = 1.24f;
 // The band-aid pop-up.
@@ -883,8 +882,7 @@ void PigView::giveInjection() {
   playOnce(kInjectionSound);
   toolProbe->setPosition(kParked, kParked);
   useTools[kInjection]->runAction(
-      act::sequence(act::moveTo(kSyringeIn, scaled(design::syringeAt)), act::delay(kSyringeHold),
-                    act::moveTo(kSyringeOut, toolPositions[kInjection]), act::hide()));
+      injectAndReturn(scaled(design::syringeAt), toolPositions[kInjection]));
   isDragging = false;
   panelTools[kInjection]->runAction(showAfter(kSyringeIconDelay));
   selectedTool = 0;
