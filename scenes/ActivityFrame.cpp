@@ -224,10 +224,7 @@ std::string numbered(std::string_view pattern, int a, int b) {
 
 acre::Sprite* ActivityFrame::addSprite(acre::Node* parent, const std::string& picture,
                                        acre::Vec2 position, int z) {
-  auto sprite = acre::Sprite::create(picture);
-  sprite->setPosition(position);
-  sprite->setScale(scaleX, scaleY);
-  return parent->addChild(std::move(sprite), z);
+  return parent->addChild(scaledSprite(picture, position, scaleX, scaleY), z);
 }
 
 Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,

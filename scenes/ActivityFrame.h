@@ -29,6 +29,7 @@
 #include "engine/node/Layer.h"
 #include "engine/node/RenderTarget.h"
 #include "engine/node/Sprite.h"
+#include "scenes/ScreenScale.h"
 
 class setting_penal;
 class Particle;
@@ -119,7 +120,7 @@ class ActivityFrame : public acre::Layer {
   // passes none.
   static void holdTool(acre::Sprite* tool, acre::Vec2 point, acre::Sprite* icon = nullptr);
   // A design position at the screen's scale.
-  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
+  acre::Vec2 scaled(acre::Vec2 design) const { return scaledBy(design, scaleX, scaleY); }
   // A sprite of the picture at `position`, scaled as the screen is, added to `parent` (or to
   // this layer) at z-order `z`.
   acre::Sprite* addSprite(acre::Node* parent, const std::string& picture, acre::Vec2 position,
