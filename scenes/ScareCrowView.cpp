@@ -202,6 +202,8 @@ constexpr int kInBasket = 254;
 constexpr int kBare = 255;  // a plot
 constexpr int kSown = 250;
 constexpr int kWatered = 248;
+// A sown plot is darker, turned soil with the seeds in it, so the child sees which are done.
+constexpr acre::Color3B kSownSoil{150, 120, 100};
 constexpr int kPieceShown = 255;  // a piece in its final place
 constexpr int kPieceGuide = 150;
 constexpr int kPieceWaiting = 0;
@@ -630,6 +632,7 @@ void ScareCrowView::sowPlots(acre::Vec2 point) {
     acre::Sprite* plot = plots[n];
     if (plot->getOpacity() != kBare || !isUnder(plot, point)) continue;
     plot->setOpacity(kSown);
+    plot->setColor(kSownSoil);
     if (++plotsSeeded == kPlotCount) {
       isDragging = false;
       seedParticles->setVisible(false);

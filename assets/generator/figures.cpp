@@ -66,7 +66,7 @@ void tornPlace(Frame& f, float cx, float cy, float r, int seed) {
 void paintHat(Frame& f, float ox, float oy) {
   Rgb felt{150, 100, 55};
   Rgb top = lighter(felt, 0.18f);
-  f.ellipse(ox + 262, oy + 282, 258, 72, darker(felt, 0.9f), 4);         // the brim
+  f.ellipse(ox + 262, oy + 282, 250, 60, darker(felt, 0.9f), 4);         // the brim
   f.box(ox + 92, oy - 52, ox + 482, oy + 290, 70, top, 4);               // the crown
   f.box(ox + 60, oy + 190, ox + 482, oy + 236, 8, Rgb{170, 50, 45}, 3);  // the band
   // The torn places lie under the patches the needle stitches on (patch centres in the hat's

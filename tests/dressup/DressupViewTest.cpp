@@ -17,7 +17,9 @@
 #include "scenes/DressupView.h"
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
 
 namespace {
 
@@ -576,6 +578,61 @@ TEST_F(DressupViewTest, TheBackKeyLeavesForTheLevelMap) {
   EXPECT_EQ(sounds.front().str("op"), "stopAll");
   game->advance(1);
   EXPECT_EQ(game->countPlayed(kEventBurst), 0) << "the pending burst went with the scene";
+}
+
+// --- Seen, not covered -------------------------------------------------------------------------
+
+// The wardrobe as drawn: the five category buttons, and on every page of every category the
+// items on offer in their four places, each seen in its greater part.
+TEST_F(DressupViewTest, TheCategoriesAndEveryPageOfItemsAreSeenNotCovered) {
+  game->advance(0.5);
+  const Coverage start = Coverage::ofFrame(*game);
+  for (int c = kHats; c <= kShoes; ++c) {
+    EXPECT_TRUE(isSeen(start, "DressupView_MainPannelObject_" + std::to_string(c) + ".png",
+                       kCategory[c], 5))
+        << "category " << c;
+  }
+  for (int c = kHats; c <= kShoes; ++c) {
+    open(c);
+    for (int page = 1; page <= kPages[c]; ++page) {
+      if (page > 1) {
+        pageDown();
+        game->advance(0.3);
+      }
+      const Coverage frame = Coverage::ofFrame(*game);
+      for (int i = 4 * page - 3; i <= std::min(4 * page, kItems[c]); ++i) {
+        EXPECT_TRUE(isSeen(
+            frame,
+            "DressupView_PannelObject_" + std::to_string(c) + "_" + std::to_string(i) + ".png",
+            kSlot[(i - 1) % 4 + 1], 5))
+            << "category " << c << ", page " << page;
+      }
+    }
+  }
+}
+
+// Every piece of clothing the farmer wears is seen in its greater part, whatever else he wears:
+// outfit k puts on item k of every category (the last item of those with fewer), hat, glasses,
+// shirt, trousers and shoes, and each worn item must show over more than half of its cells.
+TEST_F(DressupViewTest, EveryWornItemIsSeenNotCoveredInEveryOutfit) {
+  for (int k = 1; k <= kItems[kHats]; ++k) {
+    for (int c = kHats; c <= kShoes; ++c) {
+      const int item = std::min(k, kItems[c]);
+      open(c);
+      for (int page = 1; page < (item - 1) / 4 + 1; ++page) {
+        pageDown();
+        game->advance(0.1);
+      }
+      tapItem(item);
+      ASSERT_EQ(worn(c), wornPicture(c, item));
+    }
+    game->advance(0.3);
+    const Coverage frame = Coverage::ofFrame(*game);
+    for (int c = kHats; c <= kShoes; ++c) {
+      const int item = std::min(k, kItems[c]);
+      EXPECT_TRUE(isSeen(frame, wornPicture(c, item), kWear[c], 10)) << "outfit " << k;
+    }
+  }
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 #include "scenes/FarmView.h"
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
+#include "tests/support/Strokes.h"
 
 namespace {
 
@@ -782,6 +785,113 @@ TEST(FarmRoute, SceneCode4OpensTheField) {
   ASSERT_NE(game.layer<FarmView>(), nullptr);
   EXPECT_EQ(game.sceneName(), "FarmView");
   EXPECT_TRUE(game.errors().empty());
+}
+
+// --- What the child sees -----------------------------------------------------------------------
+
+// What the child must find at each step, as drawn: the three vegetables to choose from, the
+// broom and the dirt, the seed bag and the twelve pits, the four clouds, and at the end the
+// twelve grown crops.
+TEST_F(FarmViewTest, WhatEachStepAsksForIsSeenNotCovered) {
+  game->advance(0.5);
+  const Coverage choice = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_TRUE(
+        isSeen(choice, "FarmView_Vegetable_" + std::to_string(n) + ".png", kVegetables[n], 5));
+  }
+  playUpTo(2);
+  const Coverage dirty = Coverage::ofFrame(*game);
+  EXPECT_TRUE(isSeen(dirty, "FarmView_Broom.png", kBroomReady, 5));
+  EXPECT_TRUE(isSeen(dirty, "FarmView_FarmDirt.png", {508, 197}, 5));
+  sweep();
+  game->advance(0.8);
+  const Coverage pits = Coverage::ofFrame(*game);
+  EXPECT_TRUE(isSeen(pits, "FarmView_SeedsBag_1.png", kBagReady, 5));
+  for (int n = 1; n <= 12; ++n)
+    EXPECT_TRUE(isSeen(pits, "FarmView_FarmPit.png", kPits[n], 5)) << "pit " << n;
+  sow();
+  game->advance(2.6);
+  const Coverage clouds = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_TRUE(isSeen(clouds, kDryCloud, kClouds[n], 5)) << "cloud " << n;
+  game->tap(kClouds[1]);
+  game->advance(9.5);
+  const Coverage grown = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 12; ++n)
+    EXPECT_TRUE(isSeen(grown, cropPicture(1, 3), kCrops[n], 30)) << "crop " << n;
+}
+
+// Each crop stands in its own pit, as a sprout, half grown and grown: the foot of what is drawn
+// of it (its lowest opaque row) lies within the pit's drawn height, and its middle within the
+// pit's drawn width; the bottom row of pits has its crops too. For each of the three vegetables.
+class GrownCropTest : public FarmViewTest, public ::testing::WithParamInterface<int> {
+ protected:
+  static acre::Rect drawnBox(const Coverage& frame, int q) {
+    float lx = 1e9f, hx = -1e9f, ly = 1e9f, hy = -1e9f;
+    for (acre::Vec2 c : frame.opaqueCells(q)) {
+      lx = std::min(lx, c.x);
+      hx = std::max(hx, c.x);
+      ly = std::min(ly, c.y);
+      hy = std::max(hy, c.y);
+    }
+    return acre::Rect(lx, ly, hx - lx, hy - ly);
+  }
+  void expectEachCropInItsPit(int stage) {
+    const int vegetable = GetParam();
+    // Vegetables 2 and 3 stand 10 further right and 25 lower.
+    const acre::Vec2 shift = vegetable == 1 ? acre::Vec2{} : acre::Vec2{10, -25};
+    const Coverage frame = Coverage::ofFrame(*game);
+    for (int n = 1; n <= 12; ++n) {
+      const int pit = frame.quadNear("FarmView_FarmPit.png", kPits[n], 5);
+      const int crop = frame.quadNear(cropPicture(vegetable, stage), kCrops[n] + shift, 5);
+      ASSERT_GE(pit, 0) << "pit " << n;
+      ASSERT_GE(crop, 0) << "crop " << n << " at stage " << stage;
+      const acre::Rect pitBox = drawnBox(frame, pit), cropBox = drawnBox(frame, crop);
+      EXPECT_TRUE(cropBox.minY() >= pitBox.minY() && cropBox.minY() <= pitBox.maxY())
+          << "stage " << stage << ": crop " << n << "'s foot at y " << cropBox.minY()
+          << ", its pit from y " << pitBox.minY() << " to " << pitBox.maxY();
+      EXPECT_TRUE(cropBox.midX() >= pitBox.minX() && cropBox.midX() <= pitBox.maxX())
+          << "stage " << stage << ": crop " << n << "'s middle at x " << cropBox.midX()
+          << ", its pit from x " << pitBox.minX() << " to " << pitBox.maxX();
+    }
+  }
+};
+
+TEST_P(GrownCropTest, EachCropStandsInItsOwnPitAsItGrows) {
+  playUpTo(4, GetParam());
+  expectEachCropInItsPit(1);
+  game->tap(kClouds[1]);
+  game->advance(4.5);  // 3 s a frame
+  expectEachCropInItsPit(2);
+  game->advance(5);
+  expectEachCropInItsPit(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vegetables, GrownCropTest, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Vegetable" + std::to_string(info.param); });
+
+// The broom under a child's strokes: seeded random strokes at 300 to 600 units a second over
+// the dirt as drawn; the median of 20 runs must stay within 20 s.
+TEST_F(FarmViewTest, RandomStrokesOfTheBroomOverTheDrawnDirtSweepItWithin20Seconds) {
+  std::vector<double> seconds;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    if (seed > 1) SetUp();
+    playUpTo(2);
+    const Coverage frame = Coverage::ofFrame(*game);
+    RandomStrokes hand(frame.opaqueCells(frame.quadNear("FarmView_FarmDirt.png", {508, 197}, 5)),
+                       seed);
+    ASSERT_FALSE(hand.empty());
+    touch(kBroomReady);
+    ASSERT_TRUE(farm().isDragging) << "the broom is taken";
+    for (acre::Vec2 p : straightStroke(kBroomReady, hand.start())) moveFinger(p);
+    seconds.push_back(hand.strokeUntil([&](acre::Vec2 p) { moveFinger(p); },
+                                       [&] { return !farm().isDragging; }, 120));
+    release();
+  }
+  std::sort(seconds.begin(), seconds.end());
+  EXPECT_LE(median(seconds), 20) << "the sweep, seconds by seed: "
+                                 << testing::PrintToString(seconds);
+  RecordProperty("sweeping", testing::PrintToString(seconds));
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 #include "scenes/FruitVeggiView.h"
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
 
 namespace {
 
@@ -932,5 +934,58 @@ TEST_F(FruitViewTest, StngFruitViewNeverOutlivesItsPanel) {
   shop().viewComplete();
   EXPECT_FALSE(panelOf(shop())->isOpen);
 }
+
+// --- Seen, not covered -------------------------------------------------------------------------
+
+// What the child must find with each list, as drawn: the five pictures on the list board, the
+// trolley to drop into, and on its wall each listed kind, its four pieces together seen in their
+// greater part (the pieces of a kind overlap one another; anything else over them hides them).
+class SeenTest : public FruitViewTest, public ::testing::WithParamInterface<ListCase> {
+ protected:
+  void SetUp() override { boot(GetParam().seed); }
+};
+
+TEST_P(SeenTest, TheListTheTrolleyAndEveryListedKindOnItsWallAreSeenNotCovered) {
+  openShop();
+  const int* list = kLists[GetParam().variant];
+  ASSERT_EQ(shop().listVariant, GetParam().variant);
+  auto pictureOf = [](int item) {
+    return "FV_Shelf" + std::to_string(item <= 12 ? 1 : 2) + "Food" +
+           std::to_string(item <= 12 ? item : item - 12) + ".png";
+  };
+  const Coverage opening = Coverage::ofFrame(*game);
+  // The trolley is drawn in two parts, its front over what lies in it.
+  const Coverage::Seen trolley = opening.seen({opening.quadNear("WV_Trolly1.png", kTrolley, 60),
+                                               opening.quadNear("WV_Trolly2.png", kTrolley, 60)});
+  EXPECT_GT(trolley.fraction(), kMostSeen)
+      << "the trolley shows " << trolley.visible << " of its " << trolley.opaque << " cells";
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_TRUE(isSeen(opening, pictureOf(list[i]), kListPictures[i], 15)) << "list entry " << i;
+
+  for (int i = 1; i <= 5; ++i) {
+    const int item = list[i];
+    const int wall = item <= 12 ? kLeft : kRight;
+    const int kind = item <= 12 ? item : item - 12;
+    showWall(wall);
+    game->advance(0.5);
+    const Coverage frame = Coverage::ofFrame(*game);
+    std::vector<int> pieces;
+    for (int n = 1; n <= 4; ++n) {
+      const int q = frame.quadNear(pictureOf(item), onScreen(home(wall, kind, n)), 5);
+      ASSERT_GE(q, 0) << "item " << item << ", piece " << n << " is drawn at home";
+      pieces.push_back(q);
+    }
+    const Coverage::Seen seen = frame.seen(pieces);
+    std::string covers;
+    for (int q : pieces) covers += "\n  piece under " + frame.coveredBy(q);
+    EXPECT_GT(seen.fraction(), kMostSeen)
+        << "list entry " << i << ", item " << item << " (" << pictureOf(item) << ") shows "
+        << seen.visible << " of its " << seen.opaque << " cells" << covers;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, SeenTest, ::testing::ValuesIn(kListCases), [](const auto& info) {
+  return "List" + std::to_string(info.param.variant);
+});
 
 }  // namespace

@@ -18,7 +18,10 @@
 #include "scenes/HorseView.h"
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
+#include "tests/support/Strokes.h"
 
 namespace {
 
@@ -894,24 +897,7 @@ struct ScrubCase {
 class ScrubTest : public HorseViewTest, public ::testing::WithParamInterface<ScrubCase> {
  protected:
   std::vector<acre::Vec2> scrubPath(acre::Vec2 shift) const {
-    std::vector<acre::Vec2> path;
-    std::vector<float> rows;
-    for (float y = 660; y >= 110; y -= 80) rows.push_back(y);
-    for (size_t i = rows.size(); i-- > 0;) rows.push_back(rows[i]);
-    acre::Vec2 at{260, rows.front()};
-    bool right = true;
-    auto go = [&](acre::Vec2 to) {
-      const int moves = std::max(1, static_cast<int>(at.distance(to) / GetParam().speed));
-      for (int i = 1; i <= moves; ++i)
-        path.push_back(at + (to - at) * (static_cast<float>(i) / moves) + shift);
-      at = to;
-    };
-    for (float y : rows) {
-      go({at.x, y});
-      go({right ? 730.f : 260.f, y});
-      right = !right;
-    }
-    return path;
+    return rowStrokes(260, 730, 660, 110, 80, GetParam().speed, shift);
   }
   // Scrubs along the path, again and again, until the step is done; its seconds.
   double scrubUntilDone(const std::vector<acre::Vec2>& path) {
@@ -1040,6 +1026,157 @@ TEST_F(HorseViewTest, TheBackKeyDuringThePendingCompletionLeavesForTheLevelMap) 
   game->advance(7);
   EXPECT_EQ(game->countPlayed(kLevelBurst), 0) << "the completion never runs";
   EXPECT_EQ(game->sceneName(), "LevelScreen");
+}
+
+// --- A child's strokes over what is drawn -------------------------------------------------
+
+constexpr const char* kStain = "HorseView_Teeth_Dirt.png";
+constexpr const char* kFoam = "HorseView_TeethFoam.png";
+constexpr acre::Vec2 kHorseAt{502, 379};
+
+// The rubbing steps under a child's scribbles: seeded random strokes at 300 to 600 units a
+// second over the object as it is drawn (its picture's opaque cells on the frame), one move a
+// frame, each seed a new run. The median of 20 runs must stay within 20 s, a child's patience
+// for one step.
+class ChildStrokesTest : public HorseViewTest {
+ protected:
+  static constexpr int kSeeds = 20;
+  static constexpr double kGoal = 20;
+  static constexpr double kGiveUp = 120;
+
+  // The opaque cells of `picture` drawn near `at`, counting the picture's own alpha at full
+  // opacity (the foam is faint until it is brushed in).
+  std::vector<acre::Vec2> drawn(const char* picture, acre::Vec2 at) const {
+    const Coverage frame = Coverage::ofFrame(*game);
+    const int q = frame.quadNear(picture, at);
+    EXPECT_GE(q, 0) << picture << " is drawn at " << at.x << ", " << at.y;
+    return frame.opaqueCells(q);
+  }
+  // The tool's working point follows the strokes; the finger is beside it by the tool's reach.
+  double strokesUntilDone(int tool, const std::vector<acre::Vec2>& cells, uint32_t seed) {
+    RandomStrokes hand(cells, seed);
+    EXPECT_FALSE(hand.empty());
+    pickUp(tool);
+    aim(tool, hand.start());
+    const double seconds = hand.strokeUntil([&](acre::Vec2 p) { aim(tool, p); },
+                                            [&] { return !horse().isDragging; }, kGiveUp);
+    release();
+    EXPECT_LT(framesUntil([&] { return horse().seqNo == tool + 1; }, 120), 120)
+        << "step " << tool << " ended, seed " << seed;
+    game->advance(0.5);
+    return seconds;
+  }
+  void expectMedianWithinGoal(const char* step, std::vector<double> seconds, double goal = kGoal) {
+    std::sort(seconds.begin(), seconds.end());
+    EXPECT_LE(median(seconds), goal)
+        << step << ", seconds by seed: " << testing::PrintToString(seconds);
+    RecordProperty(step, testing::PrintToString(seconds));
+  }
+};
+
+TEST_F(ChildStrokesTest, RandomStrokesOverTheTeethBrushAndRinseThemWithin20Seconds) {
+  std::vector<double> brush, rinse;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    if (seed > 1) SetUp();
+    playUpTo(kBrush);
+    brush.push_back(strokesUntilDone(kBrush, drawn(kStain, kTeeth), seed));
+    rinse.push_back(strokesUntilDone(kTeethShower, drawn(kFoam, kTeeth), seed));
+  }
+  expectMedianWithinGoal("brushing", brush);
+  expectMedianWithinGoal("rinsing", rinse);
+}
+
+TEST_F(ChildStrokesTest, RandomStrokesOverTheHorseShowerItWithin20SecondsAndSoapItWithin46) {
+  std::vector<double> soap, shower;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    if (seed > 1) SetUp();
+    playUpTo(kSoap);
+    const std::vector<acre::Vec2> horseCells = drawn(kStanding, kHorseAt);
+    soap.push_back(strokesUntilDone(kSoap, horseCells, seed));
+    shower.push_back(strokesUntilDone(kBodyShower, horseCells, seed));
+  }
+  // The soap falls short of a child's 20 s: 97 of the 105 bubbles must each take 24 moves, and
+  // under these strokes the last ones (leg tips, rump, top of the neck) are met rarely; the
+  // median is 43 s whatever the horse's drawing (a drawing that covers less of the lather's
+  // boxes is slower still). The bound holds what the lather reaches today, so that a worse
+  // picture or rule shows here.
+  constexpr double kSoapReached = 46;
+  expectMedianWithinGoal("soap", soap, kSoapReached);
+  expectMedianWithinGoal("shower", shower);
+}
+
+// --- Seen, not covered -------------------------------------------------------------------------
+
+// What the child must find at the start of each step, as drawn: the bright tool's icon and what
+// the tool works on.
+struct Sought {
+  int step;
+  const char* picture;
+  acre::Vec2 at;
+};
+constexpr Sought kSought[] = {
+    // step 1: the lifter, the horse behind its fence, the nine pieces of dirt on its teeth
+    {1, "HorseView_Panel_Tool_1.png", {916, 547}},
+    {1, "HorseView_Horse_Char_2.png", {502, 379}},
+    {1, "HorseView_Teeth_Dirt_1.png", {529, 474}},
+    {1, "HorseView_Teeth_Dirt_2.png", {580, 463}},
+    {1, "HorseView_Teeth_Dirt_3.png", {621, 473}},
+    {1, "HorseView_Teeth_Dirt_4.png", {659, 489}},
+    {1, "HorseView_Teeth_Dirt_5.png", {684, 504}},
+    {1, "HorseView_Teeth_Dirt_6.png", {693, 444}},
+    {1, "HorseView_Teeth_Dirt_7.png", {651, 415}},
+    {1, "HorseView_Teeth_Dirt_8.png", {604, 393}},
+    {1, "HorseView_Teeth_Dirt_9.png", {558, 394}},
+    // step 2: the brush and the stain; step 3: the shower and the foam
+    {2, "HorseView_Panel_Tool_2.png", {915, 368}},
+    {2, "HorseView_Teeth_Dirt.png", {612, 442}},
+    {3, "HorseView_Panel_Tool_3.png", {933, 220}},
+    {3, "HorseView_TeethFoam.png", {612, 442}},
+    // steps 4 and 5: the pills and the injection for the horse
+    {4, "HorseView_Panel_Tool_4.png", {921, 597}},
+    {4, "HorseView_Horse_Char_1.png", {502, 379}},
+    {5, "HorseView_Panel_Tool_5.png", {924, 492}},
+    {5, "HorseView_Horse_Char_3.png", {502, 379}},
+    // step 6: the plucker and the five thorns
+    {6, "HorseView_Panel_Tool_6.png", {923, 395}},
+    {6, "HorseView_thorns.png", {391, 463}},
+    {6, "HorseView_thorns.png", {363, 321}},
+    {6, "HorseView_thorns.png", {455, 381}},
+    {6, "HorseView_thorns.png", {535, 440}},
+    {6, "HorseView_thorns.png", {579, 336}},
+    // steps 7 to 9: the soap, the shower (over the lather, drawn over the horse), the food
+    {7, "HorseView_Panel_Tool_7.png", {919, 299}},
+    {7, "HorseView_Horse_Char_3.png", {502, 379}},
+    {8, "HorseView_Panel_Tool_8.png", {919, 299}},
+    {9, "HorseView_Panel_Tool_9.png", {932, 175}},
+    {9, "HorseView_Horse_Char_3.png", {502, 379}},
+};
+
+TEST_F(HorseViewTest, WhatEachStepAsksForIsSeenNotCovered) {
+  for (int step = 1; step <= 9; ++step) {
+    if (step > 1) SetUp();
+    playUpTo(step);
+    const Coverage frame = Coverage::ofFrame(*game);
+    for (const Sought& s : kSought) {
+      if (s.step != step) continue;
+      EXPECT_TRUE(isSeen(frame, s.picture, s.at, 10)) << "step " << step;
+    }
+  }
+}
+
+// Where the design puts the lather and the thorns, the standing horse is drawn: each place lies
+// on its opaque cells, so a child rubbing the horse it sees reaches every one.
+TEST_F(HorseViewTest, EveryPlaceOfTheLatherAndTheThornsLiesOnTheDrawnHorse) {
+  playUpTo(kPlucker);
+  const Coverage frame = Coverage::ofFrame(*game);
+  const int drawnHorse = frame.quadNear(kStanding, kHorseAt, 5);
+  ASSERT_GE(drawnHorse, 0);
+  std::vector<int> off;
+  for (int n = 1; n <= 105; ++n)
+    if (frame.alphaAt(drawnHorse, kBubbleAt[n]) < Coverage::kOpaque) off.push_back(n);
+  EXPECT_TRUE(off.empty()) << "lather places off the drawn horse: " << testing::PrintToString(off);
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_GE(frame.alphaAt(drawnHorse, kThornAt[n]), Coverage::kOpaque) << "thorn " << n;
 }
 
 }  // namespace

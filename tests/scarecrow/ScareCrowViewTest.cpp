@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,10 @@
 #include "scenes/ScareCrowView.h"
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
+#include "tests/support/Strokes.h"
 
 namespace {
 
@@ -68,8 +73,9 @@ using Sounds = std::vector<std::string>;
 
 class ScareCrowViewTest : public ::testing::Test {
  protected:
+  virtual acre::HeadlessOptions options() const { return {}; }
   void SetUp() override {
-    game = startActivity<ScareCrowView>();
+    game = startActivity<ScareCrowView>(options());
     game->step();
     ASSERT_NE(game->layer<ScareCrowView>(), nullptr);
   }
@@ -1022,6 +1028,274 @@ TEST_F(ScareCrowViewTest, TheBackKeyDuringTheBalingLeavesForTheLevelMap) {
   EXPECT_EQ(game->countPlayed(kWellDone), 0) << "the completion never runs";
   EXPECT_EQ(game->countPlayed(kLevelBurst), 0);
   EXPECT_EQ(game->sceneName(), "LevelScreen");
+}
+
+// --- Seen, not covered -------------------------------------------------------------------------
+
+// What the child must find at each step, as drawn: the tool on offer, and what it works on: the
+// jigsaw's pieces in the tray, the apples and the basket, the plots, the jug in the hand over
+// each plot, the bales beside the working machine.
+constexpr const char* kBundle = "ScareCrowView_GrassBundle.png";
+constexpr Vec2 kBundles[] = {{}, {120, 206}, {164, 225}, {326, 152}};
+
+std::string toolPicture(int n) {
+  return "ScareCrowView_Tool_" + std::to_string(n) + ".png";
+}
+
+TEST_F(ScareCrowViewTest, WhatEachStepAsksForIsSeenNotCovered) {
+  game->advance(0.6);
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kJigsaw), kTools[kJigsaw], 10));
+  openJigsaw();
+  const Coverage tray = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_TRUE(
+        isSeen(tray, "ScareCrowView_Puzzle_Thumb_" + std::to_string(n) + ".png", kThumbs[n], 5))
+        << "piece " << n << " in the tray";
+  }
+  for (int n = 1; n <= 5; ++n) placePiece(n);
+  up();
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kSewingKit; }, 4));
+  game->advance(0.6);
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kSewingKit), kTools[kSewingKit], 10));
+
+  stitchHat();
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kAppleTask; }, 4));
+  game->advance(0.6);
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kAppleTask), kTools[kAppleTask], 10));
+  tap(kTools[kAppleTask]);
+  game->advance(0.5);
+  const Coverage apples = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_TRUE(isSeen(apples, "ScareCrowView_Apple.png", kAppleTree[n], 10)) << "apple " << n;
+  // The basket is drawn in two parts, its front over the apples inside.
+  const Coverage::Seen basket =
+      apples.seen({apples.quadNear("ScareCrowView_Basket.png", kBasketAt, 5),
+                   apples.quadNear("ScareCrowView_BasketFront.png", kBasketAt, 5)});
+  EXPECT_GT(basket.fraction(), kMostSeen)
+      << "the basket shows " << basket.visible << " of its " << basket.opaque << " cells";
+  for (int n = 1; n <= 5; ++n) tap(kAppleTree[n]);
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kSeedBag; }, 4));
+  game->advance(0.6);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kSeedBag), kTools[kSeedBag], 10));
+  // With the seed bag in the hand the panel slides away from the plots.
+  down(kTools[kSeedBag]);
+  game->advance(0.6);
+  const Coverage bare = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 6; ++n)
+    EXPECT_TRUE(isSeen(bare, "ScareCrowView_Farm_1.png", kPlots[n], 5)) << "plot " << n;
+  for (int n = 1; n <= 6; ++n) move(kPlots[n]);
+  up();
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kWaterJug; }, 4));
+  game->advance(0.6);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kWaterJug), kTools[kWaterJug], 10));
+  down(kTools[kWaterJug]);
+  // The sixth plot watered, the jug goes: it is looked at over the first five.
+  for (int n = 1; n <= 6; ++n) {
+    const Vec2 hand = kPlots[n] - kSpout;
+    move(hand);
+    if (n == 6) break;
+    EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), "ScareCrowView_WaterJug.png", hand, 5))
+        << "the jug in the hand, its water on plot " << n;
+  }
+  up();
+  ASSERT_TRUE(waitFor([&] { return view().seqNo == kBaler; }, 5));
+  game->advance(0.6);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolPicture(kBaler), kTools[kBaler], 10));
+  tap(kTools[kBaler]);
+  // The machine rocks for 6 s between (178, 180) and (228, 180); the bales beside it stay seen.
+  for (double at : {0.5, 1.0, 2.0, 3.0, 5.0}) {
+    game->advance(at - (game->time() - touchedAt));
+    const Coverage working = Coverage::ofFrame(*game);
+    for (int n = 1; n <= 2; ++n) {
+      EXPECT_TRUE(isSeen(working, kBundle, kBundles[n], 5))
+          << "bale " << n << ", " << at << " s into the baling";
+    }
+  }
+  game->advance(6.1 - (game->time() - touchedAt));
+  const Coverage baled = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_TRUE(isSeen(baled, kBundle, kBundles[n], 5)) << "bale " << n << " at the end";
+}
+
+// --- What the child sees of the hat, and a child's stitching ----------------------------------
+
+constexpr const char* kHatDrawn = "ScareCrowView_Cap.png";
+constexpr Vec2 kHatAt{512, 384};
+
+// The hat as drawn: where its picture is opaque, and where the frame shows one of the hat's own
+// colours (those of a hundredth of its cells or more), since the pop-up behind it may paint the
+// crown on above the hat picture's box.
+class DrawnHat {
+ public:
+  explicit DrawnHat(const Coverage& frame)
+      : frame_(frame), hat_(frame.quadNear(kHatDrawn, kHatAt)) {
+    std::map<uint32_t, int> colours;
+    const std::vector<Vec2> cells = frame.opaqueCells(hat_);
+    for (Vec2 c : cells) ++colours[key(frame.colourAt(hat_, c))];
+    for (auto [k, count] : colours)
+      if (count * 100 >= static_cast<int>(cells.size())) colours_.insert(k);
+  }
+  int quad() const { return hat_; }
+  bool contains(Vec2 p) const {
+    if (frame_.alphaAt(hat_, p) >= Coverage::kOpaque) return true;
+    const int top = frame_.topAt(p);
+    return top >= 0 && colours_.count(key(frame_.colourAt(top, p))) > 0;
+  }
+  // Every cell of the hat as drawn, within the pop-up.
+  std::vector<Vec2> cells() const {
+    std::vector<Vec2> all;
+    for (float y = 104.5f; y < 664; ++y)
+      for (float x = 162.5f; x < 862; ++x)
+        if (contains({x, y})) all.push_back({x, y});
+    return all;
+  }
+
+ private:
+  static uint32_t key(acre::Color4B k) { return (k.r / 8u) << 16 | (k.g / 8u) << 8 | (k.b / 8u); }
+  const Coverage& frame_;
+  int hat_;
+  std::set<uint32_t> colours_;
+};
+
+// The hat as the child finds it: each torn place drawn on the hat where its patch goes (its
+// colours stand out from the hat's own), the needle's place of each stitch on the hat, and each
+// stitched patch on the hat, not hanging over its rim.
+TEST_F(ScareCrowViewTest, TheTornPlacesAreDrawnOnTheHatAndThePatchesCoverThem) {
+  playUpTo(kSewingKit);
+  openHat();
+  const Coverage frame = Coverage::ofFrame(*game);
+  const DrawnHat drawn(frame);
+  const int hat = drawn.quad();
+  ASSERT_GE(hat, 0);
+  auto isHat = [&](Vec2 p) { return drawn.contains(p); };
+  // The hat's own colour: the commonest colour of its opaque cells.
+  const acre::Color4B hatColour = frame.commonestColour(hat);
+  for (int n = 1; n <= 5; ++n) {
+    // The torn place: within 12 units of the patch's place, most cells are the hat, and at
+    // least a third of them show a colour far (over 80 of 441) from the hat's.
+    int onHat = 0, torn = 0, cells = 0;
+    for (float dy = -12; dy <= 12; dy += 2) {
+      for (float dx = -12; dx <= 12; dx += 2) {
+        if (dx * dx + dy * dy > 144) continue;
+        const Vec2 p = kPatches[n] + Vec2{dx, dy};
+        ++cells;
+        if (frame.alphaAt(hat, p) < Coverage::kOpaque) continue;
+        ++onHat;
+        torn += Coverage::colourDistance(frame.colourAt(hat, p), hatColour) > 80;
+        EXPECT_EQ(frame.topAt(p), hat) << "torn place " << n << " is covered at " << p.x << ", "
+                                       << p.y << " by " << frame.pictureOf(frame.topAt(p));
+      }
+    }
+    EXPECT_GT(onHat, cells * 9 / 10) << "torn place " << n << " lies on the hat";
+    EXPECT_GT(torn, cells / 3) << "torn place " << n << " at " << kPatches[n].x << ", "
+                               << kPatches[n].y << " is drawn: " << torn << " of " << cells
+                               << " cells stand out from the hat";
+    EXPECT_TRUE(isHat(kNeedleAt[n])) << "the needle stitches place " << n << " at "
+                                     << kNeedleAt[n].x << ", " << kNeedleAt[n].y << ", on the hat";
+  }
+
+  for (int n : kStitchOrder) {
+    stitch(n);
+    game->advance(2.3);
+  }
+  game->advance(0.4);  // the last patch has grown; the hat is still open
+  const Coverage stitched = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n) {
+    const int patch =
+        stitched.quadNear("ScareCrowView_Patch_" + std::to_string(n) + ".png", kPatches[n]);
+    ASSERT_GE(patch, 0) << "patch " << n << " is drawn at its place";
+    const std::vector<Vec2> cells = stitched.opaqueCells(patch);
+    const auto over = std::count_if(cells.begin(), cells.end(), isHat);
+    EXPECT_GT(over, static_cast<long>(cells.size()) * 9 / 10)
+        << "patch " << n << ": " << over << " of its " << cells.size() << " cells on the hat";
+  }
+}
+
+// A sown plot looks sown: on the screen, where each plot is drawn, the frame after the seed bag
+// has passed over it differs from the bare plot before (by more than 30 of 441 in colour on
+// average), while the plot the bag has not reached yet stays as it was.
+class ScareCrowPixelTest : public ScareCrowViewTest {
+ protected:
+  acre::HeadlessOptions options() const override {
+    acre::HeadlessOptions o;
+    o.gl = true;
+    return o;
+  }
+};
+
+TEST_F(ScareCrowPixelTest, ASownPlotLooksDifferentFromABareOne) {
+  ASSERT_TRUE(game->platform().hasGL()) << "no headless OpenGL ES";
+  playUpTo(kSeedBag);
+  down(kTools[kSeedBag]);
+  game->advance(0.6);  // the panel has slid away
+  const Coverage frame = Coverage::ofFrame(*game);
+  const auto bare = game->engine().director().captureFrame();
+  ASSERT_TRUE(bare.has_value());
+  for (int n = 1; n <= 5; ++n) move(kPlots[n]);
+  move({450, 650});  // the falling seeds go with the finger, far from the plots
+  game->advance(1);
+  const auto sown = game->engine().director().captureFrame();
+  ASSERT_TRUE(sown.has_value());
+  for (int n = 1; n <= 6; ++n) {
+    const int plot = frame.quadNear("ScareCrowView_Farm_1.png", kPlots[n], 5);
+    ASSERT_GE(plot, 0) << "plot " << n;
+    double difference = 0;
+    const std::vector<Vec2> cells = frame.opaqueCells(plot);
+    for (Vec2 c : cells) {
+      const int x = static_cast<int>(c.x), y = 767 - static_cast<int>(c.y);
+      difference += Coverage::colourDistance(bare->at(x, y), sown->at(x, y));
+    }
+    difference /= std::max<size_t>(1, cells.size());
+    if (n <= 5) {
+      EXPECT_GT(difference, 30) << "sown plot " << n << " differs by " << difference;
+    } else {
+      EXPECT_LT(difference, 10) << "bare plot " << n << " differs by " << difference;
+    }
+  }
+}
+
+// The needle scribbled over the hat: the child takes the needle from the reel, carries it to
+// the hat and scribbles over the hat as it is drawn (seeded random strokes at 300 to 600 units
+// a second over its cells, the crown the pop-up paints above the hat picture's box included)
+// until a torn place is stitched, lets go, and takes the needle again once it is back on the
+// reel, until all five are stitched. The median of 20 runs must stay within 20 s.
+TEST_F(ScareCrowViewTest, ScribblingTheNeedleOverTheDrawnHatStitchesItWithin20Seconds) {
+  constexpr int kSeeds = 20;
+  constexpr double kGiveUp = 120;
+  std::vector<double> seconds;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    if (seed > 1) SetUp();
+    playUpTo(kSewingKit);
+    openHat();
+    const Coverage frame = Coverage::ofFrame(*game);
+    const DrawnHat drawn(frame);
+    ASSERT_GE(drawn.quad(), 0) << "the hat is drawn at " << kHatAt.x << ", " << kHatAt.y;
+    RandomStrokes hand(drawn.cells(), seed);
+    ASSERT_FALSE(hand.empty());
+    const double start = game->time();
+    while (view().patchesStitched < 5 && game->time() - start < kGiveUp) {
+      // The needle is back on its reel: the child takes it.
+      waitFor([&] { return view().needleSprite->getNumberOfRunningActions() == 0; });
+      down(kReel);
+      ASSERT_TRUE(view().isDragging) << "the needle is taken, seed " << seed;
+      for (Vec2 p : straightStroke(kReel, hand.start())) {
+        if (!view().isDragging) break;
+        move(p);
+      }
+      hand.strokeUntil([&](Vec2 p) { move(p); }, [&] { return !view().isDragging; },
+                       kGiveUp - (game->time() - start));
+      up();
+    }
+    seconds.push_back(game->time() - start);
+    EXPECT_EQ(view().patchesStitched, 5) << "seed " << seed;
+  }
+  std::sort(seconds.begin(), seconds.end());
+  EXPECT_LE(median(seconds), 20) << "the stitching, seconds by seed: "
+                                 << testing::PrintToString(seconds);
+  RecordProperty("stitching", testing::PrintToString(seconds));
 }
 
 }  // namespace

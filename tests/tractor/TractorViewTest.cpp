@@ -18,7 +18,10 @@
 #include "scenes/TractorView.h"
 #include "tests/support/ActivityBoot.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Coverage.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Seen.h"
+#include "tests/support/Strokes.h"
 
 namespace {
 
@@ -989,5 +992,149 @@ INSTANTIATE_TEST_SUITE_P(Sky, CloudTest,
                                            CloudCase{2, {505, 703}, -600, 1300, 45},
                                            CloudCase{3, {127, 625}, -300, 1500, 30}),
                          [](const auto& info) { return "Cloud" + std::to_string(info.param.n); });
+
+// --- A child's welding over what is drawn ----------------------------------------------------
+
+// The tractor as drawn: its body, engine, seat, steering, gear, wheels and tyre.
+std::vector<int> tractorParts(const Coverage& frame) {
+  std::vector<int> parts;
+  for (int q = 0; q < frame.quadCount(); ++q) {
+    const std::string name = frame.pictureOf(q);
+    if (name.rfind("Tractor_", 0) == 0 || name.rfind("TractorView_Front_Wheel_", 0) == 0 ||
+        name.rfind("TractorView_Back_Wheel_", 0) == 0)
+      parts.push_back(q);
+  }
+  return parts;
+}
+
+// --- Seen, not covered -------------------------------------------------------------------------
+
+std::string crackPicture(int n) {
+  return "TractorView_Cracks_" + std::to_string(n) + ".png";
+}
+
+std::string toolIcon(int n) {
+  return "TractorView_Tool_" + std::to_string(n) + ".png";
+}
+
+// What the child must find at each step, as drawn: the bright tool, the oil, the back tyre as it
+// swells under the pump, the wheels and the colours on the sub panel, and the nine cracks, each
+// lying on the tractor.
+TEST_F(TractorViewTest, WhatEachStepAsksForIsSeenNotCovered) {
+  game->advance(0.5);
+  const Coverage oil = Coverage::ofFrame(*game);
+  EXPECT_TRUE(isSeen(oil, toolIcon(kOil), kIcons[kOil], 10));
+  EXPECT_TRUE(isSeen(oil, "Tractor_oil.png", kOilSpill, 5));
+  playUpTo(kAir);
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolIcon(kAir), kIcons[kAir], 10));
+  pumpAir();
+  // The tyre swells through four pictures, 0.6 s each, from 0.5 s after the pump arrives.
+  game->advance(0.5 + 0.3);
+  for (int frame = 2; frame <= 5; ++frame) {
+    EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), "Tractor_Tyre_" + std::to_string(frame) + ".png",
+                       kBackWheel, 5))
+        << "the swelling tyre";
+    game->advance(0.6);
+  }
+  release();
+  ASSERT_LT(secondsUntil([&] { return tractor().seqNo == kWheels; }, 5), 5);
+  game->advance(0.4);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolIcon(kWheels), kIcons[kWheels], 10));
+  openSubPanel(kWheels);
+  const Coverage wheels = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_TRUE(
+        isSeen(wheels, "TractorView_Panel_Wheel_" + std::to_string(n + 1) + ".png", kSlots[n], 5))
+        << "wheel choice " << n;
+  }
+  tap(kSlots[1]);
+  closeSubPanel();
+  ASSERT_LT(secondsUntil([&] { return tractor().seqNo == kCracks; }, 5), 5);
+  game->advance(0.4);
+
+  const Coverage cracks = Coverage::ofFrame(*game);
+  EXPECT_TRUE(isSeen(cracks, toolIcon(kCracks), kIcons[kCracks], 10));
+  const std::vector<int> tractorDrawn = tractorParts(cracks);
+  for (int n = 1; n <= 9; ++n) {
+    const std::string crack = crackPicture(n);
+    EXPECT_TRUE(isSeen(cracks, crack, kCrackAt[n], 5)) << "crack " << n;
+    const std::vector<acre::Vec2> cells =
+        cracks.opaqueCells(cracks.quadNear(crack, kCrackAt[n], 5));
+    const auto onTractor = std::count_if(cells.begin(), cells.end(), [&](acre::Vec2 c) {
+      return std::any_of(tractorDrawn.begin(), tractorDrawn.end(),
+                         [&](int q) { return cracks.alphaAt(q, c) >= Coverage::kOpaque; });
+    });
+    EXPECT_GT(onTractor, static_cast<long>(cells.size()) / 2)
+        << "crack " << n << " at " << kCrackAt[n].x << ", " << kCrackAt[n].y << ": " << onTractor
+        << " of its " << cells.size() << " cells on the tractor";
+  }
+  weldAll();
+  release();
+  ASSERT_LT(secondsUntil([&] { return tractor().seqNo == kPaint; }, 5), 5);
+  game->advance(0.4);
+
+  EXPECT_TRUE(isSeen(Coverage::ofFrame(*game), toolIcon(kPaint), kIcons[kPaint], 10));
+  openSubPanel(kPaint);
+  const Coverage paints = Coverage::ofFrame(*game);
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_TRUE(isSeen(paints, "TractorView_ColorPanel.png", kSlots[n], 5)) << "colour " << n;
+}
+
+// The welder scribbled over the cracks: the child is asked to fix the cracks it sees, so the
+// drawn object of this step is the crack pictures, not the whole tractor. Seeded random strokes
+// of the welding tip at 300 to 600 units a second, each to a random point of a crack still drawn
+// (their opaque cells), straight across the tractor from one to the next, one move a frame; a
+// crack welded away is no longer drawn and no longer aimed at. Each seed a new run; the median of
+// 20 runs must stay within 20 s.
+TEST_F(TractorViewTest, ScribblingTheWelderOverTheDrawnCracksWeldsThemWithin20Seconds) {
+  constexpr int kSeeds = 20;
+  constexpr double kGiveUp = 120;
+  std::vector<double> seconds;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    if (seed > 1) SetUp();
+    playUpTo(kCracks);
+    // The cracks still drawn, each with the cells it showed at the start of the step.
+    std::vector<std::vector<acre::Vec2>> crackCells(10);
+    {
+      const Coverage frame = Coverage::ofFrame(*game);
+      for (int n = 1; n <= 9; ++n) {
+        const int q = frame.quadNear(crackPicture(n), kCrackAt[n], 5);
+        ASSERT_GE(q, 0) << "crack " << n;
+        crackCells[n] = frame.opaqueCells(q);
+      }
+    }
+    auto stillDrawn = [&] {
+      const Coverage frame = Coverage::ofFrame(*game);
+      std::vector<acre::Vec2> cells;
+      for (int n = 1; n <= 9; ++n)
+        if (frame.quadNear(crackPicture(n), kCrackAt[n], 5) >= 0)
+          cells.insert(cells.end(), crackCells[n].begin(), crackCells[n].end());
+      return cells;
+    };
+    RandomStrokes hand(stillDrawn(), seed, RandomStrokes::Way::Straight);
+    ASSERT_FALSE(hand.empty());
+    touchIcon(kCracks);
+    moveFinger(hand.start() - kProbeOffset);
+    int fixed = tractor().cracksFixed;
+    seconds.push_back(hand.strokeUntil(
+        [&](acre::Vec2 p) {
+          moveFinger(p - kProbeOffset);
+          if (tractor().cracksFixed == fixed || !tractor().isDragging) return;
+          fixed = tractor().cracksFixed;  // one more crack gone from the frame
+          hand.aimAt(stillDrawn());
+        },
+        [&] { return !tractor().isDragging; }, kGiveUp));
+    std::string left;
+    for (int n = 1; n <= 9; ++n)
+      if (tractor().cracks[n]->getOpacity() > 0) left += " " + std::to_string(n);
+    EXPECT_EQ(tractor().cracksFixed, 9) << "seed " << seed << ", cracks left:" << left;
+    release();
+  }
+  std::sort(seconds.begin(), seconds.end());
+  EXPECT_LE(median(seconds), 20) << "the welding, seconds by seed: "
+                                 << testing::PrintToString(seconds);
+  RecordProperty("welding", testing::PrintToString(seconds));
+}
 
 }  // namespace
