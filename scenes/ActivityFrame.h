@@ -119,6 +119,12 @@ class ActivityFrame : public acre::Layer {
   // tool is dragged passes the icon: it goes, and the tool shows; one that does that at the pick
   // passes none.
   static void holdTool(acre::Sprite* tool, acre::Vec2 point, acre::Sprite* icon = nullptr);
+  // Whether a touch at `point` lands on the node: one at scale 0 has an empty box, and no touch
+  // lands on it, not even at its very centre.
+  static bool pointIn(const acre::Node& node, acre::Vec2 point) {
+    const acre::Rect box = node.getBoundingBox();
+    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
+  }
   // A design position at the screen's scale.
   acre::Vec2 scaled(acre::Vec2 design) const { return scaledBy(design, scaleX, scaleY); }
   // A sprite of the picture at `position`, scaled as the screen is, added to `parent` (or to

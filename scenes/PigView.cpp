@@ -339,12 +339,6 @@ constexpr int kPopUpZ = 10;
 constexpr int kFractureMarkZ = 50;
 constexpr int kProbeZ = -10;  // behind the background
 
-// An icon or a piece at scale 0 has an empty box: no touch lands on it.
-bool pointIn(const acre::Node& node, acre::Vec2 point) {
-  const acre::Rect box = node.getBoundingBox();
-  return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
-}
-
 void playOnce(const char* sound) {
   acre::Engine::get().audio().playEffect(sound, false, 1, 0, 1);
 }
