@@ -265,10 +265,10 @@ acre::ActionPtr ActivityFrame::showAfter(float delay) {
   return acre::act::sequence(acre::act::delay(delay), acre::act::show());
 }
 
-acre::Action* ActivityFrame::sendToolHome(acre::Sprite* tool, acre::Sprite* icon, acre::Vec2 home,
-                                          float time, std::function<void()> arrived) {
+void ActivityFrame::sendToolHome(acre::Sprite* tool, acre::Sprite* icon, acre::Vec2 home,
+                                 float time) {
   tool->runAction(flyHome(home, time));
-  return showIconAfter(icon, time, std::move(arrived));
+  showIconAfter(icon, time);
 }
 
 acre::Action* ActivityFrame::showIconAfter(acre::Sprite* icon, float delay,

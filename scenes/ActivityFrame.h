@@ -104,11 +104,9 @@ class ActivityFrame : public acre::Layer {
   static acre::ActionPtr injectAndReturn(acre::Vec2 at, acre::Vec2 home);
   // Shows the node after `delay` (a tool's icon on the panel, once the tool is home).
   static acre::ActionPtr showAfter(float delay);
-  // A tool let go: it flies home in `time` and its icon shows on the panel as it arrives, then
-  // `arrived` runs (a scene that lets a re-grab cancel the icon's return forgets it there).
-  // Returns the icon's action.
-  static acre::Action* sendToolHome(acre::Sprite* tool, acre::Sprite* icon, acre::Vec2 home,
-                                    float time, std::function<void()> arrived = nullptr);
+  // A tool let go: it flies home in `time` and its icon shows on the panel as it arrives (the
+  // horse, whose re-grab cancels an icon's return, sends the icon through showIconAfter).
+  static void sendToolHome(acre::Sprite* tool, acre::Sprite* icon, acre::Vec2 home, float time);
   // The icon shows on the panel after `delay`, then `arrived` runs. Returns the icon's action.
   static acre::Action* showIconAfter(acre::Sprite* icon, float delay,
                                      std::function<void()> arrived = nullptr);

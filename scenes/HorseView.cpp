@@ -441,9 +441,8 @@ acre::Sprite* HorseView::fingerPicture(int tool) const {
 }
 
 void HorseView::putBack(int tool) {
-  // Kept, so that a re-grab before the icon is back cancels its return.
-  iconReturn_[tool] = sendToolHome(fingerPicture(tool), panelTools[tool], toolPositions[tool],
-                                   kPutBackTime, [this, tool] { iconReturn_[tool] = nullptr; });
+  fingerPicture(tool)->runAction(flyHome(toolPositions[tool], kPutBackTime));
+  returnIcon(tool, kPutBackTime);
 }
 
 // The icon shows on the panel again after `delay`, unless the tool is picked up before.
