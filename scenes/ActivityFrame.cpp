@@ -33,6 +33,9 @@ constexpr int kPhotoHeight = 768;
 constexpr const char* kPhotoFile = "ImageSave.png";
 constexpr const char* kCameraSound = "btn_camera.mp3";
 
+// The syringe.
+constexpr float kSyringeIn = 0.2f, kSyringeHold = 0.6f, kSyringeOut = 0.3f;
+
 }  // namespace
 
 ActivityFrame::~ActivityFrame() {
@@ -204,6 +207,8 @@ void ActivityFrame::SaveImageAndroidJNI(bool flag) {
     acre::logError("photo: the host has no SaveImageAndroidJNI; the photo is not in the gallery");
 }
 
+// Built by appending the pieces: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+// std::string::replace here.
 std::string numbered(std::string_view pattern, int n) {
   const size_t at = pattern.find("%d");
   if (at == std::string_view::npos) return std::string(pattern);
@@ -219,10 +224,7 @@ std::string numbered(std::string_view pattern, int a, int b) {
 
 acre::Sprite* ActivityFrame::addSprite(acre::Node* parent, const std::string& picture,
                                        acre::Vec2 position, int z) {
-  auto sprite = acre::Sprite::create(picture);
-  sprite->setPosition(position);
-  sprite->setScale(scaleX, scaleY);
-  return parent->addChild(std::move(sprite), z);
+  return parent->addChild(scaledSprite(picture, position, scaleX, scaleY), z);
 }
 
 Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherChange& c,
@@ -241,9 +243,50 @@ Lather changeLather(acre::Sprite& bubble, const acre::Rect& reach, const LatherC
 }
 
 acre::ActionPtr ActivityFrame::flyHome(acre::Vec2 home, float time) {
-  return acre::act::sequence(acre::act::moveTo(time, home), acre::act::hide());
+  return workThenFlyHome({}, home, time);
+}
+
+acre::ActionPtr ActivityFrame::workThenFlyHome(std::vector<acre::ActionPtr> steps, acre::Vec2 home,
+                                               float time) {
+  // One flat sequence, so the work and the flight read as one list of steps.
+  steps.push_back(acre::act::moveTo(time, home));
+  steps.push_back(acre::act::hide());
+  return acre::act::sequence(std::move(steps));
+}
+
+acre::ActionPtr ActivityFrame::injectAndReturn(acre::Vec2 at, acre::Vec2 home) {
+  std::vector<acre::ActionPtr> work;
+  work.push_back(acre::act::moveTo(kSyringeIn, at));
+  work.push_back(acre::act::delay(kSyringeHold));
+  return workThenFlyHome(std::move(work), home, kSyringeOut);
 }
 
 acre::ActionPtr ActivityFrame::showAfter(float delay) {
   return acre::act::sequence(acre::act::delay(delay), acre::act::show());
+}
+
+void ActivityFrame::sendToolHome(acre::Sprite* tool, acre::Sprite* icon, acre::Vec2 home,
+                                 float time) {
+  tool->runAction(flyHome(home, time));
+  showIconAfter(icon, time);
+}
+
+acre::Action* ActivityFrame::showIconAfter(acre::Sprite* icon, float delay,
+                                           std::function<void()> arrived) {
+  if (!arrived) return icon->runAction(showAfter(delay));
+  return icon->runAction(acre::act::sequence(acre::act::delay(delay), acre::act::show(),
+                                             acre::act::call(std::move(arrived))));
+}
+
+void ActivityFrame::takeIntoHand(acre::Sprite* tool, float scaleX, float scaleY) {
+  tool->stopAllActions();
+  tool->setScale(scaleX, scaleY);
+}
+
+void ActivityFrame::holdTool(acre::Sprite* tool, acre::Vec2 point, acre::Sprite* icon) {
+  if (icon) {
+    icon->setVisible(false);
+    tool->setVisible(true);
+  }
+  tool->setPosition(point);
 }

@@ -18,15 +18,18 @@
 //     if (pressCamera(point)) return;                // the photo, 0.8 s later
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/input/Touch.h"
 #include "engine/node/Action.h"
 #include "engine/node/Layer.h"
 #include "engine/node/RenderTarget.h"
 #include "engine/node/Sprite.h"
+#include "scenes/ScreenScale.h"
 
 class setting_penal;
 class Particle;
@@ -93,10 +96,35 @@ class ActivityFrame : public acre::Layer {
   static constexpr float kParked = 1.2345679e10f;
   // A tool let go flies home to its place on the panel in `time`, and hides there.
   static acre::ActionPtr flyHome(acre::Vec2 home, float time);
+  // A tool's work (`steps`, on the tool itself) and then its flight home, in one sequence: the
+  // tractor's sucker and pump work beside the tractor and fly home from there.
+  static acre::ActionPtr workThenFlyHome(std::vector<acre::ActionPtr> steps, acre::Vec2 home,
+                                         float time);
+  // The syringe of the horse and the pig: in to `at` in 0.2 s, held there 0.6 s, home in 0.3 s.
+  static acre::ActionPtr injectAndReturn(acre::Vec2 at, acre::Vec2 home);
   // Shows the node after `delay` (a tool's icon on the panel, once the tool is home).
   static acre::ActionPtr showAfter(float delay);
+  // A tool let go: it flies home in `time` and its icon shows on the panel as it arrives (the
+  // horse, whose re-grab cancels an icon's return, sends the icon through showIconAfter).
+  static void sendToolHome(acre::Sprite* tool, acre::Sprite* icon, acre::Vec2 home, float time);
+  // The icon shows on the panel after `delay`, then `arrived` runs. Returns the icon's action.
+  static acre::Action* showIconAfter(acre::Sprite* icon, float delay,
+                                     std::function<void()> arrived = nullptr);
+  // A tool taken into the hand, also while it flies home: its flight stops and it takes its size
+  // in the hand.
+  static void takeIntoHand(acre::Sprite* tool, float scaleX, float scaleY);
+  // The tool in the hand follows the finger. A scene whose icon leaves the panel only while the
+  // tool is dragged passes the icon: it goes, and the tool shows; one that does that at the pick
+  // passes none.
+  static void holdTool(acre::Sprite* tool, acre::Vec2 point, acre::Sprite* icon = nullptr);
+  // Whether a touch at `point` lands on the node: one at scale 0 has an empty box, and no touch
+  // lands on it, not even at its very centre.
+  static bool pointIn(const acre::Node& node, acre::Vec2 point) {
+    const acre::Rect box = node.getBoundingBox();
+    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
+  }
   // A design position at the screen's scale.
-  acre::Vec2 scaled(acre::Vec2 design) const { return {design.x * scaleX, design.y * scaleY}; }
+  acre::Vec2 scaled(acre::Vec2 design) const { return scaledBy(design, scaleX, scaleY); }
   // A sprite of the picture at `position`, scaled as the screen is, added to `parent` (or to
   // this layer) at z-order `z`.
   acre::Sprite* addSprite(acre::Node* parent, const std::string& picture, acre::Vec2 position,
@@ -108,6 +136,18 @@ class ActivityFrame : public acre::Layer {
   // The scenes with tools: an unseen sprite at the working end of the tool in hand, whose box
   // meets what the tool works on (the brush's bristles, the shower's spray).
   acre::Sprite* toolProbe = nullptr;
+  // Where a tool reaches: the probe's scale (absolute, not times the scale factors) and its
+  // place beside the finger; a scale of 0 leaves the probe where it is.
+  struct ToolReach {
+    float scale;
+    acre::Vec2 offset;
+  };
+  // The probe goes with the finger at `point` to the tool's reach.
+  void placeProbe(const ToolReach& reach, acre::Vec2 point) {
+    if (reach.scale <= 0) return;
+    toolProbe->setScale(reach.scale);
+    toolProbe->setPosition(point + reach.offset);
+  }
   bool probeMeets(const acre::Rect& box) const {
     return toolProbe && toolProbe->getBoundingBox().intersectsRect(box);
   }

@@ -188,11 +188,7 @@ constexpr const char* kSoapSound = "tool7_soap.mp3";
 // --- Reach -------------------------------------------------------------------------------------
 // Where each tool reaches: the probe's scale (absolute, not times the scale factors) and its
 // place beside the finger. The food is tested at the finger itself and leaves the probe alone.
-struct Reach {
-  float scale;
-  acre::Vec2 offset;
-};
-constexpr Reach probeReach[] = {
+constexpr ActivityFrame::ToolReach probeReach[] = {
     {},
     {0.4f, {-70, -30}},  // teeth lifter
     {0.6f, {-70, 0}},    // tooth brush
@@ -242,7 +238,6 @@ constexpr float kDropY = -100;
 constexpr float kIconPopTime = 0.2f;
 constexpr float kPillsEatTime = 0.4f;
 constexpr float kFoodEatTime = 0.3f;
-constexpr float kSyringeIn = 0.2f, kSyringeHold = 0.6f, kSyringeOut = 0.3f;
 constexpr float kSyringeIconDelay = 1.1f;
 
 // --- Drawing order -----------------------------------------------------------------------------
@@ -252,9 +247,6 @@ constexpr int kDustPoofZ = 10;
 // The shower head hangs from the finger by its handle; the water leaves the nozzle.
 constexpr acre::Vec2 kShowerAnchor{0.05f, 0.85f};
 constexpr float kNozzleX = 5, kNozzleBelowTop = 20;
-
-// The picture name with %d replaced by n. Built by appending the pieces: GCC 12 at -O3 sees a
-// false overlap (-Wrestrict) in std::string::replace here.
 }  // namespace
 
 // --- Set-up ------------------------------------------------------------------------------------
@@ -357,11 +349,9 @@ void HorseView::onTouchBegan(const acre::Touches& touches) {
 void HorseView::onTouchMoved(const acre::Touches& touches) {
   if (!isDragging) return;
   acre::Vec2 point = firstTouch(touches);
-  panelTools[selectedTool]->setVisible(false);
   acre::Sprite* tool = fingerPicture(selectedTool);
-  tool->setVisible(true);
-  tool->setPosition(point);
-  placeProbe(selectedTool, point);
+  holdTool(tool, point, panelTools[selectedTool]);
+  placeProbe(probeReach[selectedTool], point);
 
   switch (selectedTool) {
     case kTeethLifter:
@@ -429,9 +419,7 @@ void HorseView::pickUp(int tool) {
   selectedTool = tool;
   // Taken again on its way home (or as it shrinks away eaten, or as the syringe goes back by
   // itself): it stays in the hand, whole, and its icon stays off the panel.
-  acre::Sprite* picture = fingerPicture(tool);
-  picture->stopAllActions();
-  picture->setScale(scaleX, scaleY);
+  takeIntoHand(fingerPicture(tool), scaleX, scaleY);
   if (iconReturn_[tool]) {
     panelTools[tool]->stopAction(iconReturn_[tool]);
     iconReturn_[tool] = nullptr;
@@ -459,8 +447,8 @@ void HorseView::putBack(int tool) {
 
 // The icon shows on the panel again after `delay`, unless the tool is picked up before.
 void HorseView::returnIcon(int tool, float delay) {
-  iconReturn_[tool] = panelTools[tool]->runAction(act::sequence(
-      act::delay(delay), act::show(), act::call([this, tool] { iconReturn_[tool] = nullptr; })));
+  iconReturn_[tool] =
+      showIconAfter(panelTools[tool], delay, [this, tool] { iconReturn_[tool] = nullptr; });
 }
 
 void HorseView::finishStep(float delay) {
@@ -468,13 +456,6 @@ void HorseView::finishStep(float delay) {
   putBack(selectedTool);
   selectedTool = 0;
   scheduleOnce(&HorseView::changeSeqNo, delay);
-}
-
-void HorseView::placeProbe(int tool, acre::Vec2 point) {
-  const Reach& reach = probeReach[tool];
-  if (reach.scale == 0) return;
-  toolProbe->setScale(reach.scale);
-  toolProbe->setPosition(point + reach.offset);
 }
 
 void HorseView::holdShowerHead(acre::Sprite* head) const {
@@ -541,8 +522,7 @@ void HorseView::giveInjection() {
   sfxNo = kSfxInjection;
   sfxSnd();
   useTools[kInjection]->runAction(
-      act::sequence(act::moveTo(kSyringeIn, scaled(design::syringeAt)), act::delay(kSyringeHold),
-                    act::moveTo(kSyringeOut, toolPositions[kInjection]), act::hide()));
+      injectAndReturn(scaled(design::syringeAt), toolPositions[kInjection]));
   returnIcon(kInjection, kSyringeIconDelay);
   selectedTool = 0;
   isDragging = false;

@@ -79,7 +79,6 @@ class HorseView : public ActivityFrame {
   void putBack(int tool);
   void returnIcon(int tool, float delay);
   void finishStep(float delay);
-  void placeProbe(int tool, acre::Vec2 point);
   void holdShowerHead(acre::Sprite* head) const;
   void stopShower();
 

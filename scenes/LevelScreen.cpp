@@ -12,6 +12,7 @@
 #include "game/GameState.h"
 #include "game/HostActivity.h"
 #include "game/SceneRouter.h"
+#include "scenes/ScreenScale.h"
 
 using namespace acre;
 
@@ -63,7 +64,7 @@ bool LevelScreen::init() {
 
   const Size win = Engine::get().director().getWinSize();
   computeScaleFactors(win, scaleX, scaleY, scaleMean);
-  auto scaled = [this](Vec2 p) { return Vec2(p.x * scaleX, p.y * scaleY); };
+  auto scaled = [this](Vec2 p) { return scaledBy(p, scaleX, scaleY); };
 
   mapLayer = addChild(Layer::create(), 0);
   if (isLevelLoaded) {
@@ -75,10 +76,7 @@ bool LevelScreen::init() {
   }
 
   auto sprite = [this](const char* picture, Vec2 position) {
-    auto s = Sprite::create(picture);
-    s->setPosition(position);
-    s->setScale(scaleX, scaleY);
-    return s;
+    return scaledSprite(picture, position, scaleX, scaleY);
   };
   mapBg1Sprite = mapLayer->addChild(sprite("LevelScreen_Bg_1.png", {1024 * scaleX - 5, 384}), 0);
   mapBg2Sprite = mapLayer->addChild(sprite("LevelScreen_Bg_2.png", {1024 * scaleX, 384}), 0);

@@ -8,6 +8,7 @@
 #include "game/GameState.h"
 #include "game/HostActivity.h"
 #include "game/SceneRouter.h"
+#include "scenes/ScreenScale.h"
 
 using namespace acre;
 
@@ -88,22 +89,12 @@ bool LoadingScreen::init() {
     set = &kPortrait;
   }
   if (set) {
-    auto scaled = [this](Vec2 p) { return Vec2(p.x * scaleX, p.y * scaleY); };
+    auto scaled = [this](Vec2 p) { return scaledBy(p, scaleX, scaleY); };
 
-    auto bg = Sprite::create(set->background);
-    bg->setPosition(scaled(set->backgroundPosition));
-    bg->setScale(scaleX, scaleY);
-    bgSprite = addChild(std::move(bg), 0);
-
-    auto title = Sprite::create(set->title);
-    title->setPosition(scaled(set->titleStart));
-    title->setScale(scaleX, scaleY);
-    titleSprite = addChild(std::move(title), 2);
-
-    auto caption = Sprite::create(kCaption);
-    caption->setPosition(scaled(set->caption));
-    caption->setScale(scaleX, scaleY);
-    loadingTextSprite = addChild(std::move(caption), 0);
+    bgSprite =
+        addChild(scaledSprite(set->background, scaled(set->backgroundPosition), scaleX, scaleY), 0);
+    titleSprite = addChild(scaledSprite(set->title, scaled(set->titleStart), scaleX, scaleY), 2);
+    loadingTextSprite = addChild(scaledSprite(kCaption, scaled(set->caption), scaleX, scaleY), 0);
 
     for (int i = 1; i <= kDotCount; ++i) {
       dotPositions[i] = scaled(set->dots[i - 1]);

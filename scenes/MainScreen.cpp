@@ -11,6 +11,7 @@
 #include "game/GameState.h"
 #include "game/HostActivity.h"
 #include "game/SceneRouter.h"
+#include "scenes/ScreenScale.h"
 
 using namespace acre;
 
@@ -63,12 +64,9 @@ bool MainScreen::init() {
 
   const Size win = Engine::get().director().getWinSize();
   computeScaleFactors(win, scaleX, scaleY, scaleMean);
-  auto scaled = [this](Vec2 p) { return Vec2(p.x * scaleX, p.y * scaleY); };
+  auto scaled = [this](Vec2 p) { return scaledBy(p, scaleX, scaleY); };
   auto sprite = [this](const char* picture, Vec2 position) {
-    auto s = Sprite::create(picture);
-    s->setPosition(position);
-    s->setScale(scaleX, scaleY);
-    return s;
+    return scaledSprite(picture, position, scaleX, scaleY);
   };
 
   bgSprite = addChild(sprite("MainScreen_Bg.png", scaled(kBackground)), 0);

@@ -231,11 +231,7 @@ constexpr const char* kSoapSound = "tool7_soap.mp3";
 // --- Reach -------------------------------------------------------------------------------------
 // Where each tool reaches while it moves: the probe's scale (absolute) and its place beside the
 // finger. The soap works under the finger itself and leaves the probe where it is.
-struct Reach {
-  float scale;
-  acre::Vec2 offset;
-};
-constexpr Reach probeReach[] = {
+constexpr ActivityFrame::ToolReach probeReach[] = {
     {},
     {0.5f, {0, 0}},       // scanner
     {0.7f, {35, -30}},    // plucker: its tip
@@ -308,7 +304,6 @@ constexpr float kThornDropTime = 0.3f;
 constexpr float kThornDropY = -20;
 constexpr float kInjuryShrinkTime = 0.3f;
 constexpr float kSwallowTime = 0.3f;
-constexpr float kSyringeIn = 0.2f, kSyringeHold = 0.6f, kSyringeOut = 0.3f;
 constexpr float kSyringeIconDelay = 1.0f;
 constexpr float kSoapSoundTime = 1.24f;
 // The band-aid pop-up.
@@ -343,12 +338,6 @@ constexpr int kBandAidZ = 1;
 constexpr int kPopUpZ = 10;
 constexpr int kFractureMarkZ = 50;
 constexpr int kProbeZ = -10;  // behind the background
-
-// An icon or a piece at scale 0 has an empty box: no touch lands on it.
-bool pointIn(const acre::Node& node, acre::Vec2 point) {
-  const acre::Rect box = node.getBoundingBox();
-  return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
-}
 
 void playOnce(const char* sound) {
   acre::Engine::get().audio().playEffect(sound, false, 1, 0, 1);
@@ -554,9 +543,9 @@ void PigView::onTouchMoved(const acre::Touches& touches) {
       // The board closed under a bone still held (a second finger on the close button).
       dropBone();
     } else {
-      useTools[selectedTool]->setPosition(point);
-      const Reach& reach = probeReach[selectedTool];
-      if (reach.scale > 0) placeProbe(point + reach.offset, reach.scale);
+      // The icon left the panel (or the soap its dish) at the pick.
+      holdTool(useTools[selectedTool], point);
+      placeProbe(probeReach[selectedTool], point);
       switch (selectedTool) {
         case kScanner:
           scanPig(point, viewPoint(touches));
@@ -648,13 +637,12 @@ void PigView::pickUp(int tool, acre::Vec2 point, acre::Vec2 view) {
   acre::Sprite* picture = useTools[tool];
   // Taken again while it still flies home (or is being swallowed), it stays in the hand, and its
   // icon, due back on the panel, waits for it; an icon caught in its page's pop takes its size.
-  picture->stopAllActions();
   acre::Sprite* icon = panelTools[tool];
   if (icon->getNumberOfRunningActions() > 0) {
     icon->stopAllActions();
     icon->setScale(1);
   }
-  picture->setScale(1);
+  takeIntoHand(picture, 1, 1);
   picture->setOpacity(kOpaque);
   toolProbe->setScale(kProbePickUpScale);
 
@@ -731,13 +719,7 @@ void PigView::putBackHeldTool() {
 }
 
 void PigView::sendHome(int tool) {
-  useTools[tool]->runAction(flyHome(toolPositions[tool], kPutBackTime));
-  panelTools[tool]->runAction(showAfter(kPutBackTime));
-}
-
-void PigView::placeProbe(acre::Vec2 at, float scale) {
-  toolProbe->setScale(scale);
-  toolProbe->setPosition(at);
+  sendToolHome(useTools[tool], panelTools[tool], toolPositions[tool], kPutBackTime);
 }
 
 void PigView::celebrateAtPig() {
@@ -894,8 +876,7 @@ void PigView::giveInjection() {
   playOnce(kInjectionSound);
   toolProbe->setPosition(kParked, kParked);
   useTools[kInjection]->runAction(
-      act::sequence(act::moveTo(kSyringeIn, scaled(design::syringeAt)), act::delay(kSyringeHold),
-                    act::moveTo(kSyringeOut, toolPositions[kInjection]), act::hide()));
+      injectAndReturn(scaled(design::syringeAt), toolPositions[kInjection]));
   isDragging = false;
   panelTools[kInjection]->runAction(showAfter(kSyringeIconDelay));
   selectedTool = 0;

@@ -119,7 +119,6 @@ class PigView : public ActivityFrame {
   void putBack();
   void putBackHeldTool();
   void sendHome(int tool);
-  void placeProbe(acre::Vec2 at, float scale);
   void celebrateAtPig();
   bool allTasksDone() const;
 

@@ -591,19 +591,11 @@ void TractorView::pickUpTool(int j) {
   }
 }
 
-// The dragged tool shows at the finger; its icon leaves the panel meanwhile.
-void TractorView::holdTool(acre::Sprite* tool, acre::Vec2 point) {
-  tool->setVisible(true);
-  tool->setPosition(point);
-  panelTools[seqNo]->setVisible(false);
-}
-
 void TractorView::putBack(acre::Sprite* tool, int step) {
   // A tap on the icon let the tool go before it left the panel: nothing flies home, so nothing
   // is left under way to pull the tool from the finger when the next touch takes it again.
   if (panelTools[step]->isVisible()) return;
-  tool->runAction(flyHome(toolPositions[step], kPutBackTime));
-  panelTools[step]->runAction(showAfter(kPutBackTime));
+  sendToolHome(tool, panelTools[step], toolPositions[step], kPutBackTime);
 }
 
 void TractorView::parkWelder() {
@@ -615,15 +607,17 @@ void TractorView::parkWelder() {
 
 // Step 1: any overlap of the sucker with the oil sucks it up.
 void TractorView::suckOil(acre::Vec2 point) {
-  holdTool(oilSucker, point);
+  holdTool(oilSucker, point, panelTools[seqNo]);
   if (!oilSucker->getBoundingBox().intersectsRect(oilSprite->getBoundingBox())) return;
   isDragging = false;
   hintLayer->HideRoundHint();
-  oilSucker->runAction(act::sequence(
-      act::moveTo(kSuckerToOil, scaled(design::suckerAtWork)), act::delay(kSuckerWait),
-      act::animate(frames(kOilSuckerPicture, 1, 5), kSuckerFrame), act::delay(kSuckerAfter),
-      act::moveTo(kPutBackTime, toolPositions[kOil]), act::hide()));
-  panelTools[kOil]->runAction(act::sequence(act::delay(kSuckerWork), act::show()));
+  std::vector<acre::ActionPtr> work;
+  work.push_back(act::moveTo(kSuckerToOil, scaled(design::suckerAtWork)));
+  work.push_back(act::delay(kSuckerWait));
+  work.push_back(act::animate(frames(kOilSuckerPicture, 1, 5), kSuckerFrame));
+  work.push_back(act::delay(kSuckerAfter));
+  oilSucker->runAction(workThenFlyHome(std::move(work), toolPositions[kOil], kPutBackTime));
+  panelTools[kOil]->runAction(showAfter(kSuckerWork));
   oilSprite->runAction(act::sequence(act::delay(kOilShrinkDelay), act::scaleTo(kOilShrinkTime, 0)));
   particleLayer->showParticle(oilSprite->getPosition(), false, kOilBurstDelay);
   scheduleOnce(&TractorView::changeSeqNo, kOilStepDelay);
@@ -632,19 +626,20 @@ void TractorView::suckOil(acre::Vec2 point) {
 // Step 2: the finger itself inside the back wheel starts the pump; the pump merely overlapping
 // the wheel is not enough.
 void TractorView::pumpAir(acre::Vec2 point) {
-  holdTool(airPump, point);
+  holdTool(airPump, point, panelTools[seqNo]);
   if (!backWheel->getBoundingBox().containsPoint(point)) return;
   isDragging = false;
   hintLayer->HideRoundHint();
   acre::Engine::get().audio().playEffect(kPumpSound, true);
-  airPump->runAction(act::sequence(
-      act::moveTo(kPumpToValve, scaled(design::pumpAtWork)), act::delay(kPumpWait),
-      act::repeat(act::animate(frames(kAirPumpPicture, 1, 6), kPumpFrame), kPumpRounds),
-      act::moveTo(kPutBackTime, toolPositions[kAir]), act::hide()));
+  std::vector<acre::ActionPtr> work;
+  work.push_back(act::moveTo(kPumpToValve, scaled(design::pumpAtWork)));
+  work.push_back(act::delay(kPumpWait));
+  work.push_back(act::repeat(act::animate(frames(kAirPumpPicture, 1, 6), kPumpFrame), kPumpRounds));
+  airPump->runAction(workThenFlyHome(std::move(work), toolPositions[kAir], kPutBackTime));
   // The tyre stays on its last, full frame.
   tyreSprite->runAction(
       act::sequence(act::delay(kTyreDelay), act::animate(frames(kTyrePicture, 2, 5), kTyreFrame)));
-  panelTools[kAir]->runAction(act::sequence(act::delay(kPumpWork), act::show()));
+  panelTools[kAir]->runAction(showAfter(kPumpWork));
   particleLayer->showParticle(oilSprite->getPosition(), false, kAirBurstDelay);
   scheduleOnce(&TractorView::changeSeqNo, kAirStepDelay);
 }
@@ -652,7 +647,7 @@ void TractorView::pumpAir(acre::Vec2 point) {
 // Step 4: every crack under the probe at the welding tip fades by 5 per move; welding progress
 // stays when the finger is lifted.
 void TractorView::weldCracks(acre::Vec2 point) {
-  holdTool(weldingMachine, point);
+  holdTool(weldingMachine, point, panelTools[seqNo]);
   toolProbe->setPosition(point + kProbeOffset);
   welderFire->setPosition(point + kFlameOffset);
   const acre::Rect reach = toolProbe->getBoundingBox();

@@ -99,7 +99,6 @@ class TractorView : public ActivityFrame {
   // The tool in the child's hand.
   bool canPickUp(int j, acre::Vec2 point) const;
   void pickUpTool(int j);
-  void holdTool(acre::Sprite* tool, acre::Vec2 point);
   void putBack(acre::Sprite* tool, int step);
   void parkWelder();
 

@@ -5,8 +5,12 @@
 # OpenGL ES once a round. Fails when resident memory grows more than SOAK_LIMIT_MB (20) from
 # the first rounds to the last.
 #
-#   scripts/soak.sh                 # about five minutes
-#   SOAK_ROUNDS=30 scripts/soak.sh  # a quick look
+# Then the web page's heap after the same loop, SOAK_WEB_ROUNDS rounds (10, about three
+# minutes) in the page's frames mode in the system chromium (bench/web/heap_soak.mjs): a report,
+# not a limit, skipped when chromium or the web build (scripts/web-build.sh) is not there.
+#
+#   scripts/soak.sh                 # about eight minutes
+#   SOAK_ROUNDS=30 SOAK_WEB_ROUNDS=2 scripts/soak.sh  # a quick look
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${SOAK_ROUNDS:-300}
@@ -20,7 +24,9 @@ fi
 rm -rf "$work" && mkdir -p "$work/shots"
 
 # The map's levels as the tour reaches them; 3 to 7 are opened by a video once, at the start.
-{
+# Then ROUNDS rounds, each through every level and the title, back to the map.
+soak_script() {
+  local rounds=$1 round level n
   printf 'wait 7\ntap 521 515\nwait 9.5\n'
   for _ in 1 2 3 4; do printf 'drag 300 400 900 400 1\n'; done
   for level in "881 400" "900 193" "750 630" "R" "881 250" "R" "580 590"; do
@@ -44,7 +50,8 @@ rm -rf "$work" && mkdir -p "$work/shots"
     done
     printf 'key back\nwait 7\ntap 521 515\nwait 9.5\n'  # the title, and back to the map
   done
-} >"$work/soak.script"
+}
+soak_script "$rounds" >"$work/soak.script"
 
 # The rounds played so far, told by the title screens in the event log.
 "$runner" --headless --script "$work/soak.script" --log "$work/soak.log" --shots "$work/shots" \
@@ -61,6 +68,7 @@ done
 wait "$pid" || { echo "soak: the runner failed (exit $?)"; exit 1; }
 
 # First rounds: a tenth of the run, once the first few are past; last rounds: the last tenth.
+status=0
 awk -v rounds="$rounds" -v limit="$limit_mb" '
   BEGIN { from = int(rounds / 30) + 1; to = int(rounds / 10) + from; last = rounds - int(rounds / 10) }
   $1 >= from && $1 < to && $2 > first { first = $2 }
@@ -72,4 +80,28 @@ awk -v rounds="$rounds" -v limit="$limit_mb" '
     printf "soak: %d rounds, resident %.1f MB after the first rounds, %.1f MB at the end (%+.1f MB), peak %.1f MB\n",
            rounds, first / 1024, end / 1024, growth, peak / 1024
     if (growth > limit) { printf "soak: FAILED: grew more than %d MB\n", limit; exit 1 }
-  }' "$samples"
+  }' "$samples" || status=1
+
+# The web page's heap, after the same loop played in the page.
+web_report() {
+  local chromium=${CHROMIUM:-$(command -v chromium || true)} address
+  if [[ -z $chromium ]]; then
+    echo "soak (web): skipped: no chromium on PATH (or CHROMIUM)"
+    return 0
+  fi
+  if [[ ! -f build/web/index.html || ! -f build/web-build/build.ninja ]]; then
+    echo "soak (web): skipped: no web build (scripts/web-build.sh)"
+    return 0
+  fi
+  [[ -n "${SOAK_RUNNER:-}" ]] || scripts/web-build.sh build >/dev/null
+  tests/web/puppeteer-deps.sh . build
+  cp bench/web/heap_soak.mjs build/web-test/
+  soak_script "${SOAK_WEB_ROUNDS:-10}" >"$work/web.script"
+  coproc server { exec python3 platform/web/serve.py build/web; }
+  read -r address <&"${server[0]}" || { echo "soak (web): the page server did not start"; return 1; }
+  CHROMIUM=$chromium node build/web-test/heap_soak.mjs "$address" "$work/web.script" "$work/web-heap.txt" ||
+    { kill "$server_PID" 2>/dev/null; echo "soak (web): FAILED: the page did not play the loop"; return 1; }
+  kill "$server_PID" 2>/dev/null || true
+}
+web_report || status=1
+exit "$status"

@@ -115,10 +115,9 @@ Engine::Engine(EngineConfig config)
                                        // Particle files first: their pictures are then unused
                                        // too, and go with the others.
                                        particles_.removeUnused();
+                                       // The director then has the renderer delete their
+                                       // GL side and gives the freed memory back.
                                        textures_.releaseUnusedPictures();
-                                       // What the old scene held goes back to the system, so
-                                       // memory stays flat over hours of play.
-                                       returnFreedMemory();
                                      }}),
       nodes_(std::make_unique<Nodes>(*this)) {
   keepLargeBlocksApart();

@@ -9,6 +9,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/base/Worker.h"
 #include "engine/director/Overlay.h"
 #include "engine/director/Screen.h"
@@ -347,6 +348,10 @@ void Director::step(float dt) {
   if (impl_->sceneLeft && services_.sceneReleased) {
     impl_->sceneLeft = false;
     services_.sceneReleased();
+    // The GL side of the old scene's textures goes before the heap is trimmed, so that the
+    // driver's copies of them go back to the system too.
+    if (renderer_) renderer_->deleteReleasedTextures();
+    returnFreedMemory();
   }
 
   raiseOverlay();  // one asked for while nodes were released

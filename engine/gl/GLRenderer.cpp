@@ -140,6 +140,11 @@ Image readPixels(GLuint framebuffer, int width, int height) {
   return image;
 }
 
+// The driver's storage of a width x height RGBA texture.
+size_t storageBytes(int width, int height) {
+  return static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4;
+}
+
 }  // namespace
 
 // A texture's GL side: the texture name and, once it has been drawn into, its framebuffer.
@@ -151,7 +156,9 @@ class GLRenderer::GLTexture final : public GpuTexture {
   ~GLTexture() override {
     auto garbage = owner_.lock();
     if (!garbage) return;
+    garbage->textureBytes -= bytes;
     if (isTarget && framebuffer) {
+      garbage->textureBytes += bytes;  // the spare keeps the storage
       garbage->spares.push_back({texture, framebuffer, width, height});
       return;
     }
@@ -170,6 +177,7 @@ class GLRenderer::GLTexture final : public GpuTexture {
   bool isTarget = false;      // made without pixels, for drawing into
   bool sampleable = true;     // false: too large for the GPU, drawn as its vertex colour
   bool targetFailed = false;  // the framebuffer could not be made complete
+  size_t bytes = 0;           // of its storage on the driver's side
 };
 
 std::unique_ptr<GLRenderer> GLRenderer::create(uint32_t screenFramebuffer) {
@@ -267,10 +275,15 @@ void GLRenderer::collectGarbage(size_t keepSpares) {
     g.framebuffers.clear();
   }
   while (g.spares.size() > keepSpares) {
+    g.textureBytes -= storageBytes(g.spares.front().width, g.spares.front().height);
     glDeleteTextures(1, &g.spares.front().texture);
     glDeleteFramebuffers(1, &g.spares.front().framebuffer);
     g.spares.erase(g.spares.begin());
   }
+}
+
+void GLRenderer::deleteReleasedTextures() {
+  if (!contextLost_) collectGarbage(kMaxSpareTargets);
 }
 
 void GLRenderer::setSurfaceSize(int widthPixels, int heightPixels) {
@@ -297,6 +310,7 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
       gpu->width = width;
       gpu->height = height;
       gpu->isTarget = true;
+      gpu->bytes = storageBytes(width, height);  // counted with the spare already
       spares.erase(std::next(it).base());
       GLTexture* result = gpu.get();
       texture.setGpu(std::move(gpu));
@@ -334,6 +348,8 @@ GLRenderer::GLTexture* GLRenderer::resident(const Texture& texture, bool clearNe
       image && image->rgba.size() == static_cast<size_t>(width) * height * 4 && width > 0;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                hasPixels ? image->rgba.data() : nullptr);
+  result->bytes = storageBytes(width, height);
+  garbage_->textureBytes += result->bytes;
   // The GPU has them now; a picture read from a file keeps only the file.
   if (hasPixels) texture.releasePixels();
   // A texture without pixels here is a render target's: it starts transparent, then shows

@@ -43,6 +43,8 @@ class GLRenderer final : public Renderer {
   void prepareTexture(const Texture& texture) override;
   int drawCallsLastFrame() const override { return drawCallsLastFrame_; }
   double submitSecondsLastFrame() const override { return submitSecondsLastFrame_; }
+  void deleteReleasedTextures() override;
+  size_t textureBytes() const override { return garbage_->textureBytes; }
 
   // The context this renderer was made in is gone, and with it every GL name: they are
   // forgotten, not deleted (in another context the same numbers name other things). The
@@ -69,6 +71,7 @@ class GLRenderer final : public Renderer {
     std::vector<uint32_t> textures;
     std::vector<uint32_t> framebuffers;
     std::vector<Spare> spares;
+    size_t textureBytes = 0;  // of the live textures and the spares, in this context
   };
 
   struct Batch {

@@ -146,8 +146,17 @@ class HeadlessRenderer final : public Renderer {
     makeCurrent();
     return gl_->readTexture(target);
   }
+  void prepareTexture(const Texture& texture) override {
+    makeCurrent();
+    gl_->prepareTexture(texture);
+  }
+  void deleteReleasedTextures() override {
+    makeCurrent();
+    gl_->deleteReleasedTextures();
+  }
   int drawCallsLastFrame() const override { return gl_->drawCallsLastFrame(); }
   double submitSecondsLastFrame() const override { return gl_->submitSecondsLastFrame(); }
+  size_t textureBytes() const override { return gl_->textureBytes(); }
 
  private:
   void makeCurrent() {

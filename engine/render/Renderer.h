@@ -3,6 +3,7 @@
 // (logic tests), and reads back blank pictures of the right size.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "engine/image/Image.h"
@@ -31,6 +32,9 @@ class Renderer {
   // Makes a picture ready to draw (the GL renderer uploads it), so that the frame that first
   // shows it does not have to.
   virtual void prepareTexture(const Texture&) {}
+  // Deletes now the driver's side of the textures released since the last draw (the GL
+  // renderer otherwise does so on its next draw), so that their memory can go back at once.
+  virtual void deleteReleasedTextures() {}
 
   // Draw calls issued by the last drawScreen (batching is measured by this).
   virtual int drawCallsLastFrame() const = 0;
@@ -38,6 +42,9 @@ class Renderer {
   // the frame to the driver: the engine's own part of drawing (batching, copying vertices) is
   // the rest of it.
   virtual double submitSecondsLastFrame() const { return 0; }
+  // The bytes of the textures this renderer has made on the driver's side (llvmpipe keeps them
+  // in the process's heap), render targets' kept storage included.
+  virtual size_t textureBytes() const { return 0; }
 };
 
 class NullRenderer final : public Renderer {

@@ -8,8 +8,8 @@ namespace acre {
 
 namespace {
 
-// Pictures are worth cutting down only when that saves much: at least half the pixels and a
-// quarter of a megabyte.
+// Pictures are worth cutting down only when that saves much: at least a quarter of the pixels
+// and a quarter of a megabyte (the level map's foreground, 2048 x 768, keeps two thirds).
 constexpr size_t kMinSavedBytes = 256 * 1024;
 
 float side(int pixels) {
@@ -77,7 +77,7 @@ std::shared_ptr<Texture> Texture::fromPicture(std::string name, Image picture) {
   const int keptW = right - left + 1, keptH = bottom - top + 1;
   const size_t keptPixels = static_cast<size_t>(keptW) * keptH;
   const size_t allPixels = static_cast<size_t>(w) * h;
-  if (keptPixels * 2 > allPixels || (allPixels - keptPixels) * 4 < kMinSavedBytes) {
+  if (keptPixels * 4 > allPixels * 3 || (allPixels - keptPixels) * 4 < kMinSavedBytes) {
     return std::make_shared<Texture>(std::move(name), std::move(picture));
   }
   auto texture = std::make_shared<Texture>(std::move(name), part(picture, left, top, keptW, keptH));

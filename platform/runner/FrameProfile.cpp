@@ -26,6 +26,18 @@ double residentMb() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
+// A line "Name:   N kB" of /proc/self/status, in megabytes.
+double statusMb(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    double kilobytes = 0;
+    if (key == name + ":" && status >> kilobytes) return kilobytes * 1024 / 1e6;
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
 double peakResidentMb() {
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
@@ -88,6 +100,13 @@ void FrameProfile::frame(acre::Engine& engine, double stepSeconds) {
     heapAtPeakMb_ = static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
 #endif
     picturesAtPeakMb_ = static_cast<double>(engine.textures().bytesHeld()) / 1e6;
+    anonymousAtPeakMb_ = statusMb("RssAnon");
+    filesAtPeakMb_ = statusMb("RssFile");
+    texturesAtPeakMb_ = renderer ? static_cast<double>(renderer->textureBytes()) / 1e6 : 0;
+    const long visitOfScene = std::count_if(visits_.begin(), visits_.end(),
+                                            [&](const Visit& v) { return v.scene == visit.scene; });
+    wherePeak_ = visit.scene + " (visit " + std::to_string(visitOfScene) + ", frame " +
+                 std::to_string(visit.frames.size()) + ")";
   }
 }
 
@@ -150,11 +169,21 @@ std::string FrameProfile::table() const {
   }
   out += "\ncold start to the first drawn frame: " + fixed(coldStartMs_, 1) + " ms\n";
   out += "peak memory of the run (maximum resident set): " + fixed(peakResidentMb(), 0) + " MB\n";
-  out += "at the largest resident set sampled (" + fixed(peakRssMb_, 0) +
-         " MB): malloc heap in use " + fixed(heapAtPeakMb_, 0) +
-         " MB (the engine's and the driver's, whose textures llvmpipe keeps in the process), of "
-         "which the engine's pictures (pixels not yet uploaded, PNG files kept) " +
-         fixed(picturesAtPeakMb_, 1) + " MB\n";
+  const double engineHeapMb = std::max(heapAtPeakMb_ - texturesAtPeakMb_, 0.0);
+  out += "at the largest resident set sampled (" + fixed(peakRssMb_, 0) + " MB, in " + wherePeak_ +
+         "): " + fixed(filesAtPeakMb_, 0) +
+         " MB of it pages of files mapped (the libraries' code, most of it the driver's LLVM), " +
+         fixed(anonymousAtPeakMb_, 0) + " MB the process's own pages; malloc heap in use " +
+         fixed(heapAtPeakMb_, 0) +
+         " MB, of which the driver's storage of the GL textures (llvmpipe keeps them in the "
+         "process) " +
+         fixed(texturesAtPeakMb_, 1) +
+         " MB and the rest, the engine's own heap with the driver's "
+         "other allocations, " +
+         fixed(engineHeapMb, 1) +
+         " MB; the engine's pictures (pixels not yet uploaded, PNG files "
+         "kept) " +
+         fixed(picturesAtPeakMb_, 1) + " MB of it\n";
   return out;
 }
 

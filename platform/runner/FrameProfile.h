@@ -56,6 +56,10 @@ class FrameProfile {
   double peakRssMb_ = 0;
   double heapAtPeakMb_ = 0;
   double picturesAtPeakMb_ = 0;
+  double anonymousAtPeakMb_ = 0;  // the resident pages of the process's own (heap, stacks)
+  double filesAtPeakMb_ = 0;      // the resident pages of mapped files (code)
+  double texturesAtPeakMb_ = 0;   // the driver's storage of the GL textures
+  std::string wherePeak_;         // the scene, its visit and the frame in it
   std::vector<Visit> visits_;
 };
 

@@ -12,7 +12,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -329,6 +331,15 @@ EMSCRIPTEN_KEEPALIVE int acre_music_playing() {
 // Where the music is, in seconds.
 EMSCRIPTEN_KEEPALIVE double acre_music_position() {
   return web ? web->platform->audio().musicPosition() : 0;
+}
+
+// The program's memory, in bytes: the wasm heap's whole size (which only grows) and the part
+// of it that malloc has handed out and not had back (the soak's report).
+EMSCRIPTEN_KEEPALIVE double acre_heap_size() {
+  return static_cast<double>(emscripten_get_heap_size());
+}
+EMSCRIPTEN_KEEPALIVE double acre_heap_in_use() {
+  return static_cast<double>(mallinfo().uordblks);
 }
 
 // The back key from the page (Escape or Backspace, which the page takes from the browser): a

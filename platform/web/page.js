@@ -196,8 +196,8 @@
     cover.classList.add("hidden");
     Module.canvas.focus();
     Module.callMain(args);
-    resumeAudio();
-    if (document.hidden) hide();
+    if (document.hidden) away.hidden = true;
+    runStarted();
   }
   // The sound's context is made inside the player's tap, so that the browser lets it play
   // even when the game starts later (a tap before ready); SDL takes the one it finds.
@@ -225,8 +225,8 @@
     Module.scenes = [];
     audioForTheTap();
     Module.ccall("acre_restart", "number", [], []);
-    resumeAudio();
-    if (document.hidden) hide();
+    if (document.hidden) away.hidden = true;
+    runStarted();
   });
 
   // --- Sound through an audio worklet ------------------------------------------------------
@@ -329,26 +329,50 @@
 
   // A hidden page is an app in the background: the game stops and every sound with it, at once
   // from the browser's event (the animation frames stop for a hidden page); shown again, the
-  // game and the sound go on where they stopped.
-  let hiddenNow = false;
+  // game and the sound go on where they stopped. A phone held upright is the same while the
+  // turn picture covers the game (the query is the style sheet's), until it is on its side.
+  const away = { hidden: false, turned: false };
+  const upright = window.matchMedia("(orientation: portrait) and (max-aspect-ratio: 3/4)");
+  away.turned = upright.matches;
+  let inBackground = false;  // what the running game was last told
+  function followAway() {
+    const running = Module.started && !Module.ended;
+    if (away.hidden || away.turned) {
+      suspendAudio();
+      if (running && !inBackground) {
+        inBackground = true;
+        Module.ccall("acre_background", null, ["number"], [1]);
+      }
+    } else if (running) {
+      if (inBackground) {
+        inBackground = false;
+        Module.ccall("acre_background", null, ["number"], [0]);
+      }
+      resumeAudio();
+    }
+  }
+  // A new run starts in the foreground, and is sent away at once if the page is.
+  function runStarted() {
+    inBackground = false;
+    followAway();
+  }
   function hide() {
-    if (hiddenNow) return;
-    hiddenNow = true;
-    suspendAudio();
-    if (Module.started && !Module.ended) Module.ccall("acre_background", null, ["number"], [1]);
+    away.hidden = true;
+    followAway();
   }
   function show() {
-    if (!hiddenNow) return;
-    hiddenNow = false;
-    if (!Module.started || Module.ended) return;
-    Module.ccall("acre_background", null, ["number"], [0]);
-    resumeAudio();
+    away.hidden = false;
+    followAway();
   }
   document.addEventListener("visibilitychange", () => (document.hidden ? hide() : show()));
   window.addEventListener("pagehide", hide);
   window.addEventListener("pageshow", () => { if (!document.hidden) show(); });
   document.addEventListener("freeze", hide);
   document.addEventListener("resume", () => { if (!document.hidden) show(); });
+  upright.addEventListener("change", (e) => {
+    away.turned = e.matches;
+    followAway();
+  });
 
   // --- The canvas's backing store -----------------------------------------------------------
 

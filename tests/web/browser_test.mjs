@@ -535,6 +535,46 @@ test("a phone held upright shows the turn picture; on its side, the game", async
   await page.close();
 });
 
+test("turned upright during the game: in the background until it is on its side again", async (t) => {
+  const phone = { isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+  const page = await newPage({ width: 844, height: 390, ...phone });
+  const errors = watch(page);
+  await openGame(page, "?seed=1");
+  await page.waitForFunction(() => Module.scenes.some((s) => s.name === "LoadingScreen"));
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "running");
+  await sleep(1000);
+  const frames = () => page.evaluate(() => Module.ccall("acre_frames", "number", [], []));
+
+  let awayMs;
+  await t.test("upright: the turn picture, silence, and no game time", async () => {
+    await page.setViewport({ width: 390, height: 844, ...phone });
+    const turnedAt = await page.evaluate(() => performance.now());
+    assert.ok(await visible(page, "turn"));
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "suspended");
+    const before = await frames();
+    await sleep(2500);
+    assert.equal(await frames(), before, "no frame is played");
+    assert.equal(await scene(page), "LoadingScreen", "the loading screen's 6 s stand still");
+    await page.setViewport({ width: 844, height: 390, ...phone });
+    awayMs = (await page.evaluate(() => performance.now())) - turnedAt;
+  });
+
+  await t.test("on its side again: it plays on from where it was", async (t) => {
+    assert.ok(!(await visible(page, "turn")));
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === "running");
+    await page.waitForFunction(() => Module.scenes.some((s) => s.name === "MainScreen"), { timeout: 20000 });
+    const scenes = await page.evaluate(() => Module.scenes);
+    const played = (scenes.find((s) => s.name === "MainScreen").at -
+      scenes.find((s) => s.name === "LoadingScreen").at - awayMs) / 1000;
+    t.diagnostic(`the loading screen played ${played.toFixed(3)} s, ${(awayMs / 1000).toFixed(3)} s away`);
+    assert.ok(Math.abs(played - 6) <= 0.3, `${played.toFixed(2)} s played`);
+    assert.equal(await musicPlaying(page), 1);
+  });
+
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test("the page leaves the browser's keys alone and offers no menu, selection or highlight", async () => {
   const page = await newPage();
   const errors = watch(page);

@@ -1,0 +1,43 @@
+// Pictures decoded ahead reach the GPU while the scene before runs (the headless renderer as
+// the desktop's): the frames of the loading screen upload them, and their pixels go.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/gl/HeadlessGL.h"
+#include "engine/image/Image.h"
+#include "engine/node/Scene.h"
+#include "engine/render/TextureCache.h"
+
+TEST(DecodeAheadUpload, TheFramesBeforeTheSceneUploadItsPicturesAndLetGoOfTheirPixels) {
+  const auto dir = std::filesystem::temp_directory_path() / "acre-decode-ahead-upload";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(acre::savePng(dir / "wide.png", acre::Image(300, 200, {10, 200, 30, 255})));
+  auto renderer = acre::gl::createHeadlessRenderer();
+  ASSERT_NE(renderer, nullptr) << "no headless OpenGL ES";
+  auto engine =
+      std::make_unique<acre::Engine>(acre::EngineConfig{.assetPaths = {dir}, .writablePath = dir});
+  acre::Director& director = engine->director();
+  director.setDesignResolutionSize({1024, 768});
+  director.setRenderer(renderer.get());
+  director.setDrawEveryFrame(true);
+  director.runWithScene(acre::Scene::create());
+  director.step(1.0f / 60);
+  const size_t before = renderer->textureBytes();
+
+  engine->textures().decodeAhead({"wide.png"});
+  // The worker's decoding takes some frames at most; a frame counts, never the clock.
+  for (int i = 0; i < 20000 && renderer->textureBytes() == before; ++i) {
+    director.step(1.0f / 60);
+  }
+  EXPECT_EQ(renderer->textureBytes(), before + 300 * 200 * 4);
+
+  // The scene that asks for it finds it on the GPU, its pixels gone (its file gives them back).
+  const acre::TexturePtr picture = engine->textures().addImage("wide.png");
+  EXPECT_NE(picture->gpu(), nullptr);
+  EXPECT_EQ(picture->image(), nullptr);
+  EXPECT_TRUE(picture->hasFile());
+  std::filesystem::remove_all(dir);
+}
