@@ -2,8 +2,10 @@
 // the current engine while it lives.
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Memory.h"
@@ -16,6 +18,9 @@ namespace acre {
 namespace {
 
 Engine* current = nullptr;
+// Every engine alive, in the order they were made: when the current one goes, the newest of the
+// others is current again. (A test may make a new engine before it lets the old one go.)
+std::vector<Engine*> alive;
 
 // The host of a platform without one: no method is ever found.
 class AbsentHost final : public HostBackend {
@@ -125,7 +130,7 @@ Engine::Engine(EngineConfig config)
   if (!config.writablePath.empty()) removeLeftoverTemporaries(config.writablePath);
   files_.setSearchPath(config.assetPaths);
   files_.setWritablePath(config.writablePath);
-  previous_ = current;
+  alive.push_back(this);
   makeCurrent(this);
   // Read now that the engine is current, so that a bad store's error line is in the journal.
   store_.refresh();
@@ -134,7 +139,8 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   // The scenes go first, while their nodes can still take their timers and listeners along.
   director_.releaseAll();
-  if (current == this) makeCurrent(previous_);
+  alive.erase(std::find(alive.begin(), alive.end(), this));
+  if (current == this) makeCurrent(alive.empty() ? nullptr : alive.back());
 }
 
 Engine& Engine::get() {

@@ -79,7 +79,6 @@ class Engine {
   Director director_;
   class Nodes;
   std::unique_ptr<Nodes> nodes_;  // what nodes reach: this engine's members
-  Engine* previous_ = nullptr;    // the engine that was current before this one
 
   // Hands this engine's members to the modules that reach them (or, for null, nothing).
   static void makeCurrent(Engine* engine);
