@@ -57,7 +57,6 @@ TEST_P(ScenePictures, AreThoseItsSetUpShows) {
 }
 
 TEST(ScenePictures, AreAllTakenByTheSceneBuiltAfterTheLoadingScreen) {
-  if (!acre::Worker::threaded()) GTEST_SKIP() << "no worker thread";
   const Built built = build(kScenePig, 1);
   EXPECT_EQ(built.leftAhead, 0u);
   EXPECT_FALSE(built.shown.empty());
