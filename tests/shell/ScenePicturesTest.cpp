@@ -9,7 +9,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/ScenePictures.h"
-#include "engine/base/Worker.h"
 #include "game/GameState.h"
 #include "game/SceneRouter.h"
 #include "tests/support/Harness.h"
