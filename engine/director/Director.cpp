@@ -360,8 +360,10 @@ void Director::step(float dt) {
   if (renderer_ && drawEveryFrame_ && !ended_) {
     drawScreen();
   }
-  // Pictures decoded ahead for the next scene go to the renderer a few a frame, so that no
-  // frame uploads many.
+  // Pictures decoded ahead for the next scene: the worker starts on them once the scene before
+  // has gone with its fade (the two scenes' pictures are never held at once), and they go to
+  // the renderer a few a frame, so that no frame uploads many.
+  if (services_.textures && !impl_->fade) services_.textures->startDecodingAhead();
   if (renderer_ && services_.textures && services_.textures->decodingAhead() > 0) {
     for (int i = 0; i < kUploadsPerFrame; ++i) {
       TexturePtr texture = services_.textures->nextDecodedAhead();

@@ -52,6 +52,7 @@ TexturePtr TextureCache::addImage(const std::string& name) {
 
   TexturePtr texture;
   std::optional<Decoded> decoded;
+  std::erase(toDecode_, name);  // read here, not again on the worker
   if (auto ahead = ahead_.find(name); ahead != ahead_.end()) {
     decoded = std::move(finish(ahead->second));
     ahead_.erase(ahead);
@@ -74,7 +75,14 @@ TexturePtr TextureCache::addImage(const std::string& name) {
 
 void TextureCache::decodeAhead(const std::vector<std::string>& names) {
   ahead_.clear();
-  if (!worker_) return;
+  toDecode_.clear();
+  if (worker_) toDecode_ = names;
+}
+
+void TextureCache::startDecodingAhead() {
+  if (toDecode_.empty()) return;
+  const std::vector<std::string> names = std::move(toDecode_);
+  toDecode_.clear();
   for (const std::string& name : names) {
     if (textures_.count(name) || ahead_.count(name)) continue;
     AssetBytes png = files_.read(name);

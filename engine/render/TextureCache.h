@@ -28,14 +28,19 @@ class TextureCache {
   TexturePtr addImage(const std::string& name);
 
   // Has the worker decode these pictures, for a scene about to be built, so that its addImage
-  // calls find them ready. The files are read now; pictures already cached or that cannot be
-  // read now are left to addImage, which writes any error line when it would anyway. Pictures
-  // decoded ahead before and not taken are forgotten.
+  // calls find them ready. The decoding starts with startDecodingAhead (the director calls it
+  // once the scene before has gone, so that its pictures and these are not held at once); the
+  // files are read then. Pictures already cached or that cannot be read then are left to
+  // addImage, which writes any error line when it would anyway. Pictures decoded ahead before
+  // and not taken are forgotten.
   void decodeAhead(const std::vector<std::string>& names);
+  // Starts decoding the pictures decodeAhead named, when it has not yet.
+  void startDecodingAhead();
   // One picture decoded ahead that is ready and was not given out by this before, or null: the
   // director lets the renderer upload a few a frame, so the scene's first frame has none left.
   TexturePtr nextDecodedAhead();
-  size_t decodingAhead() const { return ahead_.size(); }
+  // Pictures decoded ahead or waiting to be, that no addImage has taken yet.
+  size_t decodingAhead() const { return ahead_.size() + toDecode_.size(); }
   bool contains(const std::string& name) const { return textures_.count(name) != 0; }
   size_t size() const { return textures_.size(); }
   std::vector<std::string> names() const;
@@ -48,6 +53,7 @@ class TextureCache {
   void removeAllTextures() {
     textures_.clear();
     ahead_.clear();
+    toDecode_.clear();
   }
   // Forgets the textures that no sprite uses any more (the bad pictures stay known too).
   void removeUnusedTextures();
@@ -76,6 +82,7 @@ class TextureCache {
   // The pictures that could not be read, with their placeholders, for the whole run.
   std::map<std::string, TexturePtr> failed_;
   std::map<std::string, Ahead> ahead_;
+  std::vector<std::string> toDecode_;  // named by decodeAhead, not started yet
 };
 
 }  // namespace acre
