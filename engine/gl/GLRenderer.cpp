@@ -204,7 +204,10 @@ bool GLRenderer::init() {
     logError("OpenGL ES renderer: no current GL context");
     return false;
   }
-  description_ = glString(GL_RENDERER) + ", " + version;
+  const std::string rendererName = glString(GL_RENDERER);
+  description_ = rendererName + ", " + version;
+  finishTargets_ = rendererName.find("llvmpipe") != std::string::npos ||
+                   rendererName.find("softpipe") != std::string::npos;
 
   std::string error;
   GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
@@ -283,7 +286,8 @@ void GLRenderer::collectGarbage(size_t keepSpares) {
 }
 
 void GLRenderer::deleteReleasedTextures() {
-  if (!contextLost_) collectGarbage(kMaxSpareTargets);
+  // A scene has gone: the spare target storages go with it (the next scene makes its own).
+  if (!contextLost_) collectGarbage(0);
 }
 
 void GLRenderer::setSurfaceSize(int widthPixels, int heightPixels) {
@@ -537,6 +541,11 @@ void GLRenderer::drawToTexture(const Texture& target, const DrawList& list, bool
   if (!gpu) return;
   drawList(list, gpu->framebuffer, target.width(), target.height(),
            clearFirst ? std::optional<Color4B>(Color4B{0, 0, 0, 0}) : std::nullopt);
+  // A software rasteriser bins each pass into storage of its own while the pass before is
+  // still being rasterised, and keeps that storage, with a copy of the state of every picture
+  // drawn in it, until it needs that many passes in flight again: after a photo, megabytes for
+  // the rest of the run. A target finished here leaves the screen's pass the same storage.
+  if (finishTargets_) glFinish();
   glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
 }
 

@@ -62,7 +62,7 @@ class GLRenderer final : public Renderer {
   // while another context is current, or after the renderer is gone, so the names are
   // deleted here, on the renderer's next call, and not in the texture's destructor.
   // A released render target's storage is kept for the next target of its size instead (the
-  // x-ray window makes a new target on every move of the finger).
+  // x-ray window makes a new target on every move of the finger), until the scene goes.
   struct Garbage {
     struct Spare {
       uint32_t texture, framebuffer;
@@ -122,6 +122,9 @@ class GLRenderer final : public Renderer {
   size_t maxBatchQuads_ = 0;  // the most quads one draw call takes
   size_t indexQuads_ = 0;     // quads that the index buffer covers
   int maxTextureSize_ = 0;
+  // Mesa's software rasterisers: a render target is finished before the next pass (see
+  // drawToTexture).
+  bool finishTargets_ = false;
 
   std::vector<Batch> batches_;
 };

@@ -33,7 +33,9 @@ class Renderer {
   // shows it does not have to.
   virtual void prepareTexture(const Texture&) {}
   // Deletes now the driver's side of the textures released since the last draw (the GL
-  // renderer otherwise does so on its next draw), so that their memory can go back at once.
+  // renderer otherwise does so on its next draw), and the storage of released render targets
+  // it keeps for reuse, so that their memory can go back at once: the director calls it when
+  // a scene has gone.
   virtual void deleteReleasedTextures() {}
 
   // Draw calls issued by the last drawScreen (batching is measured by this).

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 #include <vector>
@@ -406,6 +409,64 @@ TEST(GLRendererTest, NewTargetStartsTransparentAfterAnotherOfItsSizeWasReleased)
     EXPECT_EQ(k->at(15, 8), kRed);  // a live target is never handed out again
   }
 }
+
+TEST(GLRendererTest, ReleasedTargetsKeepTheirStorageForTheNextUntilTheSceneGoes) {
+  auto renderer = headless();
+  ASSERT_NE(renderer, nullptr);
+  const size_t before = renderer->textureBytes();
+  DrawList red = targetList(64, 32);
+  red.add(quad(nullptr, Rect(0, 0, 64, 32), kRed));
+  auto first = std::make_unique<Texture>("first", 64, 32);
+  renderer->drawToTexture(*first, red, true);
+  first.reset();
+  // The next target of that size takes the storage the first left (the x-ray window's moves).
+  auto second = std::make_unique<Texture>("second", 64, 32);
+  renderer->drawToTexture(*second, red, true);
+  EXPECT_EQ(renderer->textureBytes(), before + 64 * 32 * 4);
+  second.reset();
+  EXPECT_EQ(renderer->textureBytes(), before + 64 * 32 * 4) << "kept for the next target";
+  // A scene has gone: the director has the renderer let go of it.
+  renderer->deleteReleasedTextures();
+  EXPECT_EQ(renderer->textureBytes(), before);
+}
+
+#if defined(__GLIBC__)
+// A photo: the whole screen, many pictures, drawn into a target and then to the screen. The
+// driver's storage for the passes is back to what one pass needs afterwards (a software
+// rasteriser would otherwise keep a second pass's worth, with a state per picture drawn, for
+// as long as no frame needs two passes in flight again).
+TEST(GLRendererTest, APassIntoATargetLeavesTheDriverNoMoreStorageThanTheScreenNeeds) {
+  auto renderer = headless();
+  ASSERT_NE(renderer, nullptr);
+  std::vector<std::unique_ptr<Texture>> pictures;
+  DrawList list;
+  list.clear = kBlue;
+  for (int i = 0; i < 80; ++i) {
+    pictures.push_back(
+        std::make_unique<Texture>("p" + std::to_string(i), Image(16, 16, {uint8_t(i), 9, 9, 255})));
+    list.add(quad(pictures.back().get(), Rect(float(i % 10) * 100, float(i / 10) * 90, 120, 100)));
+  }
+  auto frame = [&] {
+    renderer->drawScreen(list);
+    ASSERT_TRUE(renderer->readScreen().has_value());  // waits for the frame
+  };
+  for (int i = 0; i < 5; ++i) frame();
+  auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  const size_t steady = heap();
+  for (int round = 0; round < 3; ++round) {
+    auto photo = std::make_unique<Texture>("photo", 1024, 768);
+    renderer->drawToTexture(*photo, list, true);
+    frame();
+    photo.reset();
+    renderer->deleteReleasedTextures();
+    for (int i = 0; i < 5; ++i) frame();
+  }
+  EXPECT_LT(heap(), steady + 1000 * 1000) << "the driver kept " << (heap() - steady) << " bytes";
+}
+#endif
 
 TEST(GLRendererTest, TargetTextureIsUpsideDownUntilFlipped) {
   auto renderer = headless();
