@@ -3,6 +3,7 @@
 // nothing headless). Ids are given here, from 1 up, so logs are the same on every backend.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +32,12 @@ class AudioBackend {
   virtual void pauseAllEffects() = 0;
   virtual void resumeAllEffects() = 0;
   virtual void stopAllEffects() = 0;
+  // Lets go of what the backend keeps of the sounds not playing now (decoded samples): a scene
+  // has gone. A sound is made again when it is played next.
+  virtual void releaseIdleSounds() {}
+  // The bytes of decoded sound the backend holds on the heap (0 where the platform's player
+  // keeps them, as a phone's does).
+  virtual size_t soundBytesHeld() const { return 0; }
 };
 
 class NullAudioBackend final : public AudioBackend {
@@ -68,6 +75,10 @@ class Audio {
   void pauseAllEffects();
   void resumeAllEffects();
   void stopAllEffects();
+  // A scene has gone: the backend lets go of the sounds not playing now (not journalled: what
+  // the game hears stays the same).
+  void releaseIdleSounds() { backend_->releaseIdleSounds(); }
+  size_t soundBytesHeld() const { return backend_->soundBytesHeld(); }
 
  private:
   Journal& journal_;

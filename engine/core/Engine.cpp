@@ -123,6 +123,9 @@ Engine::Engine(EngineConfig config)
                                        // The director then has the renderer delete their
                                        // GL side and gives the freed memory back.
                                        textures_.releaseUnusedPictures();
+                                       // The sounds no longer playing are decoded again
+                                       // when played next.
+                                       audio_.releaseIdleSounds();
                                      }}),
       nodes_(std::make_unique<Nodes>(*this)) {
   keepLargeBlocksApart();

@@ -168,7 +168,9 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
   Mix_Chunk* decoded = decode(path, why);
   // A file that does not decode is reported once; one that decodes with complaints plays what
   // of it decodes, with one line.
-  if (!why.empty()) logError(undecodable(AssetLocation{path, 0, 0}, why));
+  if (!why.empty() && reported_.insert(path).second) {
+    logError(undecodable(AssetLocation{path, 0, 0}, why));
+  }
   chunks_[path] = decoded;
   return decoded;
 }
@@ -246,6 +248,42 @@ void SdlAudioBackend::stopEffect(unsigned id) {
     owners_.erase(it->second.channel);
     effects_.erase(it);
   }
+}
+
+void SdlAudioBackend::releaseIdleSounds() {
+  if (!open_) return;
+  std::set<Mix_Chunk*> playing;
+  for (int ch = 0; ch < channels_; ++ch) {
+    if (Mix_Playing(ch) != 0) playing.insert(Mix_GetChunk(ch));
+  }
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    Mix_Chunk* sound = it->second;
+    if (!sound || playing.count(sound)) {
+      ++it;
+      continue;
+    }
+    for (auto e = effects_.begin(); e != effects_.end();) {
+      if (e->second.chunk != sound) {
+        ++e;
+        continue;
+      }
+      if (auto owner = owners_.find(e->second.channel);
+          owner != owners_.end() && owner->second == e->first) {
+        owners_.erase(owner);
+      }
+      e = effects_.erase(e);
+    }
+    Mix_FreeChunk(sound);
+    it = chunks_.erase(it);
+  }
+}
+
+size_t SdlAudioBackend::soundBytesHeld() const {
+  size_t bytes = 0;
+  for (const auto& [path, sound] : chunks_) {
+    if (sound) bytes += sound->alen;
+  }
+  return bytes;
 }
 
 void SdlAudioBackend::pauseAllEffects() {

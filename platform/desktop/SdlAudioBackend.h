@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -44,6 +45,10 @@ class SdlAudioBackend final : public AudioBackend {
   void pauseAllEffects() override;
   void resumeAllEffects() override;
   void stopAllEffects() override;
+  // Frees the decoded effects that no channel plays (they are decoded again when played next);
+  // a sound that could not be decoded stays known as such.
+  void releaseIdleSounds() override;
+  size_t soundBytesHeld() const override;
 
   // Whether the effect with this id is still sounding.
   bool isPlaying(unsigned id) const;
@@ -68,6 +73,7 @@ class SdlAudioBackend final : public AudioBackend {
   bool open_ = false;
   bool initedAudio_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
+  std::set<std::string> reported_;       // sounds whose decoding complained (told once)
   std::map<unsigned, Playing> effects_;  // id -> where it plays
   std::map<int, unsigned> owners_;       // channel -> the id that last started on it
   Mix_Music* music_ = nullptr;

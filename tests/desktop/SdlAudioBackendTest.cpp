@@ -252,6 +252,34 @@ TEST_F(SdlAudioBackendTest, AFileThatDoesNotDecodeIsReportedOnceAndTheRestPlays)
   EXPECT_GE(peakOver(0.3), kAudible);
 }
 
+TEST_F(SdlAudioBackendTest, IdleSoundsAreLetGoAndDecodedAgainWhenPlayedNext) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  audio_->playEffect(1, asset("buttons.mp3"), true, 1, 0, 1);
+  audio_->playEffect(2, asset("general_click.mp3"), false, 1, 0, 1);
+  const size_t start = mark();
+  peak(start, start + seconds(0.6));  // the click has ended by now
+  ASSERT_FALSE(audio_->isPlaying(2));
+  const size_t both = audio_->soundBytesHeld();
+
+  // A scene has gone: the click goes, the loop that still sounds stays and goes on.
+  audio_->releaseIdleSounds();
+  const size_t loopAlone = audio_->soundBytesHeld();
+  EXPECT_GT(loopAlone, 0u);
+  EXPECT_LT(loopAlone, both);
+  EXPECT_TRUE(audio_->isPlaying(1));
+  EXPECT_GE(peakOver(0.3), kAudible);
+
+  // Once stopped it goes too, and either plays again when asked for.
+  audio_->stopAllEffects();
+  audio_->releaseIdleSounds();
+  EXPECT_EQ(audio_->soundBytesHeld(), 0u);
+  audio_->playEffect(3, asset("general_click.mp3"), true, 1, 0, 1);
+  EXPECT_TRUE(audio_->isPlaying(3));
+  EXPECT_GE(peakOver(0.3), kAudible);
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(SdlAudioBackendTest, WithoutAnAudioDeviceOneErrorLineAndSilence) {
   open("no-such-driver");
   EXPECT_FALSE(audio_->isOpen());
@@ -290,7 +318,12 @@ TEST_P(BadSoundFile, IsAtMostOneErrorLineAndTheRestPlays) {
   const fs::path bad = dir_ / "bad.mp3";
   std::ofstream(bad, std::ios::binary) << GetParam().bytes();
   const acre::AssetLocation where{bad, 0, fs::file_size(bad)};
-  for (unsigned id = 1; id <= 3; ++id) audio_->playEffect(id, where, false, 1, 0, 1);
+  // Let go of between plays (a scene gone), a damaged sound is still told once.
+  for (unsigned id = 1; id <= 3; ++id) {
+    audio_->playEffect(id, where, false, 1, 0, 1);
+    audio_->stopAllEffects();
+    audio_->releaseIdleSounds();
+  }
   audio_->playMusic(where, true);
   EXPECT_LE(errors_.size(), 2u);  // the effect's once, the music's once
   audio_->playEffect(9, asset("general_click.mp3"), true, 1, 0, 1);
