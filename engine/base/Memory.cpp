@@ -32,4 +32,9 @@ void returnFreedMemory() {
 #endif
 }
 
+int& DriverCalls::depth() {
+  thread_local int calls = 0;
+  return calls;
+}
+
 }  // namespace acre

@@ -6,6 +6,12 @@
 //
 //   keepLargeBlocksApart();  // the engine, as it starts
 //   returnFreedMemory();     // the director, when a scene has been released
+//
+// A program that counts the engine's own heap (the headless runner's profile) leaves out what
+// the driver allocates inside GL calls: the GL renderer marks those calls on its thread.
+//
+//   { const DriverCalls inDriver;  glDrawElements(...); }
+//   if (!DriverCalls::inside()) count(bytes);   // in the program's operator new
 #pragma once
 
 #include <cstddef>
@@ -19,5 +25,18 @@ inline constexpr size_t kOwnMappingBytes = size_t{1} << 20;
 void keepLargeBlocksApart();
 // Gives the pages the heap holds free back to the system (nothing where the allocator cannot).
 void returnFreedMemory();
+
+// Marks the calling thread as inside the driver's calls while it lives (nests).
+class DriverCalls {
+ public:
+  DriverCalls() { ++depth(); }
+  ~DriverCalls() { --depth(); }
+  DriverCalls(const DriverCalls&) = delete;
+  DriverCalls& operator=(const DriverCalls&) = delete;
+  static bool inside() { return depth() > 0; }
+
+ private:
+  static int& depth();
+};
 
 }  // namespace acre

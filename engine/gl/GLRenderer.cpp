@@ -13,6 +13,7 @@
 
 #include "engine/base/CpuClock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/render/Texture.h"
 
 namespace acre::gl {
@@ -75,12 +76,14 @@ constexpr size_t kMaxSpareTargets = 4;
 
 // Times the GL calls of a pass (the driver's share of drawing) into `seconds` when it ends: the
 // CPU time of this thread, as the engine's own share is measured.
+// They are the driver's calls too (its allocations are not the engine's heap).
 class SubmitClock {
  public:
   explicit SubmitClock(double& seconds) : seconds_(seconds) {}
   ~SubmitClock() { seconds_ = threadCpuSeconds() - start_; }
 
  private:
+  DriverCalls inDriver_;
   double& seconds_;
   double start_ = threadCpuSeconds();
 };
@@ -134,6 +137,7 @@ Image readPixels(GLuint framebuffer, int width, int height) {
   image.width = width;
   image.height = height;
   image.rgba.resize(static_cast<size_t>(width) * height * 4);
+  const DriverCalls inDriver;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
@@ -191,6 +195,7 @@ GLRenderer::GLRenderer(uint32_t screenFramebuffer)
 
 GLRenderer::~GLRenderer() {
   if (contextLost_) return;
+  const DriverCalls inDriver;
   collectGarbage(0);
   if (program_) glDeleteProgram(program_);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
@@ -208,6 +213,8 @@ bool GLRenderer::init() {
   description_ = rendererName + ", " + version;
   finishTargets_ = rendererName.find("llvmpipe") != std::string::npos ||
                    rendererName.find("softpipe") != std::string::npos;
+  // The shaders' compiling and linking is the driver's own work, and so is what it keeps.
+  const DriverCalls inDriver;
 
   std::string error;
   GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
@@ -545,7 +552,10 @@ void GLRenderer::drawToTexture(const Texture& target, const DrawList& list, bool
   // still being rasterised, and keeps that storage, with a copy of the state of every picture
   // drawn in it, until it needs that many passes in flight again: after a photo, megabytes for
   // the rest of the run. A target finished here leaves the screen's pass the same storage.
-  if (finishTargets_) glFinish();
+  if (finishTargets_) {
+    const DriverCalls inDriver;
+    glFinish();
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
 }
 

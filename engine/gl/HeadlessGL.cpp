@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/gl/GLRenderer.h"
 
 namespace acre::gl {
@@ -39,15 +40,33 @@ class HeadlessRenderer final : public Renderer {
     if (context_ != EGL_NO_CONTEXT) {
       makeCurrent();
       gl_.reset();
+      const DriverCalls inDriver;
       if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
       if (color_) glDeleteTextures(1, &color_);
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       eglDestroyContext(display_, context_);
     }
+    const DriverCalls inDriver;
     if (initialized_ && --displayUsers == 0) eglTerminate(display_);
   }
 
   bool init() {
+    if (!initContext()) return false;
+    // The screen: a texture-backed framebuffer, resized with the surface.
+    {
+      const DriverCalls inDriver;
+      glGenTextures(1, &color_);
+      glGenFramebuffers(1, &framebuffer_);
+    }
+    gl_ = GLRenderer::create(framebuffer_);
+    if (!gl_) return false;
+    setSurfaceSize(1024, 768);
+    return true;
+  }
+
+  // The display and the context: the driver's own work.
+  bool initContext() {
+    const DriverCalls inDriver;
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
@@ -99,13 +118,6 @@ class HeadlessRenderer final : public Renderer {
       logError(eglFailure("eglMakeCurrent without a surface"));
       return false;
     }
-
-    // The screen: a texture-backed framebuffer, resized with the surface.
-    glGenTextures(1, &color_);
-    glGenFramebuffers(1, &framebuffer_);
-    gl_ = GLRenderer::create(framebuffer_);
-    if (!gl_) return false;
-    setSurfaceSize(1024, 768);
     return true;
   }
 

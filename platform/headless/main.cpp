@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/HeadlessStage.h"
+#include "platform/headless/HeapCount.h"
 #include "platform/runner/Arguments.h"
 #include "platform/runner/EntryHook.h"
 #include "platform/runner/Runner.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   std::optional<runner::FrameProfile> profile;
   if (args.profile) {
     profile.emplace(started);
+    profile->countEngineHeapWith({headless::engineHeapBytes, headless::engineHeapPeakBytes});
     options.profile = &*profile;
     platform.engine().director().setDrawEveryFrame(true);
   }

@@ -88,6 +88,18 @@ void FrameProfile::frame(acre::Engine& engine, double stepSeconds) {
                                           static_cast<int>(textures.size())});
   }
   Visit& visit = visits_.back();
+  const auto where = [&] {
+    const long visitOfScene = std::count_if(visits_.begin(), visits_.end(),
+                                            [&](const Visit& v) { return v.scene == visit.scene; });
+    return visit.scene + " (visit " + std::to_string(visitOfScene) + ", frame " +
+           std::to_string(visit.frames.size()) + ")";
+  };
+  const double sounds = static_cast<double>(engine.audio().soundBytesHeld()) / 1e6;
+  const double engineHeap = counter_.held ? static_cast<double>(counter_.held()) / 1e6 + sounds : 0;
+  if (counter_.held && engineHeap > engineMostMb_) {
+    engineMostMb_ = engineHeap;
+    whereEngineMost_ = where();
+  }
   const double rss = residentMb();
   visit.peakRssMb = std::max(visit.peakRssMb, rss);
   if (rss >= peakRssMb_) {
@@ -103,10 +115,9 @@ void FrameProfile::frame(acre::Engine& engine, double stepSeconds) {
     anonymousAtPeakMb_ = statusMb("RssAnon");
     filesAtPeakMb_ = statusMb("RssFile");
     texturesAtPeakMb_ = renderer ? static_cast<double>(renderer->textureBytes()) / 1e6 : 0;
-    const long visitOfScene = std::count_if(visits_.begin(), visits_.end(),
-                                            [&](const Visit& v) { return v.scene == visit.scene; });
-    wherePeak_ = visit.scene + " (visit " + std::to_string(visitOfScene) + ", frame " +
-                 std::to_string(visit.frames.size()) + ")";
+    engineAtPeakMb_ = engineHeap - sounds;
+    soundsAtPeakMb_ = sounds;
+    wherePeak_ = where();
   }
 }
 
@@ -169,21 +180,34 @@ std::string FrameProfile::table() const {
   }
   out += "\ncold start to the first drawn frame: " + fixed(coldStartMs_, 1) + " ms\n";
   out += "peak memory of the run (maximum resident set): " + fixed(peakResidentMb(), 0) + " MB\n";
-  const double engineHeapMb = std::max(heapAtPeakMb_ - texturesAtPeakMb_, 0.0);
   out += "at the largest resident set sampled (" + fixed(peakRssMb_, 0) + " MB, in " + wherePeak_ +
          "): " + fixed(filesAtPeakMb_, 0) +
          " MB of it pages of files mapped (the libraries' code, most of it the driver's LLVM), " +
          fixed(anonymousAtPeakMb_, 0) + " MB the process's own pages; malloc heap in use " +
-         fixed(heapAtPeakMb_, 0) +
-         " MB, of which the driver's storage of the GL textures (llvmpipe keeps them in the "
-         "process) " +
-         fixed(texturesAtPeakMb_, 1) +
-         " MB and the rest, the engine's own heap with the driver's "
-         "other allocations, " +
-         fixed(engineHeapMb, 1) +
-         " MB; the engine's pictures (pixels not yet uploaded, PNG files "
-         "kept) " +
-         fixed(picturesAtPeakMb_, 1) + " MB of it\n";
+         fixed(heapAtPeakMb_, 1) + " MB";
+  if (!counter_.held) {
+    out +=
+        ", of which the driver's storage of the GL textures (llvmpipe keeps them in the "
+        "process) " +
+        fixed(texturesAtPeakMb_, 1) + " MB, the engine's pictures (pixels not yet uploaded, " +
+        "PNG files kept) " + fixed(picturesAtPeakMb_, 1) + " MB\n";
+    return out;
+  }
+  // The driver's share is the heap less the engine's own, both counted.
+  const double engineMb = engineAtPeakMb_ + soundsAtPeakMb_;
+  out += ": the engine's own " + fixed(engineMb, 1) +
+         " MB (its C++ blocks, counted as they are allocated, " + fixed(engineAtPeakMb_, 1) +
+         " MB, of which its pictures' pixels not yet uploaded and PNG files kept " +
+         fixed(picturesAtPeakMb_, 1) + " MB; the decoded sounds the audio backend holds " +
+         fixed(soundsAtPeakMb_, 1) + " MB), the driver's and its libraries' " +
+         fixed(std::max(heapAtPeakMb_ - engineMb, 0.0), 1) +
+         " MB, of which the storage of the GL textures (counted by the GL renderer; llvmpipe "
+         "keeps them in the process) " +
+         fixed(texturesAtPeakMb_, 1) + " MB\n";
+  out += "the engine's own heap at its largest: " + fixed(engineMostMb_, 1) +
+         " MB of a frame, in " + whereEngineMost_ + "; " +
+         fixed(static_cast<double>(counter_.most()) / 1e6, 1) +
+         " MB of C++ blocks at any moment of the run\n";
   return out;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@ class FrameProfile {
   using Clock = std::chrono::steady_clock;
 
   explicit FrameProfile(Clock::time_point start) : start_(start) {}
+
+  // How the program counts the engine's own C++ heap (its operator new): the bytes held now
+  // and the most held at any moment. Without one the memory report does not split the heap.
+  struct HeapCounter {
+    size_t (*held)() = nullptr;
+    size_t (*most)() = nullptr;
+  };
+  void countEngineHeapWith(HeapCounter counter) { counter_ = counter; }
 
   // After each frame, drawn and finished: the CPU time the step took on the game's thread.
   void frame(acre::Engine& engine, double stepSeconds);
@@ -59,7 +68,12 @@ class FrameProfile {
   double anonymousAtPeakMb_ = 0;  // the resident pages of the process's own (heap, stacks)
   double filesAtPeakMb_ = 0;      // the resident pages of mapped files (code)
   double texturesAtPeakMb_ = 0;   // the driver's storage of the GL textures
+  double engineAtPeakMb_ = 0;     // the engine's C++ heap (counted)
+  double soundsAtPeakMb_ = 0;     // decoded sounds the audio backend holds
   std::string wherePeak_;         // the scene, its visit and the frame in it
+  HeapCounter counter_;
+  double engineMostMb_ = 0;  // the engine's heap (C++ and sounds), the most of any frame
+  std::string whereEngineMost_;
   std::vector<Visit> visits_;
 };
 
