@@ -400,7 +400,7 @@ void Director::writeQueuedSaves() {
     auto job = [image = std::move(*pixels), path = std::move(*file), name = save.fileName] {
       Impl::Written written;
       // The target's pixels are stored bottom row first; the file shows the picture upright.
-      const std::vector<uint8_t> png = encodePng(image.flippedVertically());
+      const std::vector<uint8_t> png = encodePng(image, /*bottomRowFirst=*/true);
       if (png.empty()) {
         written.error = "could not encode " + name;
         return written;

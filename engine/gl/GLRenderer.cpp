@@ -73,6 +73,9 @@ constexpr size_t kShortIndexQuads = 65536 / 4;
 constexpr size_t kWideIndexQuads = size_t{1} << 24;
 // Released render-target storages kept for reuse.
 constexpr size_t kMaxSpareTargets = 4;
+// Targets of this many pixels or more (a quarter of a 1024 x 768 screen) are finished before the
+// next pass on a software rasteriser.
+constexpr size_t kFinishedTargetPixels = 1024 * 768 / 4;
 
 // Times the GL calls of a pass (the driver's share of drawing) into `seconds` when it ends: the
 // CPU time of this thread, as the engine's own share is measured.
@@ -551,8 +554,10 @@ void GLRenderer::drawToTexture(const Texture& target, const DrawList& list, bool
   // A software rasteriser bins each pass into storage of its own while the pass before is
   // still being rasterised, and keeps that storage, with a copy of the state of every picture
   // drawn in it, until it needs that many passes in flight again: after a photo, megabytes for
-  // the rest of the run. A target finished here leaves the screen's pass the same storage.
-  if (finishTargets_) {
+  // the rest of the run. A large target (a photo) finished here leaves the screen's pass the
+  // same storage; a small one (the x-ray window, on every move) is not waited for.
+  if (finishTargets_ &&
+      static_cast<size_t>(target.width()) * target.height() >= kFinishedTargetPixels) {
     const DriverCalls inDriver;
     glFinish();
   }

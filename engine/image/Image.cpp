@@ -91,7 +91,7 @@ std::optional<Image> loadPng(const std::filesystem::path& file, std::string* err
   return decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
-std::vector<uint8_t> encodePng(const Image& image) {
+std::vector<uint8_t> encodePng(const Image& image, bool bottomRowFirst) {
   if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     return {};
   }
@@ -105,7 +105,10 @@ std::vector<uint8_t> encodePng(const Image& image) {
   // learn the size, doubled the time a photo takes).
   png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::vector<uint8_t> out(size);
-  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
+  // A negative stride: the rows lie bottom-up in the buffer.
+  const png_int_32 rowStride = (bottomRowFirst ? -1 : 1) * image.width * 4;
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), rowStride,
+                                 nullptr)) {
     return {};
   }
   out.resize(size);

@@ -34,8 +34,10 @@ inline constexpr uint64_t kMaxPictureBytes = 64u << 20;
 // Nothing for a missing, corrupt or too large file, with the reason in `error` when given.
 std::optional<Image> loadPng(const std::filesystem::path& file, std::string* error = nullptr);
 std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
-// Encodes RGBA as PNG (with alpha); empty on failure.
-std::vector<uint8_t> encodePng(const Image& image);
+// Encodes RGBA as PNG (with alpha); empty on failure. `bottomRowFirst`: the image's rows are
+// stored bottom row first (a render target's), and the file shows it upright, without a
+// flipped copy of the pixels.
+std::vector<uint8_t> encodePng(const Image& image, bool bottomRowFirst = false);
 // Writes atomically (a temporary file renamed over the target); false on any failure.
 bool savePng(const std::filesystem::path& file, const Image& image);
 
