@@ -125,7 +125,7 @@ Scene* Node::getScene() const {
 // --- Transform ----------------------------------------------------------------------------
 
 AffineTransform Node::nodeToParentTransform() const {
-  const Vec2 anchorInPoints{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+  const Vec2 anchorInPoints = anchorInPoints_;
   Vec2 origin = position_;
   if (ignoreAnchor_) origin += anchorInPoints;
 
@@ -170,7 +170,7 @@ Rect Node::getBoundingBox() const {
 // --- Look ---------------------------------------------------------------------------------
 
 void Node::setOpacity(int opacity) {
-  opacity_ = std::clamp(opacity, 0, 255);
+  color_.a = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
 }
 
 void Node::setLocalZOrder(int z) {
@@ -337,21 +337,19 @@ void Node::onExit() {
 
 void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
   if (!visible_) return;
-  AffineTransform toWorld;
-  if (rotation_ == 0 && scaleX_ == 1 && scaleY_ == 1) {
+  AffineTransform toWorld = parentToWorld;
+  if (!turnedOrScaled_) {
     // Most nodes: neither turned nor scaled. The parent's transform, moved by the node's
     // offset: the sums of the general product with the terms that are zero left out, so the
     // same floats.
-    const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
     float x = position_.x, y = position_.y;
     if (ignoreAnchor_) {
-      x += ax;
-      y += ay;
+      x += anchorInPoints_.x;
+      y += anchorInPoints_.y;
     }
-    x -= ax;
-    y -= ay;
+    x -= anchorInPoints_.x;
+    y -= anchorInPoints_.y;
     const AffineTransform& p = parentToWorld;
-    toWorld = p;
     toWorld.tx = p.a * x + p.c * y + p.tx;
     toWorld.ty = p.b * x + p.d * y + p.ty;
   } else {
@@ -359,13 +357,19 @@ void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
   }
   if (children_.empty()) {  // most nodes: a sprite on its own
     draw(ctx, toWorld);
-    return;
+  } else {
+    visitWithChildren(ctx, toWorld);
   }
+}
+
+void Node::visitWithChildren(DrawContext& ctx, const AffineTransform& toWorld) {
   if (!childrenSorted_) sortChildren();
-  size_t i = 0;
-  for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, toWorld);
+  // Drawing changes no node's children.
+  auto child = children_.cbegin();
+  const auto end = children_.cend();
+  for (; child != end && (*child)->z_ < 0; ++child) (*child)->visit(ctx, toWorld);
   draw(ctx, toWorld);
-  for (; i < children_.size(); ++i) children_[i]->visit(ctx, toWorld);
+  for (; child != end; ++child) (*child)->visit(ctx, toWorld);
 }
 
 bool hitTest(const Node& node, Vec2 worldPoint) {
