@@ -185,7 +185,8 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
   if (!action) return nullptr;
   Action* raw = action.get();
   raw->start(this);
-  actions_.push_back(RunningAction{std::move(action), currentStepFrame(), false});
+  if (!actions_) actions_ = std::make_unique<std::vector<RunningAction>>();
+  actions_->push_back(RunningAction{std::move(action), currentStepFrame(), false});
   noteActionsChanged();
   return raw;
 }
@@ -193,16 +194,17 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
 void Node::stopAllActions() {
   if (steppingActions_) {
     // The action being stepped may be the caller: it goes once its step has returned.
-    for (auto& entry : actions_) entry.stopped = true;
+    for (auto& entry : *actions_) entry.stopped = true;
     actionsStopped_ = true;
     return;
   }
-  actions_.clear();
+  if (actions_) actions_->clear();
   noteActionsChanged();
 }
 
 void Node::stopAction(Action* action) {
-  for (auto& entry : actions_) {
+  if (!actions_) return;
+  for (auto& entry : *actions_) {
     if (entry.action.get() != action) continue;
     entry.stopped = true;
     actionsStopped_ = true;
@@ -212,7 +214,8 @@ void Node::stopAction(Action* action) {
 
 std::vector<std::string> Node::describeRunningActions() const {
   std::vector<std::string> lines;
-  for (const auto& entry : actions_) {
+  if (!actions_) return lines;
+  for (const auto& entry : *actions_) {
     if (!entry.stopped && entry.action) lines.push_back(entry.action->describe());
   }
   return lines;
@@ -220,19 +223,20 @@ std::vector<std::string> Node::describeRunningActions() const {
 
 int Node::getNumberOfRunningActions() const {
   int count = 0;
-  for (const auto& entry : actions_) count += entry.stopped ? 0 : 1;
+  if (!actions_) return count;
+  for (const auto& entry : *actions_) count += entry.stopped ? 0 : 1;
   return count;
 }
 
 void Node::eraseStoppedActions() {
   if (!actionsStopped_) return;
-  std::erase_if(actions_, [](const RunningAction& entry) { return entry.stopped; });
+  std::erase_if(*actions_, [](const RunningAction& entry) { return entry.stopped; });
   actionsStopped_ = false;
   noteActionsChanged();
 }
 
 void Node::noteActionsChanged() {
-  const bool has = !actions_.empty();
+  const bool has = actions_ && !actions_->empty();
   if (has == countedForActions_) return;
   countedForActions_ = has;
   addActionNodes(has ? 1 : -1);
@@ -242,23 +246,24 @@ void Node::addActionNodes(ptrdiff_t delta) {
   if (delta == 0) return;
   for (Node* node = this; node; node = node->parent_) {
     node->actionNodesBelow_ =
-        static_cast<size_t>(static_cast<ptrdiff_t>(node->actionNodesBelow_) + delta);
+        static_cast<uint32_t>(static_cast<ptrdiff_t>(node->actionNodesBelow_) + delta);
   }
 }
 
 void Node::stepActions(float dt) {
-  if (actions_.empty() || steppingActions_) return;
+  if (!actions_ || actions_->empty() || steppingActions_) return;
+  std::vector<RunningAction>& list = *actions_;  // kept for the node's life once made
   const uint64_t frame = currentStepFrame();
   steppingActions_ = true;
   // Actions started while stepping are appended and wait for the next frame.
-  const size_t count = actions_.size();
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    if (actions_[i].stopped) continue;
-    if (frame != 0 && actions_[i].frame == frame) continue;
-    Action* action = actions_[i].action.get();
+    if (list[i].stopped) continue;
+    if (frame != 0 && list[i].frame == frame) continue;
+    Action* action = list[i].action.get();
     action->step(dt);
     if (action->isDone()) {
-      actions_[i].stopped = true;
+      list[i].stopped = true;
       actionsStopped_ = true;
     }
   }

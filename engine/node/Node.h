@@ -248,10 +248,9 @@ class Node : public InputOwner {
   float rotation_ = 0;
   int z_ = 0;
   int tag_ = -1;
-  bool running_ = false;
-  bool steppingActions_ = false;
-  bool actionsStopped_ = false;     // some were stopped while they were being stepped
-  bool countedForActions_ = false;  // this node holds actions (counted in actionNodesBelow_)
+  // Nodes of this subtree (this one included) that hold actions: the director's action walk
+  // passes over subtrees where it is 0, so a node without actions costs it nothing.
+  uint32_t actionNodesBelow_ = 0;
   Node* parent_ = nullptr;
   uint64_t arrival_ = 0;
 
@@ -261,10 +260,14 @@ class Node : public InputOwner {
     uint64_t frame = 0;
     bool stopped = false;
   };
-  std::vector<RunningAction> actions_;
-  // Nodes of this subtree (this one included) that hold actions: the director's action walk
-  // passes over subtrees where it is 0, so a node without actions costs it nothing.
-  size_t actionNodesBelow_ = 0;
+  // Made with the node's first action (most nodes never run one, and a smaller node is drawn
+  // faster), then kept.
+  std::unique_ptr<std::vector<RunningAction>> actions_;
+  bool steppingActions_ = false;
+  bool actionsStopped_ = false;     // some were stopped while they were being stepped
+  bool countedForActions_ = false;  // this node holds actions (counted in actionNodesBelow_)
+  bool running_ = false;
+
   // Recounts this node after its list of actions changed.
   void noteActionsChanged();
   void addActionNodes(ptrdiff_t delta);
