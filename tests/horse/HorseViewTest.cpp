@@ -1032,12 +1032,14 @@ TEST_F(HorseViewTest, TheBackKeyDuringThePendingCompletionLeavesForTheLevelMap) 
 
 constexpr const char* kStain = "HorseView_Teeth_Dirt.png";
 constexpr const char* kFoam = "HorseView_TeethFoam.png";
+constexpr const char* kBubble = "HorseView_SoapBubble.png";
 constexpr acre::Vec2 kHorseAt{502, 379};
 
 // The rubbing steps under a child's scribbles: seeded random strokes at 300 to 600 units a
 // second over the object as it is drawn (its picture's opaque cells on the frame), one move a
-// frame, each seed a new run. The median of 20 runs must stay within 20 s, a child's patience
-// for one step.
+// frame, each seed a new run; on the body the child looks before each stroke and rubs where the
+// frame shows work left (the horse still bare, the lather still on). The median of 20 runs must
+// stay within 20 s, a child's patience for one step.
 class ChildStrokesTest : public HorseViewTest {
  protected:
   static constexpr int kSeeds = 20;
@@ -1053,9 +1055,12 @@ class ChildStrokesTest : public HorseViewTest {
     return frame.opaqueCells(q);
   }
   // The tool's working point follows the strokes; the finger is beside it by the tool's reach.
-  double strokesUntilDone(int tool, const std::vector<acre::Vec2>& cells, uint32_t seed) {
+  // A hand that `sees` picks each stroke's end where the frame shows work still to do.
+  double strokesUntilDone(int tool, const std::vector<acre::Vec2>& cells, uint32_t seed,
+                          std::function<std::vector<acre::Vec2>()> sees = {}) {
     RandomStrokes hand(cells, seed);
     EXPECT_FALSE(hand.empty());
+    if (sees) hand.lookBeforeEachStroke(std::move(sees));
     pickUp(tool);
     aim(tool, hand.start());
     const double seconds = hand.strokeUntil([&](acre::Vec2 p) { aim(tool, p); },
@@ -1065,6 +1070,20 @@ class ChildStrokesTest : public HorseViewTest {
         << "step " << tool << " ended, seed " << seed;
     game->advance(0.5);
     return seconds;
+  }
+  // The horse's cells where no full lather is drawn yet: where a child who sees the white foam
+  // goes on rubbing.
+  std::vector<acre::Vec2> notYetLathered(const std::vector<acre::Vec2>& horseCells) const {
+    const Coverage frame = Coverage::ofFrame(*game);
+    std::vector<int> full;
+    for (int q : frame.quadsOf(kBubble))
+      if (frame.opacityOf(q) == 255) full.push_back(q);
+    return frame.outside(horseCells, full);
+  }
+  // Where the lather shows: where the child holds the shower.
+  std::vector<acre::Vec2> stillLathered() const {
+    const Coverage frame = Coverage::ofFrame(*game);
+    return frame.opaqueCells(frame.quadsOf(kBubble));
   }
   void expectMedianWithinGoal(const char* step, std::vector<double> seconds, double goal = kGoal) {
     std::sort(seconds.begin(), seconds.end());
@@ -1086,21 +1105,23 @@ TEST_F(ChildStrokesTest, RandomStrokesOverTheTeethBrushAndRinseThemWithin20Secon
   expectMedianWithinGoal("rinsing", rinse);
 }
 
-TEST_F(ChildStrokesTest, RandomStrokesOverTheHorseShowerItWithin20SecondsAndSoapItWithin46) {
+TEST_F(ChildStrokesTest, RandomStrokesOverTheHorseShowerItWithin20SecondsAndSoapItWithin24) {
   std::vector<double> soap, shower;
   for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
     if (seed > 1) SetUp();
     playUpTo(kSoap);
     const std::vector<acre::Vec2> horseCells = drawn(kStanding, kHorseAt);
-    soap.push_back(strokesUntilDone(kSoap, horseCells, seed));
-    shower.push_back(strokesUntilDone(kBodyShower, horseCells, seed));
+    // The lather shows where the soap has been: the child rubs on where the horse is still bare.
+    soap.push_back(
+        strokesUntilDone(kSoap, horseCells, seed, [&] { return notYetLathered(horseCells); }));
+    // Then it showers where the lather still shows.
+    shower.push_back(
+        strokesUntilDone(kBodyShower, horseCells, seed, [&] { return stillLathered(); }));
   }
-  // The soap falls short of a child's 20 s: 97 of the 105 bubbles must each take 24 moves, and
-  // under these strokes the last ones (leg tips, rump, top of the neck) are met rarely; the
-  // median is 43 s whatever the horse's drawing (a drawing that covers less of the lather's
-  // boxes is slower still). The bound holds what the lather reaches today, so that a worse
-  // picture or rule shows here.
-  constexpr double kSoapReached = 46;
+  // The soap falls a little short of a child's 20 s: 97 of the 105 bubbles must each take 24
+  // moves, and strokes to the horse's bare places cross the lather on their way; the median is
+  // 22 s. The bound holds what the lather reaches today, so that a worse picture or rule shows.
+  constexpr double kSoapReached = 24;
   expectMedianWithinGoal("soap", soap, kSoapReached);
   expectMedianWithinGoal("shower", shower);
 }

@@ -234,6 +234,11 @@ static acre::Vec2 cellOf(acre::Vec2 p) {
   return {std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f};
 }
 
+int Coverage::opacityOf(int q) const {
+  if (q < 0 || q >= static_cast<int>(detail_->shapes.size())) return 0;
+  return detail_->shapes[q].opacity;
+}
+
 int Coverage::alphaAt(int q, acre::Vec2 p) const {
   if (q < 0 || q >= static_cast<int>(detail_->shapes.size())) return 0;
   return Rasteriser::alphaAt(detail_->shapes[q], cellOf(p));
@@ -328,6 +333,23 @@ std::vector<acre::Vec2> Coverage::opaqueCells(const std::vector<int>& quads) con
     });
   }
   return cells;
+}
+
+std::vector<acre::Vec2> Coverage::outside(const std::vector<acre::Vec2>& cells,
+                                          const std::vector<int>& quads) const {
+  std::vector<bool> drawn(top_.size(), false);
+  for (int q : quads) {
+    if (q < 0 || q >= static_cast<int>(detail_->shapes.size())) continue;
+    forOpaqueCells(detail_->shapes[q], width_, height_,
+                   [&](int x, int y) { drawn[static_cast<size_t>(y) * width_ + x] = true; });
+  }
+  std::vector<acre::Vec2> left;
+  for (acre::Vec2 c : cells) {
+    const int x = static_cast<int>(std::floor(c.x)), y = static_cast<int>(std::floor(c.y));
+    const bool on = x >= 0 && y >= 0 && x < width_ && y < height_;
+    if (!on || !drawn[static_cast<size_t>(y) * width_ + x]) left.push_back(c);
+  }
+  return left;
 }
 
 std::string Coverage::coveredBy(int q) const {

@@ -38,6 +38,8 @@ class Coverage {
   // those that draw something: not at scale 0 nor at opacity 0), -1 when there is none.
   int quadNear(const std::string& name, acre::Vec2 near, float within = 40) const;
   acre::Vec2 centreOf(int q) const;
+  // The opacity quad q is drawn with (0..255), as a sprite's opacity shows.
+  int opacityOf(int q) const;
 
   // Quad q's alpha (0..255) at a design point (at the centre of its cell, as everything here).
   int alphaAt(int q, acre::Vec2 p) const;
@@ -68,6 +70,9 @@ class Coverage {
   std::vector<acre::Vec2> opaqueCells(int q) const;
   // The same of several quads together (an object drawn in parts), each cell once.
   std::vector<acre::Vec2> opaqueCells(const std::vector<int>& quads) const;
+  // Those of `cells` that none of `quads` draws opaquely (the body where no lather shows yet).
+  std::vector<acre::Vec2> outside(const std::vector<acre::Vec2>& cells,
+                                  const std::vector<int>& quads) const;
   // The pictures drawn over quad q that cover it most, as "name: cells" text (for messages).
   std::string coveredBy(int q) const;
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
 // Tries at a stroke's end point, and at a point to turn at on the way there; a hand that finds
 // no way pauses a frame and tries again.
 constexpr int kTries = 24;
+// It looks again a quarter of a second after it last looked, not before.
+constexpr int kLookEvery = 15;
 }  // namespace
 
 RandomStrokes::RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed, Way way)
@@ -54,31 +57,49 @@ bool RandomStrokes::reaches(acre::Vec2 from, acre::Vec2 to) const {
   return true;
 }
 
+void RandomStrokes::lookBeforeEachStroke(std::function<std::vector<acre::Vec2>()> look) {
+  look_ = std::move(look);
+  sinceLook_ = kLookEvery;
+  ways_.clear();
+}
+
 void RandomStrokes::newStroke() {
   speed_ = std::uniform_real_distribution<float>(kSlowest, kFastest)(random_) * kFrame;
+  if (look_ && sinceLook_ >= kLookEvery) {
+    targets_ = look_();
+    sinceLook_ = 0;
+  }
+  // A hand that sees rubs where it saw work still to do, and anywhere on the shape once it
+  // sees none.
+  if (!strokeTo(targets_) && !strokeTo(cells_)) ways_ = {at_};
+}
+
+bool RandomStrokes::strokeTo(const std::vector<acre::Vec2>& ends) {
+  if (ends.empty()) return false;
   std::uniform_int_distribution<size_t> anyCell(0, cells_.size() - 1);
-  std::uniform_int_distribution<size_t> anyTarget(0, targets_.size() - 1);
-  // The end is any point aimed at: reached straight, or round a corner of the shape through a
-  // point that sees both ends.
+  std::uniform_int_distribution<size_t> anyEnd(0, ends.size() - 1);
+  // The end is any of `ends`: reached straight, or round a corner of the shape through a point
+  // that sees both ends.
   for (int i = 0; i < kTries; ++i) {
-    const acre::Vec2 to = targets_[anyTarget(random_)];
+    const acre::Vec2 to = ends[anyEnd(random_)];
     if (reaches(at_, to)) {
       ways_ = {to};
-      return;
+      return true;
     }
     for (int j = 0; j < kTries; ++j) {
       const acre::Vec2 via = cells_[anyCell(random_)];
       if (reaches(at_, via) && reaches(via, to)) {
         ways_ = {to, via};  // taken from the back
-        return;
+        return true;
       }
     }
   }
-  ways_ = {at_};
+  return false;
 }
 
 acre::Vec2 RandomStrokes::next() {
   if (cells_.empty()) return at_;
+  ++sinceLook_;
   if (ways_.empty()) newStroke();
   const acre::Vec2 to = ways_.back();
   const float left = at_.distance(to);

@@ -31,6 +31,10 @@ class RandomStrokes {
   // stays where it is and its strokes end at points of `targets` from now on (all of the shape
   // again when it is empty), still keeping to the shape on their way.
   void aimAt(const std::vector<acre::Vec2>& targets);
+  // A hand that looks before each stroke: `look` says, from the frame, the points of the shape
+  // still to be rubbed (the body where no lather shows yet), and the stroke ends at one of them
+  // (anywhere on the shape when it says none).
+  void lookBeforeEachStroke(std::function<std::vector<acre::Vec2>()> look);
 
   bool empty() const { return cells_.empty(); }
   // Where the hand is: at first where the finger goes down, a cell of the shape.
@@ -46,10 +50,13 @@ class RandomStrokes {
 
  private:
   void newStroke();
+  bool strokeTo(const std::vector<acre::Vec2>& ends);  // false: no way found to any of them
   bool reaches(acre::Vec2 from, acre::Vec2 to) const;  // the straight way stays on the shape
 
   std::vector<acre::Vec2> cells_;
   std::vector<acre::Vec2> targets_;  // where strokes end: a part of the shape, or all of it
+  std::function<std::vector<acre::Vec2>()> look_;
+  int sinceLook_ = 0;  // frames since the hand last looked
   Way way_ = Way::OnShape;
   int minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
   std::vector<bool> on_;
