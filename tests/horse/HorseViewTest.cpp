@@ -1105,7 +1105,7 @@ TEST_F(ChildStrokesTest, RandomStrokesOverTheTeethBrushAndRinseThemWithin20Secon
   expectMedianWithinGoal("rinsing", rinse);
 }
 
-TEST_F(ChildStrokesTest, RandomStrokesOverTheHorseShowerItWithin20SecondsAndSoapItWithin24) {
+TEST_F(ChildStrokesTest, RandomStrokesOverTheHorseSoapAndShowerItWithin20Seconds) {
   std::vector<double> soap, shower;
   for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
     if (seed > 1) SetUp();
@@ -1118,11 +1118,7 @@ TEST_F(ChildStrokesTest, RandomStrokesOverTheHorseShowerItWithin20SecondsAndSoap
     shower.push_back(
         strokesUntilDone(kBodyShower, horseCells, seed, [&] { return stillLathered(); }));
   }
-  // The soap falls a little short of a child's 20 s: 97 of the 105 bubbles must each take 24
-  // moves, and strokes to the horse's bare places cross the lather on their way; the median is
-  // 22 s. The bound holds what the lather reaches today, so that a worse picture or rule shows.
-  constexpr double kSoapReached = 24;
-  expectMedianWithinGoal("soap", soap, kSoapReached);
+  expectMedianWithinGoal("soap", soap);
   expectMedianWithinGoal("shower", shower);
 }
 

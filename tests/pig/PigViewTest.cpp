@@ -141,6 +141,7 @@ constexpr const char* kShowerLoop = "tool3_shower.mp3";
 constexpr const char* kPluck = "tool6_plucker.mp3";
 constexpr const char* kPut = "put sound.mp3";
 constexpr const char* kInjectionSound = "tool5_injection.mp3";
+constexpr const char* kBubble = "PigView_SoapBubble.png";
 constexpr const char* kSoapSound = "tool7_soap.mp3";
 constexpr const char* kEventBurst = "sparkle_2.mp3";
 constexpr const char* kLevelBurst = "sparkle_1.mp3";
@@ -1426,8 +1427,8 @@ TEST_F(PigViewTest, TheBackKeyDuringTheScanLeavesForTheLevelMapAndNoPuzzleOpens)
 }
 
 // What the child must find, as drawn: the tools on each page of the panel, the pig, and what
-// each tool works on: the thorns, the injuries to clean, the dirt, and once the thorns are out
-// the wounds for the band-aids.
+// each tool works on: the thorns, the injuries to clean, the dirt, once the thorns are out the
+// wounds for the band-aids, and once the pig is soaped the lather the shower rinses.
 TEST_F(PigViewTest, TheToolsAndWhatTheyWorkOnAreSeenNotCovered) {
   game->advance(0.6);
   const Coverage start = Coverage::ofFrame(*game);
@@ -1455,6 +1456,18 @@ TEST_F(PigViewTest, TheToolsAndWhatTheyWorkOnAreSeenNotCovered) {
                                         : "PigView_Panel_Tool_" + std::to_string(n) + ".png";
     EXPECT_TRUE(isSeen(secondPage, icon, kToolAt[n], 10));
   }
+
+  // Where the shower works: the lather, white on the pig and seen in its greater part.
+  soapPig();
+  game->advance(0.5);
+  const Coverage lathered = Coverage::ofFrame(*game);
+  const Coverage::Seen lather = lathered.seen(lathered.quadsOf(kBubble));
+  EXPECT_GT(lather.fraction(), kMostSeen) << lather.visible << " of " << lather.opaque;
+  // The lather is a foam: with bubbles alone a fifth of the soaped pig still looks bare.
+  const std::vector<Vec2> pigCells = lathered.opaqueCells(lathered.quadNear(kPigDrawn, kPig, 10));
+  const size_t bare = lathered.outside(pigCells, lathered.quadsOf(kBubble)).size();
+  EXPECT_LT(bare, pigCells.size() / 5)
+      << bare << " of the pig's " << pigCells.size() << " cells look bare once it is soaped";
 }
 
 // Where the design puts the lather, the thorns, the wounds, the injuries and the dirt, the pig
@@ -1678,8 +1691,9 @@ TEST_F(PigPixelTest, TheWindowsMiddleIsOnTheScreenUnderTheScannerAtTheCrack) {
 
 // The lather and the rinse under a child's scribbles: seeded random strokes at 300 to 600 units
 // a second over the pig as it is drawn (its picture's opaque cells), one move a frame, each seed a
-// new run. A child gives up on a task that drags on: the median of 20 runs must stay within
-// 20 s for the shower; the soap, whose bubbles cover the whole pig, is held below.
+// new run; the child looks before each stroke and rubs where the frame shows work left (the pig
+// still bare, the lather still on). A child gives up on a task that drags on: the median of 20
+// runs must stay within 20 s for the shower and 25 s for the soap, whose bubbles cover the pig.
 class ChildStrokesTest : public PigViewTest {
  protected:
   static constexpr int kSeeds = 20;
@@ -1690,6 +1704,19 @@ class ChildStrokesTest : public PigViewTest {
     const int q = frame.quadNear(kPigDrawn, kPig);
     EXPECT_GE(q, 0) << "the pig is drawn at " << kPig.x << ", " << kPig.y;
     return frame.opaqueCells(q);
+  }
+  // The pig's cells where no full lather is drawn yet.
+  std::vector<Vec2> notYetLathered(const std::vector<Vec2>& pigCells) const {
+    const Coverage frame = Coverage::ofFrame(*game);
+    std::vector<int> full;
+    for (int q : frame.quadsOf(kBubble))
+      if (frame.opacityOf(q) == 255) full.push_back(q);
+    return frame.outside(pigCells, full);
+  }
+  // Where the lather shows.
+  std::vector<Vec2> stillLathered() const {
+    const Coverage frame = Coverage::ofFrame(*game);
+    return frame.opaqueCells(frame.quadsOf(kBubble));
   }
   // The tool's working point follows the strokes; the finger is beside it by the tool's reach.
   double strokesUntilDone(int tool, RandomStrokes& hand) {
@@ -1704,25 +1731,26 @@ class ChildStrokesTest : public PigViewTest {
   }
 };
 
-TEST_F(ChildStrokesTest, RandomStrokesOverThePigFinishTheSoapIn28AndTheShowerIn20Seconds) {
+TEST_F(ChildStrokesTest, RandomStrokesOverThePigFinishTheSoapIn25AndTheShowerIn20Seconds) {
   std::vector<double> soap, shower;
   for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
     if (seed > 1) SetUp();
-    RandomStrokes hand(drawnPig(), seed);
+    const std::vector<Vec2> pigCells = drawnPig();
+    RandomStrokes hand(pigCells, seed);
     ASSERT_FALSE(hand.empty());
+    // The lather shows where the soap has been: the child rubs on where the pig is still bare,
+    hand.lookBeforeEachStroke([&] { return notYetLathered(pigCells); });
     soap.push_back(strokesUntilDone(kSoap, hand));
     EXPECT_TRUE(pig().taskDone[kSoap]) << "seed " << seed;
+    // then showers where the lather still shows.
+    hand.lookBeforeEachStroke([&] { return stillLathered(); });
     shower.push_back(strokesUntilDone(kShower, hand));
     EXPECT_TRUE(pig().taskDone[kShower]) << "seed " << seed;
   }
   std::sort(soap.begin(), soap.end());
   std::sort(shower.begin(), shower.end());
-  // The soap falls a little short of the 25 s a child's patience asks: 75 of its 82 bubbles must
-  // each take 24 moves, and the pig's back and leg ends, which no bubble covers, take strokes
-  // too; the median is 26.8 s. The bound holds what the lather reaches today.
-  constexpr double kSoapReached = 28;
-  EXPECT_LE(median(soap), kSoapReached)
-      << "the soap, seconds by seed: " << testing::PrintToString(soap);
+  // 75 of the soap's 82 bubbles must each take 24 moves: a child's patience gives it 25 s.
+  EXPECT_LE(median(soap), 25) << "the soap, seconds by seed: " << testing::PrintToString(soap);
   EXPECT_LE(median(shower), 20) << "the shower, seconds by seed: "
                                 << testing::PrintToString(shower);
   RecordProperty("soap", testing::PrintToString(soap));

@@ -11,6 +11,9 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kTries = 24;
 // It looks again a quarter of a second after it last looked, not before.
 constexpr int kLookEvery = 15;
+// It rubs about one place (within this many design units) for three strokes out of four.
+constexpr float kAbout = 100;
+constexpr int kStrokesAtOnePlace = 4;
 }  // namespace
 
 RandomStrokes::RandomStrokes(const std::vector<acre::Vec2>& cells, uint32_t seed, Way way)
@@ -69,9 +72,16 @@ void RandomStrokes::newStroke() {
     targets_ = look_();
     sinceLook_ = 0;
   }
-  // A hand that sees rubs where it saw work still to do, and anywhere on the shape once it
-  // sees none.
-  if (!strokeTo(targets_) && !strokeTo(cells_)) ways_ = {at_};
+  // A hand that sees rubs where it saw work still to do: a few strokes about the place it is at,
+  // then off to another such place; anywhere on the shape once it sees none.
+  std::vector<acre::Vec2> near;
+  if (look_ && ++strokesHere_ < kStrokesAtOnePlace) {
+    for (acre::Vec2 p : targets_)
+      if (p.distance(at_) <= kAbout) near.push_back(p);
+  } else {
+    strokesHere_ = 0;
+  }
+  if (!strokeTo(near) && !strokeTo(targets_) && !strokeTo(cells_)) ways_ = {at_};
 }
 
 bool RandomStrokes::strokeTo(const std::vector<acre::Vec2>& ends) {

@@ -2,7 +2,7 @@
 // shape (the opaque cells of an object as drawn, see Coverage), one point a frame. Each stroke
 // sweeps from where the hand is to a random point of the shape, at its own random speed: in a
 // straight line, or round a corner of the shape where a straight line would leave it; then the
-// next stroke sets off.
+// next stroke sets off. A hand that looks first strokes to where the frame shows work left.
 //
 //   RandomStrokes hand(frame.opaqueCells(pig), seed);
 //   double s = hand.strokeUntil([&](Vec2 p) { moveFinger(p); }, [&] { return done(); }, 120);
@@ -32,8 +32,9 @@ class RandomStrokes {
   // again when it is empty), still keeping to the shape on their way.
   void aimAt(const std::vector<acre::Vec2>& targets);
   // A hand that looks before each stroke: `look` says, from the frame, the points of the shape
-  // still to be rubbed (the body where no lather shows yet), and the stroke ends at one of them
-  // (anywhere on the shape when it says none).
+  // still to be rubbed (the body where no lather shows yet), and the stroke ends at one of them,
+  // three strokes out of four one about the place the hand is at (anywhere on the shape when it
+  // says none).
   void lookBeforeEachStroke(std::function<std::vector<acre::Vec2>()> look);
 
   bool empty() const { return cells_.empty(); }
@@ -56,7 +57,8 @@ class RandomStrokes {
   std::vector<acre::Vec2> cells_;
   std::vector<acre::Vec2> targets_;  // where strokes end: a part of the shape, or all of it
   std::function<std::vector<acre::Vec2>()> look_;
-  int sinceLook_ = 0;  // frames since the hand last looked
+  int strokesHere_ = 0;  // strokes about the place the hand is at
+  int sinceLook_ = 0;    // frames since the hand last looked
   Way way_ = Way::OnShape;
   int minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
   std::vector<bool> on_;
