@@ -436,14 +436,14 @@ int GLRenderer::drawList(const DrawList& list, GLuint framebuffer, int width, in
   // textures are made resident before the destination is bound: a render target new in this
   // context is drawn again, and a target's texture may need its framebuffer cleared.
   // Render targets new here are drawn first, since drawing them again builds batches too.
-  for (const DrawRun& run : list.runs) {
+  for (const DrawRun& run : list.runs()) {
     if (run.texture && !run.texture->isPicture() && run.texture->drawing()) {
       resident(*run.texture);
     }
   }
   batches_.clear();
   size_t largest = 0;
-  for (const DrawRun& run : list.runs) {
+  for (const DrawRun& run : list.runs()) {
     GLuint name = whiteTexture_;
     if (run.texture) {
       GLTexture* gpu = resident(*run.texture, true, false);

@@ -125,7 +125,7 @@ Scene* Node::getScene() const {
 // --- Transform ----------------------------------------------------------------------------
 
 AffineTransform Node::nodeToParentTransform() const {
-  const Vec2 anchorInPoints{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+  const Vec2 anchorInPoints = anchorInPoints_;
   Vec2 origin = position_;
   if (ignoreAnchor_) origin += anchorInPoints;
 
@@ -170,7 +170,7 @@ Rect Node::getBoundingBox() const {
 // --- Look ---------------------------------------------------------------------------------
 
 void Node::setOpacity(int opacity) {
-  opacity_ = std::clamp(opacity, 0, 255);
+  color_.a = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
 }
 
 void Node::setLocalZOrder(int z) {
@@ -185,7 +185,8 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
   if (!action) return nullptr;
   Action* raw = action.get();
   raw->start(this);
-  actions_.push_back(RunningAction{std::move(action), currentStepFrame(), false});
+  if (!actions_) actions_ = std::make_unique<std::vector<RunningAction>>();
+  actions_->push_back(RunningAction{std::move(action), currentStepFrame(), false});
   noteActionsChanged();
   return raw;
 }
@@ -193,16 +194,17 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
 void Node::stopAllActions() {
   if (steppingActions_) {
     // The action being stepped may be the caller: it goes once its step has returned.
-    for (auto& entry : actions_) entry.stopped = true;
+    for (auto& entry : *actions_) entry.stopped = true;
     actionsStopped_ = true;
     return;
   }
-  actions_.clear();
+  if (actions_) actions_->clear();
   noteActionsChanged();
 }
 
 void Node::stopAction(Action* action) {
-  for (auto& entry : actions_) {
+  if (!actions_) return;
+  for (auto& entry : *actions_) {
     if (entry.action.get() != action) continue;
     entry.stopped = true;
     actionsStopped_ = true;
@@ -212,7 +214,8 @@ void Node::stopAction(Action* action) {
 
 std::vector<std::string> Node::describeRunningActions() const {
   std::vector<std::string> lines;
-  for (const auto& entry : actions_) {
+  if (!actions_) return lines;
+  for (const auto& entry : *actions_) {
     if (!entry.stopped && entry.action) lines.push_back(entry.action->describe());
   }
   return lines;
@@ -220,19 +223,20 @@ std::vector<std::string> Node::describeRunningActions() const {
 
 int Node::getNumberOfRunningActions() const {
   int count = 0;
-  for (const auto& entry : actions_) count += entry.stopped ? 0 : 1;
+  if (!actions_) return count;
+  for (const auto& entry : *actions_) count += entry.stopped ? 0 : 1;
   return count;
 }
 
 void Node::eraseStoppedActions() {
   if (!actionsStopped_) return;
-  std::erase_if(actions_, [](const RunningAction& entry) { return entry.stopped; });
+  std::erase_if(*actions_, [](const RunningAction& entry) { return entry.stopped; });
   actionsStopped_ = false;
   noteActionsChanged();
 }
 
 void Node::noteActionsChanged() {
-  const bool has = !actions_.empty();
+  const bool has = actions_ && !actions_->empty();
   if (has == countedForActions_) return;
   countedForActions_ = has;
   addActionNodes(has ? 1 : -1);
@@ -242,23 +246,24 @@ void Node::addActionNodes(ptrdiff_t delta) {
   if (delta == 0) return;
   for (Node* node = this; node; node = node->parent_) {
     node->actionNodesBelow_ =
-        static_cast<size_t>(static_cast<ptrdiff_t>(node->actionNodesBelow_) + delta);
+        static_cast<uint32_t>(static_cast<ptrdiff_t>(node->actionNodesBelow_) + delta);
   }
 }
 
 void Node::stepActions(float dt) {
-  if (actions_.empty() || steppingActions_) return;
+  if (!actions_ || actions_->empty() || steppingActions_) return;
+  std::vector<RunningAction>& list = *actions_;  // kept for the node's life once made
   const uint64_t frame = currentStepFrame();
   steppingActions_ = true;
   // Actions started while stepping are appended and wait for the next frame.
-  const size_t count = actions_.size();
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    if (actions_[i].stopped) continue;
-    if (frame != 0 && actions_[i].frame == frame) continue;
-    Action* action = actions_[i].action.get();
+    if (list[i].stopped) continue;
+    if (frame != 0 && list[i].frame == frame) continue;
+    Action* action = list[i].action.get();
     action->step(dt);
     if (action->isDone()) {
-      actions_[i].stopped = true;
+      list[i].stopped = true;
       actionsStopped_ = true;
     }
   }
@@ -337,21 +342,19 @@ void Node::onExit() {
 
 void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
   if (!visible_) return;
-  AffineTransform toWorld;
-  if (rotation_ == 0 && scaleX_ == 1 && scaleY_ == 1) {
+  AffineTransform toWorld = parentToWorld;
+  if (!turnedOrScaled_) {
     // Most nodes: neither turned nor scaled. The parent's transform, moved by the node's
     // offset: the sums of the general product with the terms that are zero left out, so the
     // same floats.
-    const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
     float x = position_.x, y = position_.y;
     if (ignoreAnchor_) {
-      x += ax;
-      y += ay;
+      x += anchorInPoints_.x;
+      y += anchorInPoints_.y;
     }
-    x -= ax;
-    y -= ay;
+    x -= anchorInPoints_.x;
+    y -= anchorInPoints_.y;
     const AffineTransform& p = parentToWorld;
-    toWorld = p;
     toWorld.tx = p.a * x + p.c * y + p.tx;
     toWorld.ty = p.b * x + p.d * y + p.ty;
   } else {
@@ -359,13 +362,19 @@ void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
   }
   if (children_.empty()) {  // most nodes: a sprite on its own
     draw(ctx, toWorld);
-    return;
+  } else {
+    visitWithChildren(ctx, toWorld);
   }
+}
+
+void Node::visitWithChildren(DrawContext& ctx, const AffineTransform& toWorld) {
   if (!childrenSorted_) sortChildren();
-  size_t i = 0;
-  for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, toWorld);
+  // Drawing changes no node's children.
+  auto child = children_.cbegin();
+  const auto end = children_.cend();
+  for (; child != end && (*child)->z_ < 0; ++child) (*child)->visit(ctx, toWorld);
   draw(ctx, toWorld);
-  for (; i < children_.size(); ++i) children_[i]->visit(ctx, toWorld);
+  for (; child != end; ++child) (*child)->visit(ctx, toWorld);
 }
 
 bool hitTest(const Node& node, Vec2 worldPoint) {

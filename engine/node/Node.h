@@ -102,24 +102,36 @@ class Node : public InputOwner {
   float getPositionX() const { return position_.x; }
   float getPositionY() const { return position_.y; }
 
-  void setAnchorPoint(Vec2 a) { anchor_ = a; }
+  void setAnchorPoint(Vec2 a) {
+    anchor_ = a;
+    noteAnchorInPoints();
+  }
   Vec2 getAnchorPoint() const { return anchor_; }
-  virtual void setContentSize(Size s) { contentSize_ = s; }
+  virtual void setContentSize(Size s) {
+    contentSize_ = s;
+    noteAnchorInPoints();
+  }
   Size getContentSize() const { return contentSize_; }
   // Layers and scenes are placed by their lower-left corner although they turn and scale
   // about their anchor (the centre).
   void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
-  void setScale(float s) { scaleX_ = scaleY_ = s; }
-  void setScale(float sx, float sy) { scaleX_ = sx, scaleY_ = sy; }
-  void setScaleX(float s) { scaleX_ = s; }
-  void setScaleY(float s) { scaleY_ = s; }
+  void setScale(float s) { setScale(s, s); }
+  void setScale(float sx, float sy) {
+    scaleX_ = sx, scaleY_ = sy;
+    noteTurnedOrScaled();
+  }
+  void setScaleX(float s) { setScale(s, scaleY_); }
+  void setScaleY(float s) { setScale(scaleX_, s); }
   float getScale() const { return scaleX_; }  // the x scale, as a uniform scale
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
   // Degrees; positive turns clockwise on screen.
-  void setRotation(float degrees) { rotation_ = degrees; }
+  void setRotation(float degrees) {
+    rotation_ = degrees;
+    noteTurnedOrScaled();
+  }
   float getRotation() const { return rotation_; }
 
   // From this node's space to its parent's / to the world (design space).
@@ -137,9 +149,11 @@ class Node : public InputOwner {
   bool isVisible() const { return visible_; }
   // 0..255; exact values are game state.
   void setOpacity(int opacity);
-  int getOpacity() const { return opacity_; }
-  void setColor(Color3B c) { color_ = c; }
-  Color3B getColor() const { return color_; }
+  int getOpacity() const { return color_.a; }
+  void setColor(Color3B c) { color_ = {c.r, c.g, c.b, color_.a}; }
+  Color3B getColor() const { return {color_.r, color_.g, color_.b}; }
+  // The tint and the opacity together, as a vertex takes them.
+  Color4B getColorAndOpacity() const { return color_; }
 
   void setTag(int tag) { tag_ = tag; }
   int getTag() const { return tag_; }
@@ -207,26 +221,38 @@ class Node : public InputOwner {
   }
 
  private:
+  // The rest of visit for a node with children (apart, so that a leaf's visit stays light).
+  void visitWithChildren(DrawContext& ctx, const AffineTransform& toWorld);
   void sortChildren() const;
   void eraseStoppedActions();
+  void noteAnchorInPoints() {
+    anchorInPoints_ = {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+  }
+  void noteTurnedOrScaled() { turnedOrScaled_ = rotation_ != 0 || scaleX_ != 1 || scaleY_ != 1; }
 
-  Node* parent_ = nullptr;
+  // What every frame's visit reads of a node neither turned nor scaled, and nothing else, in
+  // its first 64 bytes: a frame of many sprites is bound by memory, and each cache line of a
+  // node that drawing touches costs it.
   mutable std::vector<std::unique_ptr<Node>> children_;
-  mutable bool childrenSorted_ = true;
-  uint64_t arrival_ = 0;
-
   Vec2 position_;
-  Vec2 anchor_;
+  Vec2 anchorInPoints_;  // anchor_ times contentSize_, kept with them
   Size contentSize_;
+  Color4B color_;  // the tint, with the opacity as its alpha: as a vertex takes them
+  bool visible_ = true;
   bool ignoreAnchor_ = false;
+  bool turnedOrScaled_ = false;  // rotation_ is not 0, or a scale is not 1
+  mutable bool childrenSorted_ = true;
+
+  Vec2 anchor_;
   float scaleX_ = 1, scaleY_ = 1;
   float rotation_ = 0;
-  bool visible_ = true;
-  int opacity_ = 255;
-  Color3B color_ = kWhite;
-  int tag_ = -1;
   int z_ = 0;
-  bool running_ = false;
+  int tag_ = -1;
+  // Nodes of this subtree (this one included) that hold actions: the director's action walk
+  // passes over subtrees where it is 0, so a node without actions costs it nothing.
+  uint32_t actionNodesBelow_ = 0;
+  Node* parent_ = nullptr;
+  uint64_t arrival_ = 0;
 
   // An action and the frame it was started in (it counts from the next frame on).
   struct RunningAction {
@@ -234,13 +260,14 @@ class Node : public InputOwner {
     uint64_t frame = 0;
     bool stopped = false;
   };
-  std::vector<RunningAction> actions_;
+  // Made with the node's first action (most nodes never run one, and a smaller node is drawn
+  // faster), then kept.
+  std::unique_ptr<std::vector<RunningAction>> actions_;
   bool steppingActions_ = false;
-  bool actionsStopped_ = false;  // some were stopped while they were being stepped
-  // Nodes of this subtree (this one included) that hold actions: the director's action walk
-  // passes over subtrees where it is 0, so a node without actions costs it nothing.
-  size_t actionNodesBelow_ = 0;
-  bool countedForActions_ = false;  // this node is one of them
+  bool actionsStopped_ = false;     // some were stopped while they were being stepped
+  bool countedForActions_ = false;  // this node holds actions (counted in actionNodesBelow_)
+  bool running_ = false;
+
   // Recounts this node after its list of actions changed.
   void noteActionsChanged();
   void addActionNodes(ptrdiff_t delta);

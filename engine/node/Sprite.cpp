@@ -93,17 +93,16 @@ void Sprite::updateTextureCoordinates() {
 
 void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) {
   if (!texture_) return;
+  // Written straight into the frame's vertices (asked for first: nothing is yet held across
+  // the call that makes room, when it comes).
+  Vertex* v = ctx.list.appendQuad(texture_.get(), blend_);
   const Size size = getContentSize();
-  const Color3B tint = getColor();
-  const Color4B color{tint.r, tint.g, tint.b, static_cast<uint8_t>(getOpacity())};
-
+  const Color4B color = getColorAndOpacity();
   // The content rectangle's corners through the transform: the sums AffineTransform::apply
   // makes, in the same order (so the same floats), without the terms that are zero.
   const AffineTransform& m = nodeToWorld;
   const float aw = m.a * size.width, bw = m.b * size.width;
   const float ch = m.c * size.height, dh = m.d * size.height;
-  // Written straight into the frame's vertices.
-  Vertex* v = ctx.list.appendQuad(texture_.get(), blend_);
   v[0] = Vertex{m.tx, m.ty, uLeft_, vBottom_, color};
   v[1] = Vertex{aw + m.tx, bw + m.ty, uRight_, vBottom_, color};
   v[2] = Vertex{ch + m.tx, dh + m.ty, uLeft_, vTop_, color};

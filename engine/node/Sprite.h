@@ -51,12 +51,14 @@ class Sprite : public Node {
   // flip changes, so that drawing does no division.
   void updateTextureCoordinates();
 
-  TexturePtr texture_;
-  Rect rect_;
+  // The flips first, where they fit in the node's last bytes; then what drawing reads, next
+  // to the node's own.
   bool flippedX_ = false;
   bool flippedY_ = false;
+  TexturePtr texture_;
   BlendFunc blend_ = kBlendDefault;
   float uLeft_ = 0, uRight_ = 0, vTop_ = 0, vBottom_ = 0;
+  Rect rect_;
 };
 
 }  // namespace acre

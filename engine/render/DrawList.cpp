@@ -2,38 +2,79 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace acre {
 
-void DrawList::appendRun(const DrawList& other, const DrawRun& run) {
-  if (runs.empty() || runs.back().texture != run.texture || runs.back().blend != run.blend) {
-    runs.push_back(DrawRun{run.texture, run.blend, static_cast<uint32_t>(quadCount()), 0});
+DrawRun& DrawList::runFor(const Texture* texture, BlendFunc blend) {
+  if (!openRun_ || openRun_->texture != texture || openRun_->blend != blend) {
+    runs_.push_back(DrawRun{texture, blend, static_cast<uint32_t>(quadCount()), 0});
+    openRun_ = &runs_.back();
   }
-  runs.back().quads += run.quads;
+  return *openRun_;
+}
+
+Vertex* DrawList::appendQuadSlowly(const Texture* texture, BlendFunc blend) {
+  ++runFor(texture, blend).quads;
+  if (end_ == limit_) grow(4);
+  Vertex* v = end_;
+  end_ += 4;
+  return v;
+}
+
+void DrawList::appendRun(const DrawList& other, const DrawRun& run) {
+  runFor(run.texture, run.blend).quads += run.quads;
   const size_t count = static_cast<size_t>(run.quads) * 4;
-  if (used_ + count > vertices_.size()) grow(count);
-  std::copy_n(other.vertices_.data() + static_cast<size_t>(run.firstQuad) * 4, count,
-              vertices_.data() + used_);
-  used_ += count;
+  if (static_cast<size_t>(limit_ - end_) < count) grow(count);
+  end_ = std::copy_n(other.vertices_.data() + static_cast<size_t>(run.firstQuad) * 4, count, end_);
 }
 
 void DrawList::grow(size_t more) {
-  vertices_.resize(std::max(used_ + more, std::max<size_t>(vertices_.size() * 2, 64)));
+  const size_t used = vertexCount();
+  vertices_.resize(std::max(used + more, std::max<size_t>(vertices_.size() * 2, 64)));
+  end_ = vertices_.data() + used;
+  limit_ = vertices_.data() + vertices_.size();
+}
+
+DrawList& DrawList::operator=(const DrawList& other) {
+  if (this == &other) return *this;
+  viewport = other.viewport;
+  clear = other.clear;
+  runs_ = other.runs_;
+  openRun_ = runs_.empty() ? nullptr : &runs_.back();
+  vertices_.assign(other.vertices_.data(), other.vertexData() + other.vertexCount());
+  end_ = limit_ = vertices_.data() + vertices_.size();
+  return *this;
+}
+
+DrawList& DrawList::operator=(DrawList&& other) noexcept {
+  if (this == &other) return *this;
+  viewport = other.viewport;
+  clear = other.clear;
+  runs_ = std::move(other.runs_);
+  openRun_ = runs_.empty() ? nullptr : &runs_.back();
+  vertices_ = std::move(other.vertices_);  // the storage moves with its pointers
+  end_ = std::exchange(other.end_, nullptr);
+  limit_ = std::exchange(other.limit_, nullptr);
+  other.runs_.clear();
+  other.openRun_ = nullptr;
+  other.vertices_.clear();
+  return *this;
 }
 
 void DrawList::append(const DrawList& other) {
-  for (const DrawRun& run : other.runs) appendRun(other, run);
+  for (const DrawRun& run : other.runs_) appendRun(other, run);
 }
 
 std::vector<Quad> DrawList::quads() const {
   std::vector<Quad> out;
   out.reserve(quadCount());
-  for (const DrawRun& run : runs) {
+  for (const DrawRun& run : runs_) {
     for (uint32_t q = run.firstQuad; q < run.firstQuad + run.quads; ++q) {
       Quad& quad = out.emplace_back();
       quad.texture = run.texture;
       quad.blend = run.blend;
-      for (int i = 0; i < 4; ++i) quad.v[i] = vertices_[q * 4 + i];
+      for (int i = 0; i < 4; ++i) quad.v[i] = vertices_[static_cast<size_t>(q) * 4 + i];
     }
   }
   return out;

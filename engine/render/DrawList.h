@@ -44,18 +44,16 @@ class DrawList {
  public:
   Size viewport{1024, 768};  // the coordinate space of the quads
   Color4B clear{0, 0, 0, 255};
-  std::vector<DrawRun> runs;
 
   // Room for one more quad of this texture and blend function, after the others: its four
   // vertices, for the caller to write.
   Vertex* appendQuad(const Texture* texture, BlendFunc blend) {
-    if (runs.empty() || runs.back().texture != texture || runs.back().blend != blend) {
-      runs.push_back(DrawRun{texture, blend, static_cast<uint32_t>(used_ / 4), 0});
+    if (!openRun_ || openRun_->texture != texture || openRun_->blend != blend || end_ == limit_) {
+      return appendQuadSlowly(texture, blend);
     }
-    ++runs.back().quads;
-    if (used_ + 4 > vertices_.size()) grow(4);
-    Vertex* v = vertices_.data() + used_;
-    used_ += 4;
+    ++openRun_->quads;
+    Vertex* v = end_;
+    end_ += 4;
     return v;
   }
   void add(const Quad& quad) {
@@ -66,28 +64,46 @@ class DrawList {
   void append(const DrawList& other);
   void appendRun(const DrawList& other, const DrawRun& run);
 
+  // The runs in drawing order: consecutive quads that share a texture and a blend function.
+  const std::vector<DrawRun>& runs() const { return runs_; }
   // The vertices, four a quad, as GL takes them.
   const Vertex* vertexData() const { return vertices_.data(); }
-  size_t vertexCount() const { return used_; }
-  size_t quadCount() const { return used_ / 4; }
-  bool empty() const { return used_ == 0; }
+  size_t vertexCount() const { return static_cast<size_t>(end_ - vertices_.data()); }
+  size_t quadCount() const { return vertexCount() / 4; }
+  bool empty() const { return end_ == vertices_.data(); }
   // Empties the list; its storage stays for the next frame.
   void clearQuads() {
-    used_ = 0;
-    runs.clear();
+    end_ = vertices_.data();
+    runs_.clear();
+    openRun_ = nullptr;
   }
   void reserveQuads(size_t quads) {
-    if (quads * 4 > vertices_.size()) grow(quads * 4 - used_);
+    if (quads * 4 > vertices_.size()) grow(quads * 4 - vertexCount());
   }
   // The quads one by one (for tests and tools; drawing reads the runs and vertices).
   std::vector<Quad> quads() const;
 
+  DrawList() = default;
+  DrawList(const DrawList& other) { *this = other; }
+  DrawList& operator=(const DrawList& other);
+  DrawList(DrawList&& other) noexcept { *this = std::move(other); }
+  DrawList& operator=(DrawList&& other) noexcept;
+
  private:
+  // appendQuad for a new run or a full storage.
+  Vertex* appendQuadSlowly(const Texture* texture, BlendFunc blend);
   // Room for `more` vertices past the used ones (the storage at least doubles).
   void grow(size_t more);
+  // The run that the next quad of its texture and blend function joins.
+  DrawRun& runFor(const Texture* texture, BlendFunc blend);
 
-  std::vector<Vertex> vertices_;  // the first used_ are the list's
-  size_t used_ = 0;
+  std::vector<DrawRun> runs_;
+  DrawRun* openRun_ = nullptr;  // the last of runs_, or none
+
+  // Four vertices a quad; those before end_ are the list's, the storage ends at limit_.
+  std::vector<Vertex> vertices_;
+  Vertex* end_ = nullptr;
+  Vertex* limit_ = nullptr;
 };
 
 }  // namespace acre

@@ -111,7 +111,7 @@ void Texture::keepDrawing(const DrawList& list, bool cleared) {
   }
   TextureDrawing& d = *drawing_;
   d.list.reserveQuads(d.list.quadCount() + list.quadCount());
-  for (const DrawRun& run : list.runs) {
+  for (const DrawRun& run : list.runs()) {
     // A texture drawn into itself needs nothing kept: it lives as long as its drawing.
     if (run.texture && run.texture != this) {
       std::shared_ptr<const Texture> source = run.texture->weak_from_this().lock();

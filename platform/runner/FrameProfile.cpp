@@ -82,7 +82,7 @@ void FrameProfile::frame(acre::Engine& engine, double stepSeconds) {
     // What this frame drew (built again, outside the timed step).
     const acre::DrawList list = director.buildFrame();
     std::set<const acre::Texture*> textures;
-    for (const acre::DrawRun& run : list.runs) textures.insert(run.texture);
+    for (const acre::DrawRun& run : list.runs()) textures.insert(run.texture);
     visits_.back().frames.push_back(Frame{cpuMs, renderer ? renderer->drawCallsLastFrame() : 0,
                                           static_cast<int>(list.quadCount()),
                                           static_cast<int>(textures.size())});

@@ -2,6 +2,12 @@
 // parent, coordinate conversion, drawing order, visibility, opacity, and the sprite's quad.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/render/DrawContext.h"
 #include "tests/engine/CoreTestSupport.h"
 
@@ -271,6 +277,115 @@ TEST(Sprite, AQuadFromAPartOfThePictureWithTintAndOpacity) {
   sprite->visit(ctx, AffineTransform::identity());
   EXPECT_FLOAT_EQ(list.quads()[0].v[0].v, 0.25f);
   EXPECT_EQ(list.quads()[0].blend, kBlendAdditive);
+}
+
+// A node's transform to its parent worked out here from what it was told (place, anchor, size,
+// scale, turn), not from what the node keeps.
+AffineTransform toParentFromSettings(const Node& node) {
+  const Size s = node.getContentSize();
+  const Vec2 anchor{node.getAnchorPoint().x * s.width, node.getAnchorPoint().y * s.height};
+  Vec2 origin = node.getPosition();
+  if (node.isIgnoreAnchorPointForPosition()) origin += anchor;
+  const float radians = -node.getRotation() * 3.14159265f / 180.0f;
+  const float c = std::cos(radians), n = std::sin(radians);
+  const AffineTransform turnAndScale{c * node.getScaleX(),
+                                     n * node.getScaleX(),
+                                     -n * node.getScaleY(),
+                                     c * node.getScaleY(),
+                                     0,
+                                     0};
+  return AffineTransform::translation(origin.x, origin.y) * turnAndScale *
+         AffineTransform::translation(-anchor.x, -anchor.y);
+}
+
+// The quad's corners in the world: bottom-left, bottom-right, top-left, top-right.
+std::array<Vec2, 4> cornersThroughTransform(const Node& node) {
+  AffineTransform t = toParentFromSettings(node);
+  for (const Node* p = node.getParent(); p; p = p->getParent()) t = toParentFromSettings(*p) * t;
+  const Size s = node.getContentSize();
+  return {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({0, s.height}),
+          t.apply({s.width, s.height})};
+}
+
+TEST(Sprite, TheQuadFollowsEveryChangeOfPlaceAnchorSizeScaleAndTurn) {
+  World world;
+  Node* parent = world.layer->addChild(Node::create());
+  parent->setPosition(30, 40);
+  Sprite* sprite = parent->addChild(Sprite::createWithTexture(picture(20, 10)));
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"moved", [&] { sprite->setPosition(100, 50); }},
+      {"anchored at a corner",
+       [&] {
+         sprite->setAnchorPoint({0, 1});
+       }},
+      {"a part of the picture (a new content size)",
+       [&] { sprite->setTextureRect(Rect(0, 0, 8, 6)); }},
+      {"scaled", [&] { sprite->setScale(2); }},
+      {"scaled back", [&] { sprite->setScale(1); }},
+      {"scaled in y alone", [&] { sprite->setScaleY(0.5f); }},
+      {"and in x", [&] { sprite->setScaleX(0.5f); }},
+      {"both back", [&] { sprite->setScale(1, 1); }},
+      {"turned", [&] { sprite->setRotation(30); }},
+      {"turned back", [&] { sprite->setRotation(0); }},
+      {"placed by its corner", [&] { sprite->setIgnoreAnchorPointForPosition(true); }},
+      {"the parent scaled", [&] { parent->setScale(1.5f); }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    DrawList list;
+    DrawContext ctx{list};
+    world.layer->visit(ctx, AffineTransform::identity());
+    ASSERT_EQ(list.quadCount(), 1u) << name;
+    const Quad q = list.quads()[0];
+    const std::array<Vec2, 4> expected = cornersThroughTransform(*sprite);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(q.v[i].x, expected[i].x, 1e-4) << name << ", corner " << i;
+      EXPECT_NEAR(q.v[i].y, expected[i].y, 1e-4) << name << ", corner " << i;
+    }
+  }
+}
+
+TEST(Sprite, OpacityAndTintAreKeptApart) {
+  auto sprite = Sprite::createWithTexture(picture(4, 4));
+  sprite->setOpacity(300);  // clamped
+  sprite->setColor({1, 2, 3});
+  EXPECT_EQ(sprite->getOpacity(), 255);
+  sprite->setOpacity(7);
+  EXPECT_EQ(sprite->getColor(), (Color3B{1, 2, 3}));
+  sprite->setColor({4, 5, 6});
+  EXPECT_EQ(sprite->getOpacity(), 7);
+  EXPECT_EQ(sprite->getColorAndOpacity(), (Color4B{4, 5, 6, 7}));
+}
+
+TEST(DrawList, ACopyOrAMoveKeepsTheRunsAndVerticesAndTakesMoreQuads) {
+  const TexturePtr a = picture(4, 4, "a"), b = picture(4, 4, "b");
+  DrawList list;
+  for (int i = 0; i < 100; ++i) {
+    Vertex* v = list.appendQuad(i < 70 ? a.get() : b.get(), kBlendDefault);
+    for (int k = 0; k < 4; ++k) v[k] = Vertex{float(i), float(k), 0, 0, Color4B{}};
+  }
+  auto expectQuads = [&](const DrawList& l, size_t count, const char* name) {
+    ASSERT_EQ(l.quadCount(), count) << name;
+    ASSERT_EQ(l.runs().size(), 2u) << name;
+    EXPECT_EQ(l.runs()[0].quads, 70u) << name;
+    EXPECT_EQ(l.runs()[1].firstQuad, 70u) << name;
+    EXPECT_EQ(l.runs()[1].quads, count - 70) << name;
+    for (size_t q = 0; q < count; ++q) EXPECT_EQ(l.vertexData()[q * 4 + 3].x, float(q)) << name;
+  };
+  DrawList copy = list;
+  expectQuads(copy, 100, "copy");
+  expectQuads(list, 100, "original after the copy");
+  DrawList moved = std::move(list);
+  expectQuads(moved, 100, "moved");
+  EXPECT_TRUE(list.empty());  // NOLINT(bugprone-use-after-move): a moved list is empty
+  for (DrawList* l : {&copy, &moved}) {
+    Vertex* v = l->appendQuad(b.get(), kBlendDefault);  // joins the last run, in new room
+    for (int k = 0; k < 4; ++k) v[k] = Vertex{100, float(k), 0, 0, Color4B{}};
+  }
+  expectQuads(copy, 101, "copy with one more");
+  expectQuads(moved, 101, "moved with one more");
+  list.appendQuad(a.get(), kBlendDefault);  // the moved-from list starts again
+  EXPECT_EQ(list.runs().size(), 1u);
 }
 
 TEST(Sprite, OpacityDoesNotCascadeToChildren) {
