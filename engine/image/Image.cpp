@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstring>
 
 #include "engine/files/AtomicFile.h"
@@ -83,6 +84,112 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* er
     return fail("truncated or corrupt");
   }
   return image;
+}
+
+// libpng reports errors by a long jump back to the call that set it up: every call into it
+// below is made from a function that has nothing to unwind, and gives false when it failed.
+struct PngRows::Png {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  size_t at = 0;
+
+  static void read(png_structp png, png_bytep out, png_size_t length) {
+    auto* self = static_cast<Png*>(png_get_io_ptr(png));
+    if (length > self->size - self->at) png_error(png, "truncated");
+    std::memcpy(out, self->data + self->at, length);
+    self->at += length;
+  }
+  // Errors end the reading without a word (the caller says why); warnings are ignored.
+  static void fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+  static void quiet(png_structp, png_const_charp) {}
+
+  // The header, and the conversions decodePng's simplified reader sets up for 8-bit RGBA out
+  // of files of 8 bits a channel or fewer, in its order: expanded palette, grey and
+  // transparency, grey made colour, an opaque alpha added where there is none, sRGB in and out.
+  bool start() {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, this, &Png::read);
+    png_set_benign_errors(png, 1);
+    png_read_info(png, info);
+    if (png_get_bit_depth(png, info) > 8 ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+      return false;
+    }
+    const png_byte type = png_get_color_type(png, info);
+    const bool alpha =
+        (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    png_set_expand(png);
+    if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    if (!alpha) png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == static_cast<size_t>(png_get_image_width(png, info)) * 4;
+  }
+
+  bool row(uint8_t* out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_row(png, out, nullptr);
+    return true;
+  }
+};
+
+PngRows::PngRows(const uint8_t* data, size_t size) : png_(std::make_unique<Png>()) {
+  if (data == nullptr || size == 0) return;
+  png_->data = data;
+  png_->size = size;
+  png_->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &Png::fail, &Png::quiet);
+  if (png_->png) png_->info = png_create_info_struct(png_->png);
+  if (!png_->info || !png_->start()) return;
+  const png_uint_32 w = png_get_image_width(png_->png, png_->info);
+  const png_uint_32 h = png_get_image_height(png_->png, png_->info);
+  if (w == 0 || h == 0 || w > kMaxEdge || h > kMaxEdge ||
+      static_cast<uint64_t>(w) * h * 4 > kMaxPictureBytes) {
+    return;
+  }
+  width_ = static_cast<int>(w);
+  height_ = static_cast<int>(h);
+  row_.resize(static_cast<size_t>(width_) * 4);
+  ok_ = true;
+}
+
+PngRows::~PngRows() {
+  if (png_->png) png_destroy_read_struct(&png_->png, png_->info ? &png_->info : nullptr, nullptr);
+}
+
+const uint8_t* PngRows::next() {
+  if (!ok_ || rowsRead_ >= height_) return nullptr;
+  if (!png_->row(row_.data())) {
+    ok_ = false;
+    return nullptr;
+  }
+  ++rowsRead_;
+  return row_.data();
+}
+
+std::optional<Image> decodePngPart(const uint8_t* data, size_t size, int left, int top, int w,
+                                   int h) {
+  PngRows rows(data, size);
+  if (!rows.ok() || left < 0 || top < 0 || w <= 0 || h <= 0 || left + w > rows.width() ||
+      top + h > rows.height()) {
+    return std::nullopt;
+  }
+  Image part;
+  part.width = w;
+  part.height = h;
+  part.rgba.resize(static_cast<size_t>(w) * h * 4);
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < top + h; ++y) {
+    const uint8_t* row = rows.next();
+    if (!row) return std::nullopt;
+    if (y >= top) {
+      std::memcpy(part.rgba.data() + static_cast<size_t>(y - top) * rowBytes, row + left * 4,
+                  rowBytes);
+    }
+  }
+  return part;
 }
 
 std::optional<Image> loadPng(const std::filesystem::path& file, std::string* error) {

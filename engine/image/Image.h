@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,37 @@ inline constexpr uint64_t kMaxPictureBytes = 64u << 20;
 // Nothing for a missing, corrupt or too large file, with the reason in `error` when given.
 std::optional<Image> loadPng(const std::filesystem::path& file, std::string* error = nullptr);
 std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
+
+// A PNG buffer read one row at a time as 8-bit RGBA, with the same conversions, and so the
+// same pixels, as decodePng: a picture can be looked at, or part of it kept, without holding
+// all its pixels. Files whose rows cannot be read in order so (interlaced, 16-bit) are not
+// taken: ok() is false, and decodePng reads them whole. The buffer must outlive the reader.
+class PngRows {
+ public:
+  PngRows(const uint8_t* data, size_t size);
+  ~PngRows();
+  PngRows(const PngRows&) = delete;
+  PngRows& operator=(const PngRows&) = delete;
+
+  bool ok() const { return ok_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The next row's width * 4 bytes (valid until the next call), or null after the last row or
+  // when the file is truncated or corrupt.
+  const uint8_t* next();
+
+ private:
+  struct Png;
+  std::unique_ptr<Png> png_;
+  bool ok_ = false;
+  int width_ = 0, height_ = 0, rowsRead_ = 0;
+  std::vector<uint8_t> row_;
+};
+
+// The w x h pixels from (left, top) of a PNG read by PngRows, holding one row besides them;
+// nothing when the file is not taken by PngRows, is corrupt, or the box does not lie inside it.
+std::optional<Image> decodePngPart(const uint8_t* data, size_t size, int left, int top, int w,
+                                   int h);
 // Encodes RGBA as PNG (with alpha); empty on failure. `bottomRowFirst`: the image's rows are
 // stored bottom row first (a render target's), and the file shows it upright, without a
 // flipped copy of the pixels.

@@ -41,6 +41,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // of one pixel, on this side and on the GPU's; it draws exactly as the whole picture, since
   // sampling clamps to that empty rim. Other pictures keep every pixel.
   static std::shared_ptr<Texture> fromPicture(std::string name, Image picture);
+  // The same from a PNG file's bytes, without holding the pixels of a picture that is cut
+  // down: the file is read row by row twice, once to find the part kept, once to keep it.
+  // Null when the file does not decode, with the reason in `why` when given.
+  static std::shared_ptr<Texture> fromPng(std::string name, const std::string& png,
+                                          std::string* why = nullptr);
 
   const std::string& name() const { return name_; }
   int width() const { return width_; }
@@ -88,6 +93,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   void setGpu(std::unique_ptr<GpuTexture> gpu) const { gpu_ = std::move(gpu); }
 
  private:
+  // A texture keeping `kept`, the pixels of `part` of a width x height picture.
+  static std::shared_ptr<Texture> cut(std::string name, Image kept, int width, int height,
+                                      const Rect& part);
+
   std::string name_;
   int width_ = 0;
   int height_ = 0;

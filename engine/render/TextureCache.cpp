@@ -29,9 +29,7 @@ Image checkerboard() {
 
 TextureCache::Decoded TextureCache::decode(const std::string& name, std::string png) {
   Decoded decoded;
-  const auto* data = reinterpret_cast<const uint8_t*>(png.data());
-  if (auto image = decodePng(data, png.size(), &decoded.why)) {
-    decoded.texture = Texture::fromPicture(name, std::move(*image));
+  if ((decoded.texture = Texture::fromPng(name, png, &decoded.why))) {
     // Its pixels can go once uploaded: the file gives them back.
     decoded.texture->keepFile(std::make_shared<const std::string>(std::move(png)));
   }

@@ -4,10 +4,14 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/files/AtomicFile.h"
 #include "engine/files/FileLocator.h"
 #include "engine/image/Image.h"
+#include "engine/render/Texture.h"
 #include "tests/engine-services/ServiceTestSupport.h"
 #include "tests/support/CaseName.h"
 
@@ -133,6 +137,175 @@ TEST(Image, GreyAndPalettePicturesDecodeToRgba) {
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->at(0, 0), (Color4B{0, 0, 0, 255}));
   EXPECT_EQ(image->at(1, 0), (Color4B{255, 255, 255, 255}));
+}
+
+// A picture written by libpng's simplified writer in `format` from RGBA pixels (channels it
+// does not keep are dropped, a colour map is built for the colour-mapped formats).
+std::string writtenAs(const Image& rgba, png_uint_32 format) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(rgba.width);
+  png.height = static_cast<png_uint_32>(rgba.height);
+  png.format = format;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+  std::vector<uint8_t> colourMap;
+  const int channels = static_cast<int>(PNG_IMAGE_SAMPLE_CHANNELS(format));
+  const bool linear = (format & PNG_FORMAT_FLAG_LINEAR) != 0;
+  if (format & PNG_FORMAT_FLAG_COLORMAP) {
+    // Each pixel its own entry of an RGBA map: up to 256 distinct pixels.
+    png.colormap_entries = static_cast<png_uint_32>(rgba.width * rgba.height);
+    colourMap = rgba.rgba;
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i);
+  } else {
+    for (size_t p = 0; p < static_cast<size_t>(rgba.width) * rgba.height; ++p) {
+      const uint8_t* from = rgba.rgba.data() + p * 4;
+      const uint8_t sample[4] = {from[0], channels >= 3 ? from[1] : from[3], from[2], from[3]};
+      for (int c = 0; c < channels; ++c) {
+        const uint8_t v = channels >= 3 ? from[c] : sample[c];
+        if (linear) {
+          reinterpret_cast<uint16_t*>(pixels.data())[p * channels + c] =
+              static_cast<uint16_t>(v * 257);
+        } else {
+          pixels[p * channels + c] = v;
+        }
+      }
+    }
+  }
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0,
+                            colourMap.empty() ? nullptr : colourMap.data());
+  std::string bytes(size, '\0');
+  EXPECT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels.data(), 0,
+                                        colourMap.empty() ? nullptr : colourMap.data()));
+  bytes.resize(size);
+  return bytes;
+}
+
+// Whatever reads `png` row by row gives the whole reading's pixels: every row, any part, and the
+// texture made from it, which keeps the same part of the same pixels as one cut from the
+// whole picture. Counts the pictures cut down in `cut`.
+void expectRowsMatchTheWholeReading(const std::string& png, const std::string& name,
+                                    int* cut = nullptr) {
+  SCOPED_TRACE(name);
+  const auto* data = reinterpret_cast<const uint8_t*>(png.data());
+  std::optional<Image> whole = decodePng(data, png.size());
+  ASSERT_TRUE(whole.has_value());
+  PngRows rows(data, png.size());
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows.width(), whole->width);
+  ASSERT_EQ(rows.height(), whole->height);
+  const size_t rowBytes = static_cast<size_t>(whole->width) * 4;
+  for (int y = 0; y < whole->height; ++y) {
+    const uint8_t* row = rows.next();
+    ASSERT_NE(row, nullptr) << "row " << y;
+    ASSERT_EQ(std::memcmp(row, whole->rgba.data() + y * rowBytes, rowBytes), 0) << "row " << y;
+  }
+  EXPECT_EQ(rows.next(), nullptr);  // no row after the last
+
+  const int left = whole->width / 3, top = whole->height / 4;
+  const int w = std::max(1, whole->width / 2), h = std::max(1, whole->height / 2);
+  std::optional<Image> part = decodePngPart(data, png.size(), left, top, w, h);
+  ASSERT_TRUE(part.has_value());
+  ASSERT_EQ(part->width, w);
+  ASSERT_EQ(part->height, h);
+  for (int y = 0; y < h; ++y) {
+    ASSERT_EQ(std::memcmp(part->rgba.data() + y * static_cast<size_t>(w) * 4,
+                          whole->rgba.data() + (top + y) * rowBytes + left * 4,
+                          static_cast<size_t>(w) * 4),
+              0)
+        << "row " << y;
+  }
+
+  const TexturePtr fromFile = Texture::fromPng(name, png);
+  const TexturePtr fromPixels = Texture::fromPicture(name, *whole);
+  ASSERT_TRUE(fromFile && fromFile->image());
+  EXPECT_EQ(fromFile->width(), fromPixels->width());
+  EXPECT_EQ(fromFile->height(), fromPixels->height());
+  EXPECT_EQ(fromFile->keptPart(), fromPixels->keptPart());
+  EXPECT_TRUE(fromFile->image()->rgba == fromPixels->image()->rgba);
+  if (cut && fromFile->keptPart() != Rect(0, 0, whole->width, whole->height)) ++*cut;
+}
+
+// A 96 x 64 picture of every kind of pixel: opaque and see-through colours, greys, and empty
+// margins around them.
+Image variedPicture() {
+  Image image(96, 64);
+  for (int y = 8; y < 50; ++y) {
+    for (int x = 20; x < 70; ++x) {
+      image.set(x, y,
+                {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 7),
+                 static_cast<uint8_t>((x ^ y) * 3), static_cast<uint8_t>((x + y) % 3 ? 255 : x)});
+    }
+  }
+  return image;
+}
+
+TEST(PngRows, GiveTheSamePixelsAsTheWholeReadingInEveryKindOfFile) {
+  const Image varied = variedPicture();
+  for (const auto& [format, name] :
+       std::vector<std::pair<png_uint_32, const char*>>{{PNG_FORMAT_RGBA, "rgba"},
+                                                        {PNG_FORMAT_RGB, "rgb"},
+                                                        {PNG_FORMAT_GA, "grey and alpha"},
+                                                        {PNG_FORMAT_GRAY, "grey"}}) {
+    expectRowsMatchTheWholeReading(writtenAs(varied, format), name);
+  }
+  // A palette with transparency (fewer pixels: one entry each).
+  const Image small(16, 16);
+  Image palette = small;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      if (x > 2 && y > 3) {
+        palette.set(x, y,
+                    {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 7,
+                     static_cast<uint8_t>(x * y)});
+      }
+    }
+  }
+  expectRowsMatchTheWholeReading(writtenAs(palette, PNG_FORMAT_RGBA_COLORMAP), "palette");
+}
+
+TEST(PngRows, GiveTheSamePixelsAsTheWholeReadingForEveryGamePicture) {
+  int pictures = 0, cut = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ACRE_ASSET_DIR)) {
+    if (entry.path().extension() != ".png") continue;
+    std::ifstream f(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << f.rdbuf();
+    expectRowsMatchTheWholeReading(bytes.str(), entry.path().filename().string(), &cut);
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 100);
+  EXPECT_GT(cut, 0);  // the map-sized shades around one spot
+}
+
+TEST(PngRows, FilesOfSixteenBitsAreLeftToTheWholeReading) {
+  const std::string png = writtenAs(variedPicture(), PNG_FORMAT_LINEAR_RGB_ALPHA);
+  const auto* data = reinterpret_cast<const uint8_t*>(png.data());
+  EXPECT_FALSE(PngRows(data, png.size()).ok());
+  EXPECT_FALSE(decodePngPart(data, png.size(), 0, 0, 4, 4).has_value());
+  const std::optional<Image> whole = decodePng(data, png.size());
+  ASSERT_TRUE(whole.has_value());
+  const TexturePtr texture = Texture::fromPng("deep.png", png);
+  ASSERT_TRUE(texture && texture->image());
+  EXPECT_TRUE(texture->image()->rgba == Texture::fromPicture("deep.png", *whole)->image()->rgba);
+}
+
+TEST(PngRows, CorruptFilesEndTheRowsAndGiveNoPart) {
+  const std::vector<uint8_t> good = encodePng(variedPicture());
+  const std::string goodBytes(good.begin(), good.end());
+  for (const std::string& bad :
+       {goodBytes.substr(0, goodBytes.size() / 2), std::string("not a picture"), std::string()}) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bad.data());
+    PngRows rows(data, bad.size());
+    int read = 0;
+    while (rows.next()) ++read;
+    EXPECT_LT(read, 64);
+    EXPECT_FALSE(decodePngPart(data, bad.size(), 0, 0, 96, 64).has_value());
+    std::string why;
+    EXPECT_EQ(Texture::fromPng("bad.png", bad, &why), nullptr);
+    EXPECT_FALSE(why.empty());
+  }
 }
 
 TEST(Image, CorruptOrMissingFilesGiveNothing) {
