@@ -198,29 +198,64 @@ std::optional<Image> loadPng(const std::filesystem::path& file, std::string* err
   return decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
+namespace {
+
+// A PNG written row by row into a buffer that grows to the file's size, with what libpng's
+// simplified writer sets for 8-bit RGBA (an sRGB chunk, its default filters and compression),
+// so the bytes are the same as its; libpng's errors end it by a long jump back to write().
+struct PngWriter {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<uint8_t> out;
+
+  static void append(png_structp png, png_bytep data, png_size_t length) {
+    auto* self = static_cast<PngWriter*>(png_get_io_ptr(png));
+    self->out.insert(self->out.end(), data, data + length);
+  }
+  static void flush(png_structp) {}
+  static void fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+  static void quiet(png_structp, png_const_charp) {}
+
+  PngWriter() {
+    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngWriter::fail,
+                                  &PngWriter::quiet);
+    if (png) info = png_create_info_struct(png);
+  }
+  ~PngWriter() {
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+  }
+
+  bool write(const Image& image, bool bottomRowFirst) {
+    if (!info || setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, this, &PngWriter::append, &PngWriter::flush);
+    png_set_benign_errors(png, 0);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_write_info(png, info);
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+      const int row = bottomRowFirst ? image.height - 1 - y : y;
+      png_write_row(png, image.rgba.data() + static_cast<size_t>(row) * rowBytes);
+    }
+    png_write_end(png, info);
+    return true;
+  }
+};
+
+}  // namespace
+
 std::vector<uint8_t> encodePng(const Image& image, bool bottomRowFirst) {
   if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     return {};
   }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  // One pass into room for the largest PNG these pixels can make (compressing twice, once to
-  // learn the size, doubled the time a photo takes).
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
-  std::vector<uint8_t> out(size);
-  // A negative stride: the rows lie bottom-up in the buffer.
-  const png_int_32 rowStride = (bottomRowFirst ? -1 : 1) * image.width * 4;
-  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), rowStride,
-                                 nullptr)) {
-    return {};
-  }
-  out.resize(size);
-  out.shrink_to_fit();
-  return out;
+  // One pass, holding about the file's size (room for the largest PNG the pixels could make
+  // was as large as the pixels).
+  PngWriter writer;
+  if (!writer.write(image, bottomRowFirst)) return {};
+  writer.out.shrink_to_fit();
+  return std::move(writer.out);
 }
 
 bool savePng(const std::filesystem::path& file, const Image& image) {

@@ -308,6 +308,35 @@ TEST(PngRows, CorruptFilesEndTheRowsAndGiveNoPart) {
   }
 }
 
+TEST(Image, EncodingGivesTheBytesOfLibpngsSimplifiedWriter) {
+  Image photo(300, 200);
+  for (int y = 0; y < photo.height; ++y) {
+    for (int x = 0; x < photo.width; ++x) {
+      photo.set(x, y,
+                {static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3),
+                 static_cast<uint8_t>((x * y) >> 4), static_cast<uint8_t>(x < 150 ? 255 : y)});
+    }
+  }
+  for (const Image& image : {photo, testPicture(), Image(1, 1, {255, 0, 0, 255})}) {
+    for (const bool bottomRowFirst : {false, true}) {
+      png_image png;
+      std::memset(&png, 0, sizeof png);
+      png.version = PNG_IMAGE_VERSION;
+      png.width = static_cast<png_uint_32>(image.width);
+      png.height = static_cast<png_uint_32>(image.height);
+      png.format = PNG_FORMAT_RGBA;
+      png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+      std::vector<uint8_t> reference(size);
+      const png_int_32 stride = (bottomRowFirst ? -1 : 1) * image.width * 4;
+      ASSERT_TRUE(png_image_write_to_memory(&png, reference.data(), &size, 0, image.rgba.data(),
+                                            stride, nullptr));
+      reference.resize(size);
+      EXPECT_TRUE(encodePng(image, bottomRowFirst) == reference)
+          << image.width << " x " << image.height << (bottomRowFirst ? " bottom row first" : "");
+    }
+  }
+}
+
 TEST(Image, CorruptOrMissingFilesGiveNothing) {
   TempDir dir;
   const std::vector<uint8_t> good = encodePng(testPicture());
