@@ -222,7 +222,8 @@ void Director::stepActionsBelow(Node& root, float dt, std::vector<Node*>& walk) 
   walk.clear();
   walk.push_back(&root);
   for (size_t i = 0; i < walk.size(); ++i) {
-    for (const auto& child : walk[i]->children_) {
+    if (!walk[i]->children_) continue;
+    for (const auto& child : *walk[i]->children_) {
       if (child->actionNodesBelow_ > 0) walk.push_back(child.get());
     }
   }

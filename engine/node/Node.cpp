@@ -56,7 +56,8 @@ void Node::addChildNode(std::unique_ptr<Node> child, int localZOrder) {
   raw->parent_ = this;
   raw->z_ = localZOrder;
   raw->arrival_ = nextArrival();
-  children_.push_back(std::move(child));
+  if (!children_) children_ = std::make_unique<Children>();
+  children_->push_back(std::move(child));
   childrenSorted_ = false;
   addActionNodes(static_cast<ptrdiff_t>(raw->actionNodesBelow_));
   if (running_) raw->onEnter();
@@ -67,11 +68,12 @@ void Node::removeFromParent() {
 }
 
 void Node::removeChild(Node* child) {
-  auto it = std::find_if(children_.begin(), children_.end(),
+  if (!children_) return;
+  auto it = std::find_if(children_->begin(), children_->end(),
                          [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
-  if (it == children_.end()) return;
+  if (it == children_->end()) return;
   std::unique_ptr<Node> owned = std::move(*it);
-  children_.erase(it);
+  children_->erase(it);
   addActionNodes(-static_cast<ptrdiff_t>(owned->actionNodesBelow_));
   if (owned->running_) owned->onExit();
   owned->parent_ = nullptr;
@@ -79,8 +81,9 @@ void Node::removeChild(Node* child) {
 }
 
 void Node::removeAllChildren() {
-  std::vector<std::unique_ptr<Node>> leaving = std::move(children_);
-  children_.clear();
+  if (!children_) return;
+  Children leaving = std::move(*children_);
+  children_->clear();
   childrenSorted_ = true;
   for (auto& child : leaving) addActionNodes(-static_cast<ptrdiff_t>(child->actionNodesBelow_));
   for (auto& child : leaving) {
@@ -91,8 +94,8 @@ void Node::removeAllChildren() {
 }
 
 void Node::sortChildren() const {
-  if (childrenSorted_) return;
-  std::sort(children_.begin(), children_.end(),
+  if (childrenSorted_ || !children_) return;
+  std::sort(children_->begin(), children_->end(),
             [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
               if (a->z_ != b->z_) return a->z_ < b->z_;
               return a->arrival_ < b->arrival_;
@@ -103,14 +106,16 @@ void Node::sortChildren() const {
 std::vector<Node*> Node::getChildren() const {
   sortChildren();
   std::vector<Node*> list;
-  list.reserve(children_.size());
-  for (const auto& child : children_) list.push_back(child.get());
+  if (!children_) return list;
+  list.reserve(children_->size());
+  for (const auto& child : *children_) list.push_back(child.get());
   return list;
 }
 
 Node* Node::getChildByTag(int tag) const {
   sortChildren();
-  for (const auto& child : children_) {
+  if (!children_) return nullptr;
+  for (const auto& child : *children_) {
     if (child->tag_ == tag) return child.get();
   }
   return nullptr;
@@ -360,7 +365,7 @@ void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
   } else {
     toWorld = parentToWorld * nodeToParentTransform();
   }
-  if (children_.empty()) {  // most nodes: a sprite on its own
+  if (!children_ || children_->empty()) {  // most nodes: a sprite on its own
     draw(ctx, toWorld);
   } else {
     visitWithChildren(ctx, toWorld);
@@ -370,8 +375,8 @@ void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
 void Node::visitWithChildren(DrawContext& ctx, const AffineTransform& toWorld) {
   if (!childrenSorted_) sortChildren();
   // Drawing changes no node's children.
-  auto child = children_.cbegin();
-  const auto end = children_.cend();
+  auto child = children_->cbegin();
+  const auto end = children_->cend();
   for (; child != end && (*child)->z_ < 0; ++child) (*child)->visit(ctx, toWorld);
   draw(ctx, toWorld);
   for (; child != end; ++child) (*child)->visit(ctx, toWorld);

@@ -88,7 +88,7 @@ class Node : public InputOwner {
   Node* getParent() const { return parent_; }
   // Children in drawing order (z-order, then order of arrival).
   std::vector<Node*> getChildren() const;
-  size_t getChildrenCount() const { return children_.size(); }
+  size_t getChildrenCount() const { return children_ ? children_->size() : 0; }
   Node* getChildByTag(int tag) const;
   // The scene this node is part of, if any.
   Scene* getScene() const;
@@ -233,7 +233,10 @@ class Node : public InputOwner {
   // What every frame's visit reads of a node neither turned nor scaled, and nothing else, in
   // its first 64 bytes: a frame of many sprites is bound by memory, and each cache line of a
   // node that drawing touches costs it.
-  mutable std::vector<std::unique_ptr<Node>> children_;
+  using Children = std::vector<std::unique_ptr<Node>>;
+  // Made with the node's first child (most nodes are leaves, and a smaller node is drawn
+  // faster), then kept.
+  mutable std::unique_ptr<Children> children_;
   Vec2 position_;
   Vec2 anchorInPoints_;  // anchor_ times contentSize_, kept with them
   Size contentSize_;
