@@ -139,15 +139,21 @@ TEST(Image, GreyAndPalettePicturesDecodeToRgba) {
   EXPECT_EQ(image->at(1, 0), (Color4B{255, 255, 255, 255}));
 }
 
-// A picture written by libpng's simplified writer in `format` from RGBA pixels (channels it
-// does not keep are dropped, a colour map is built for the colour-mapped formats).
-std::string writtenAs(const Image& rgba, png_uint_32 format) {
+// The description libpng's simplified writer takes of a picture of that size and format.
+png_image simplified(const Image& image, png_uint_32 format) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(rgba.width);
-  png.height = static_cast<png_uint_32>(rgba.height);
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
   png.format = format;
+  return png;
+}
+
+// A picture written by libpng's simplified writer in `format` from RGBA pixels (channels it
+// does not keep are dropped, a colour map is built for the colour-mapped formats).
+std::string writtenAs(const Image& rgba, png_uint_32 format) {
+  png_image png = simplified(rgba, format);
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
   std::vector<uint8_t> colourMap;
   const int channels = static_cast<int>(PNG_IMAGE_SAMPLE_CHANNELS(format));
@@ -319,12 +325,7 @@ TEST(Image, EncodingGivesTheBytesOfLibpngsSimplifiedWriter) {
   }
   for (const Image& image : {photo, testPicture(), Image(1, 1, {255, 0, 0, 255})}) {
     for (const bool bottomRowFirst : {false, true}) {
-      png_image png;
-      std::memset(&png, 0, sizeof png);
-      png.version = PNG_IMAGE_VERSION;
-      png.width = static_cast<png_uint_32>(image.width);
-      png.height = static_cast<png_uint_32>(image.height);
-      png.format = PNG_FORMAT_RGBA;
+      png_image png = simplified(image, PNG_FORMAT_RGBA);
       png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
       std::vector<uint8_t> reference(size);
       const png_int_32 stride = (bottomRowFirst ? -1 : 1) * image.width * 4;
