@@ -1,5 +1,6 @@
-// RGBA pictures in memory and their PNG form, through libpng's simplified interface (which
-// converts palette, grey and 16-bit files to 8-bit RGBA).
+// RGBA pictures in memory and their PNG form: whole pictures read through libpng's simplified
+// interface (which converts palette, grey and 16-bit files to 8-bit RGBA), rows read and
+// written through its row interface with the same settings.
 #include "engine/image/Image.h"
 
 #include <png.h>
