@@ -109,8 +109,13 @@ std::shared_ptr<Texture> Texture::fromPicture(std::string name, Image picture) {
 }
 
 std::shared_ptr<Texture> Texture::fromPng(std::string name, const std::string& png,
-                                          std::string* why) {
+                                          std::string* why, Reading reading) {
   const auto* data = reinterpret_cast<const uint8_t*>(png.data());
+  if (reading == Reading::Whole) {
+    std::optional<Image> picture = decodePng(data, png.size(), why);
+    if (!picture) return nullptr;
+    return fromPicture(std::move(name), std::move(*picture));
+  }
   int w = 0, h = 0;
   std::optional<Rect> kept;
   {

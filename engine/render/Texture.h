@@ -41,11 +41,16 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // of one pixel, on this side and on the GPU's; it draws exactly as the whole picture, since
   // sampling clamps to that empty rim. Other pictures keep every pixel.
   static std::shared_ptr<Texture> fromPicture(std::string name, Image picture);
-  // The same from a PNG file's bytes, without holding the pixels of a picture that is cut
-  // down: the file is read row by row twice, once to find the part kept, once to keep it.
-  // Null when the file does not decode, with the reason in `why` when given.
+  // How a PNG file is read: row by row twice, once to find the part kept and once to keep it,
+  // never holding the pixels of a picture that is cut down (the worker's way, where memory
+  // counts more than time); or whole at once and then cut (the game thread's way, where a frame
+  // cannot wait for a second reading).
+  enum class Reading { RowByRow, Whole };
+  // The same from a PNG file's bytes. Null when the file does not decode, with the reason in
+  // `why` when given.
   static std::shared_ptr<Texture> fromPng(std::string name, const std::string& png,
-                                          std::string* why = nullptr);
+                                          std::string* why = nullptr,
+                                          Reading reading = Reading::RowByRow);
 
   const std::string& name() const { return name_; }
   int width() const { return width_; }

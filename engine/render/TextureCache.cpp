@@ -27,9 +27,10 @@ Image checkerboard() {
 
 }  // namespace
 
-TextureCache::Decoded TextureCache::decode(const std::string& name, std::string png) {
+TextureCache::Decoded TextureCache::decode(const std::string& name, std::string png,
+                                           Texture::Reading reading) {
   Decoded decoded;
-  if ((decoded.texture = Texture::fromPng(name, png, &decoded.why))) {
+  if ((decoded.texture = Texture::fromPng(name, png, &decoded.why, reading))) {
     // Its pixels can go once uploaded: the file gives them back.
     decoded.texture->keepFile(std::make_shared<const std::string>(std::move(png)));
   }
@@ -55,7 +56,7 @@ TexturePtr TextureCache::addImage(const std::string& name) {
     decoded = std::move(finish(ahead->second));
     ahead_.erase(ahead);
   } else if (AssetBytes png = files_.read(name); png.ok()) {
-    decoded = decode(name, std::move(png.bytes));
+    decoded = decode(name, std::move(png.bytes), Texture::Reading::Whole);
   } else {
     logAssetProblem("picture", name, png.status, png.why);
   }
@@ -87,7 +88,7 @@ void TextureCache::startDecodingAhead() {
     if (!png.ok()) continue;
     // The job owns its copy of the name and the bytes; it touches nothing else.
     auto job = [name, png = std::move(png.bytes)]() mutable {
-      return decode(name, std::move(png));
+      return decode(name, std::move(png), Texture::Reading::RowByRow);
     };
     ahead_[name].pending = worker_->run(std::move(job));
   }

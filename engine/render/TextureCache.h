@@ -73,7 +73,7 @@ class TextureCache {
     std::optional<Decoded> done;
     bool givenOut = false;
   };
-  static Decoded decode(const std::string& name, std::string png);
+  static Decoded decode(const std::string& name, std::string png, Texture::Reading reading);
   static Decoded& finish(Ahead& ahead);
 
   const FileLocator& files_;
