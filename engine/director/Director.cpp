@@ -353,6 +353,10 @@ void Director::step(float dt) {
     // driver's copies of them go back to the system too.
     if (renderer_) renderer_->deleteReleasedTextures();
     returnFreedMemory();
+  } else if (frames_ % kFramesBetweenTrims == 0) {
+    // What a scene frees while it runs (a photo's pixels, the loading screen's pictures
+    // decoded ahead) goes back to the system too, once a second.
+    returnFreedMemory();
   }
 
   raiseOverlay();  // one asked for while nodes were released
