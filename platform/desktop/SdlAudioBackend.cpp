@@ -21,7 +21,13 @@ namespace acre::desktop {
 
 namespace {
 
-constexpr int kChunkSamples = 512;  // 23 ms of sound at the mixer's rate
+// The mixer's buffer, about 20 ms of sound: 512 samples at 22,050 Hz; a web page mixes at the
+// browser's own rate (48 kHz, say), on its main thread between frames: 1,024 samples there.
+#if defined(__EMSCRIPTEN__)
+constexpr int kChunkSamples = 1024;
+#else
+constexpr int kChunkSamples = 512;
+#endif
 
 std::string mixerError() {
   const char* e = Mix_GetError();
