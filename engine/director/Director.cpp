@@ -50,13 +50,6 @@ struct Director::Impl {
     size_t bytes = 0;
     std::string error;
   };
-  // A file on the worker, taken back at its frame.
-  struct Writing {
-    std::shared_ptr<RenderTarget> target;
-    std::string fileName;
-    std::future<Written> result;
-    uint64_t dueFrame = 0;
-  };
 
   std::unique_ptr<Scene> running;
   std::optional<Fade> fade;
@@ -76,6 +69,19 @@ struct Director::Impl {
   Screen screen;             // the frame's target, its list reused every frame
   bool sceneLeft = false;    // a scene was let go this frame: its pictures go after it
   size_t lastQuadCount = 0;  // frames look alike: a new list starts with room for as many
+};
+
+// A file on its way, taken back at its frame: its target read a band a frame, the bands
+// encoded on the worker, which writes the file after the last (the result, once it is
+// asked for).
+struct Director::Writing {
+  std::shared_ptr<RenderTarget> target;
+  std::string fileName;
+  std::filesystem::path path;
+  std::shared_ptr<PngEncoder> png;
+  int rowsRead = 0;  // of the picture, from its top
+  std::future<Impl::Written> result;
+  uint64_t dueFrame = 0;
 };
 
 void Director::journalScene(const Scene& scene) {
@@ -393,8 +399,13 @@ void Director::writeQueuedSaves() {
     // Failed unless it gets to the end.
     save.target->saveState_ = RenderTarget::SaveState::kFailed;
     const TexturePtr& texture = save.target->getTexture();
-    std::optional<Image> pixels = texture ? renderer_->readTexture(*texture) : std::nullopt;
-    if (!pixels) {
+    Writing writing{save.target, save.fileName, {}, nullptr, 0, {}, frames_ + kFileFrames};
+    if (texture) {
+      writing.png = std::make_shared<PngEncoder>(texture->width(), texture->height());
+    }
+    // The first band now, as a target read whole was: one that cannot be read is told at once.
+    std::optional<Image> band = texture ? readBand(writing) : std::nullopt;
+    if (!band) {
       logError("could not read the picture for " + save.fileName);
       continue;
     }
@@ -404,44 +415,89 @@ void Director::writeQueuedSaves() {
       logError("not a plain file name: " + save.fileName);
       continue;
     }
-    // Encoding takes longer than a frame: the worker does it, and writes the file.
+    writing.path = std::move(*file);
     save.target->saveState_ = RenderTarget::SaveState::kPending;
-    auto job = [pixels = std::move(*pixels), path = std::move(*file),
-                name = save.fileName]() mutable {
-      Impl::Written written;
-      // The target's pixels are stored bottom row first; the file shows the picture upright.
-      // They go once encoded (the job itself lives until the file is told).
-      const Image image = std::move(pixels);
-      const std::vector<uint8_t> png = encodePng(image, /*bottomRowFirst=*/true);
-      if (png.empty()) {
-        written.error = "could not encode " + name;
-        return written;
-      }
-      std::string why;
-      const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-      if (!writeFileAtomically(path, bytes, &why)) {
-        written.error = "could not write " + name + ": " + why;
-        return written;
-      }
-      written.bytes = png.size();
-      return written;
-    };
-    std::future<Impl::Written> result = services_.worker
-                                            ? services_.worker->run(std::move(job))
-                                            : std::async(std::launch::deferred, std::move(job));
-    impl_->writing.push_back(Impl::Writing{std::move(save.target), std::move(save.fileName),
-                                           std::move(result), frames_ + kFileFrames});
+    encodeBand(writing, std::move(*band));
+    impl_->writing.push_back(std::move(writing));
   }
+}
+
+std::optional<Image> Director::readBand(Writing& writing) {
+  const TexturePtr& texture = writing.target->getTexture();
+  if (!texture || !renderer_) return std::nullopt;
+  const int width = texture->width(), height = texture->height();
+  const int rows =
+      std::min(std::max(1, kSaveBandBytes / std::max(1, width * 4)), height - writing.rowsRead);
+  // The picture's top band first: a target's rows are stored bottom row first.
+  std::optional<Image> band =
+      renderer_->readTextureRows(*texture, height - writing.rowsRead - rows, rows);
+  if (band) writing.rowsRead += rows;
+  return band;
+}
+
+void Director::encodeBand(Writing& writing, Image band) {
+  // Encoding takes longer than a frame: the worker does it, a band at a time in the order
+  // given, and writes the file after the last band.
+  const bool threaded = services_.worker && Worker::threaded();
+  auto encode = [png = writing.png, band = std::move(band)] {
+    png->addRows(band, /*bottomRowFirst=*/true);
+  };
+  if (threaded) {
+    services_.worker->run(std::move(encode));
+  } else {
+    encode();
+  }
+  if (writing.rowsRead < writing.target->getTexture()->height()) return;
+  auto write = [png = writing.png, path = writing.path, name = writing.fileName] {
+    Impl::Written written;
+    const std::vector<uint8_t> bytes = png->finish();
+    if (bytes.empty()) {
+      written.error = "could not encode " + name;
+      return written;
+    }
+    std::string why;
+    const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!writeFileAtomically(path, file, &why)) {
+      written.error = "could not write " + name + ": " + why;
+      return written;
+    }
+    written.bytes = bytes.size();
+    return written;
+  };
+  writing.result = threaded ? services_.worker->run(std::move(write))
+                            : std::async(std::launch::deferred, std::move(write));
+}
+
+bool Director::readNextBand(Writing& writing) {
+  std::optional<Image> band = readBand(writing);
+  if (!band) {
+    logError("could not read the picture for " + writing.fileName);
+    writing.target->saveState_ = RenderTarget::SaveState::kFailed;
+    return false;
+  }
+  encodeBand(writing, std::move(*band));
+  return true;
 }
 
 void Director::takeWrittenFiles() {
   auto& writing = impl_->writing;
   for (size_t i = 0; i < writing.size();) {
-    if (writing[i].dueFrame > frames_) {
+    Writing& file = writing[i];
+    // A band a frame, and all that are left when the file is due (a target of many bands).
+    bool readable = true;
+    while (readable && !file.result.valid()) {
+      readable = readNextBand(file);
+      if (file.dueFrame > frames_) break;
+    }
+    if (!readable) {
+      writing.erase(writing.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (file.dueFrame > frames_) {
       ++i;
       continue;
     }
-    Impl::Writing done = std::move(writing[i]);
+    Writing done = std::move(file);
     writing.erase(writing.begin() + static_cast<std::ptrdiff_t>(i));
     // Waits, in the rare case that the worker is not through yet: the file is told at its
     // frame, however fast the machine.

@@ -137,6 +137,9 @@ class Director {
   // kFileFrames frames later, at the end of that frame: the same frame on every machine.
   void queueSave(std::shared_ptr<RenderTarget> target, std::string fileName);
   static constexpr uint64_t kFileFrames = 36;
+  // A target is read a band of about this many bytes a frame (a photo, six bands), so that
+  // its pixels are never all held beside it.
+  static constexpr int kSaveBandBytes = 512 * 1024;
   // Pictures decoded ahead that the renderer is given to upload in one frame.
   static constexpr int kUploadsPerFrame = 2;
 
@@ -155,6 +158,7 @@ class Director {
 
  private:
   struct Impl;
+  struct Writing;
   void finishFade();
   void raiseOverlay();
   static void stepActionsBelow(Node& root, float dt, std::vector<Node*>& walk);
@@ -163,6 +167,12 @@ class Director {
   void deliverLostLift();
   void drawScreen();  // the frame onto the screen through the renderer
   void writeQueuedSaves();
+  // A file's next band of rows read from its target (nothing when it cannot be read), and
+  // handed to the encoder; the last band hands over the writing of the file too. Reading and
+  // handing over in one: false, with one error line, when the band cannot be read.
+  std::optional<Image> readBand(Writing& writing);
+  void encodeBand(Writing& writing, Image band);
+  bool readNextBand(Writing& writing);
   // Tells the files the worker has written whose frame has come (waiting for one not done).
   void takeWrittenFiles();
 

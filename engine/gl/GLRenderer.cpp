@@ -135,7 +135,8 @@ void setSamplingParameters() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-Image readPixels(GLuint framebuffer, int width, int height) {
+// The rows from `firstRow` up, as GL stores them (row 0 at the bottom).
+Image readPixels(GLuint framebuffer, int width, int height, int firstRow = 0) {
   Image image;
   image.width = width;
   image.height = height;
@@ -143,7 +144,7 @@ Image readPixels(GLuint framebuffer, int width, int height) {
   const DriverCalls inDriver;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glReadPixels(0, firstRow, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   return image;
 }
 
@@ -565,11 +566,17 @@ void GLRenderer::drawToTexture(const Texture& target, const DrawList& list, bool
 }
 
 std::optional<Image> GLRenderer::readTexture(const Texture& target) {
+  return readTextureRows(target, 0, target.height());
+}
+
+std::optional<Image> GLRenderer::readTextureRows(const Texture& target, int firstRow,
+                                                 int rowCount) {
+  if (firstRow < 0 || rowCount < 0 || firstRow + rowCount > target.height()) return std::nullopt;
   collectGarbage(kMaxSpareTargets);
   GLTexture* gpu = targetOf(target);
   if (!gpu) return std::nullopt;
   // As GL stores it: the first row is the one drawn at the bottom of the target.
-  Image image = readPixels(gpu->framebuffer, target.width(), target.height());
+  Image image = readPixels(gpu->framebuffer, target.width(), rowCount, firstRow);
   glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
   return image;
 }

@@ -40,6 +40,7 @@ class GLRenderer final : public Renderer {
   std::optional<Image> readScreen() override;
   void drawToTexture(const Texture& target, const DrawList& list, bool clearFirst) override;
   std::optional<Image> readTexture(const Texture& target) override;
+  std::optional<Image> readTextureRows(const Texture& target, int firstRow, int rowCount) override;
   void prepareTexture(const Texture& texture) override;
   int drawCallsLastFrame() const override { return drawCallsLastFrame_; }
   double submitSecondsLastFrame() const override { return submitSecondsLastFrame_; }

@@ -158,6 +158,10 @@ class HeadlessRenderer final : public Renderer {
     makeCurrent();
     return gl_->readTexture(target);
   }
+  std::optional<Image> readTextureRows(const Texture& target, int firstRow, int rowCount) override {
+    makeCurrent();
+    return gl_->readTextureRows(target, firstRow, rowCount);
+  }
   void prepareTexture(const Texture& texture) override {
     makeCurrent();
     gl_->prepareTexture(texture);

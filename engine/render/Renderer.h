@@ -28,6 +28,10 @@ class Renderer {
   // A target texture's pixels, top row first as stored (the image of a render target is upside
   // down compared with the screen).
   virtual std::optional<Image> readTexture(const Texture& target) = 0;
+  // Its rows firstRow to firstRow + rowCount, as stored (row 0 is the picture's bottom): a
+  // large target read a band at a time. Nothing for rows beyond the target. This one reads it
+  // whole and keeps the band.
+  virtual std::optional<Image> readTextureRows(const Texture& target, int firstRow, int rowCount);
 
   // Makes a picture ready to draw (the GL renderer uploads it), so that the frame that first
   // shows it does not have to.
