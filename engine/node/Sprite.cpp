@@ -2,6 +2,8 @@
 // tint, opacity, flip and blend function.
 #include "engine/node/Sprite.h"
 
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
 #include "engine/node/NodeContext.h"
@@ -19,6 +21,19 @@ TexturePtr pictureNamed(const std::string& name) {
     return nullptr;
   }
   return context->textures().addImage(name);
+}
+
+// Two floats that go to a vertex together (its position, its texture coordinates).
+struct Pair {
+  float first, second;
+};
+
+// One vertex, its position and its texture coordinates each stored whole: as they are worked
+// out, where a whole Vertex would first be assembled in registers.
+inline void writeVertex(Vertex& v, Pair position, Pair uv, Color4B color) {
+  std::memcpy(&v.x, &position, sizeof position);
+  std::memcpy(&v.u, &uv, sizeof uv);
+  v.color = color;
 }
 
 }  // namespace
@@ -93,20 +108,32 @@ void Sprite::updateTextureCoordinates() {
 
 void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) {
   if (!texture_) return;
-  // Written straight into the frame's vertices (asked for first: nothing is yet held across
-  // the call that makes room, when it comes).
-  Vertex* v = ctx.list.appendQuad(texture_.get(), blend_);
+  // Written straight into the frame's vertices. Most sprites join the run before them in the
+  // room there is; the others are drawn apart, so that this stays a leaf function.
+  Vertex* v = ctx.list.appendToLastRun(texture_.get(), blend_);
+  if (!v) {
+    drawInNewRun(ctx, nodeToWorld);
+    return;
+  }
+  writeQuad(v, nodeToWorld);
+}
+
+void Sprite::drawInNewRun(DrawContext& ctx, const AffineTransform& nodeToWorld) {
+  writeQuad(ctx.list.appendQuadSlowly(texture_.get(), blend_), nodeToWorld);
+}
+
+void Sprite::writeQuad(Vertex* v, const AffineTransform& nodeToWorld) const {
   const Size size = getContentSize();
   const Color4B color = getColorAndOpacity();
   // The content rectangle's corners through the transform: the sums AffineTransform::apply
   // makes, in the same order (so the same floats), without the terms that are zero.
-  const AffineTransform& m = nodeToWorld;
+  const AffineTransform m = nodeToWorld;
   const float aw = m.a * size.width, bw = m.b * size.width;
   const float ch = m.c * size.height, dh = m.d * size.height;
-  v[0] = Vertex{m.tx, m.ty, uLeft_, vBottom_, color};
-  v[1] = Vertex{aw + m.tx, bw + m.ty, uRight_, vBottom_, color};
-  v[2] = Vertex{ch + m.tx, dh + m.ty, uLeft_, vTop_, color};
-  v[3] = Vertex{aw + ch + m.tx, bw + dh + m.ty, uRight_, vTop_, color};
+  writeVertex(v[0], Pair{m.tx, m.ty}, Pair{uLeft_, vBottom_}, color);
+  writeVertex(v[1], Pair{aw + m.tx, bw + m.ty}, Pair{uRight_, vBottom_}, color);
+  writeVertex(v[2], Pair{ch + m.tx, dh + m.ty}, Pair{uLeft_, vTop_}, color);
+  writeVertex(v[3], Pair{aw + ch + m.tx, bw + dh + m.ty}, Pair{uRight_, vTop_}, color);
 }
 
 }  // namespace acre

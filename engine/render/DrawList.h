@@ -48,14 +48,20 @@ class DrawList {
   // Room for one more quad of this texture and blend function, after the others: its four
   // vertices, for the caller to write.
   Vertex* appendQuad(const Texture* texture, BlendFunc blend) {
-    if (!openRun_ || openRun_->texture != texture || openRun_->blend != blend || end_ == limit_) {
-      return appendQuadSlowly(texture, blend);
-    }
-    ++openRun_->quads;
+    Vertex* v = appendToLastRun(texture, blend);
+    return v ? v : appendQuadSlowly(texture, blend);
+  }
+  // appendQuad for a quad that joins the last run in the room there is; null for any other
+  // (a new run, or a full storage: appendQuad then makes it), so that a caller can keep the
+  // common case light.
+  Vertex* appendToLastRun(const Texture* texture, BlendFunc blend) {
+    if (texture != lastTexture_ || blend != lastBlend_ || end_ == lastRunLimit_) return nullptr;
     Vertex* v = end_;
     end_ += 4;
     return v;
   }
+  // appendQuad for a new run or a full storage.
+  Vertex* appendQuadSlowly(const Texture* texture, BlendFunc blend);
   void add(const Quad& quad) {
     Vertex* v = appendQuad(quad.texture, quad.blend);
     for (int i = 0; i < 4; ++i) v[i] = quad.v[i];
@@ -65,7 +71,10 @@ class DrawList {
   void appendRun(const DrawList& other, const DrawRun& run);
 
   // The runs in drawing order: consecutive quads that share a texture and a blend function.
-  const std::vector<DrawRun>& runs() const { return runs_; }
+  const std::vector<DrawRun>& runs() const {
+    countLastRun();
+    return runs_;
+  }
   // The vertices, four a quad, as GL takes them.
   const Vertex* vertexData() const { return vertices_.data(); }
   size_t vertexCount() const { return static_cast<size_t>(end_ - vertices_.data()); }
@@ -75,7 +84,7 @@ class DrawList {
   void clearQuads() {
     end_ = vertices_.data();
     runs_.clear();
-    openRun_ = nullptr;
+    lastRunLimit_ = end_;
   }
   void reserveQuads(size_t quads) {
     if (quads * 4 > vertices_.size()) grow(quads * 4 - vertexCount());
@@ -90,15 +99,24 @@ class DrawList {
   DrawList& operator=(DrawList&& other) noexcept;
 
  private:
-  // appendQuad for a new run or a full storage.
-  Vertex* appendQuadSlowly(const Texture* texture, BlendFunc blend);
   // Room for `more` vertices past the used ones (the storage at least doubles).
   void grow(size_t more);
   // The run that the next quad of its texture and blend function joins.
   DrawRun& runFor(const Texture* texture, BlendFunc blend);
+  // The last run's count of quads, which appending does not keep: it is all the quads from
+  // the run's first on.
+  void countLastRun() const {
+    if (!runs_.empty())
+      runs_.back().quads = static_cast<uint32_t>(quadCount()) - runs_.back().firstQuad;
+  }
 
-  std::vector<DrawRun> runs_;
-  DrawRun* openRun_ = nullptr;  // the last of runs_, or none
+  // Every run's count but the last one's is kept (see countLastRun).
+  mutable std::vector<DrawRun> runs_;
+  // The last run's texture and blend function, and where the room it may take without a look
+  // ends: the storage's end, or end_ while there is no run (so that the first quad makes one).
+  const Texture* lastTexture_ = nullptr;
+  BlendFunc lastBlend_;
+  Vertex* lastRunLimit_ = nullptr;
 
   // Four vertices a quad; those before end_ are the list's, the storage ends at limit_.
   std::vector<Vertex> vertices_;
