@@ -64,8 +64,11 @@ class Sprite : public Node {
   TexturePtr texture_;
   BlendFunc blend_ = kBlendDefault;
   // In the order of the first and the last vertex's texture coordinates (bottom-left, then
-  // top-right), which drawing copies whole.
-  float uLeft_ = 0, vBottom_ = 0, uRight_ = 0, vTop_ = 0;
+  // top-right): drawing reads them at once.
+  struct TextureCorners {
+    float uLeft = 0, vBottom = 0, uRight = 0, vTop = 0;
+  };
+  TextureCorners uv_;
   Rect rect_;
 };
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -48,14 +49,16 @@ class DrawList {
   // Room for one more quad of this texture and blend function, after the others: its four
   // vertices, for the caller to write.
   Vertex* appendQuad(const Texture* texture, BlendFunc blend) {
-    Vertex* v = appendToLastRun(texture, blend);
-    return v ? v : appendQuadSlowly(texture, blend);
+    return joinsLastRun(texture, blend) ? appendToLastRun() : appendQuadSlowly(texture, blend);
   }
-  // appendQuad for a quad that joins the last run in the room there is; null for any other
-  // (a new run, or a full storage: appendQuad then makes it), so that a caller can keep the
-  // common case light.
-  Vertex* appendToLastRun(const Texture* texture, BlendFunc blend) {
-    if (texture != lastTexture_ || blend != lastBlend_ || end_ == lastRunLimit_) return nullptr;
+  // appendQuad in two steps, so that a caller can keep the common case light: whether a quad
+  // of this texture and blend function joins the last run in the room there is, and if so the
+  // room for it (else appendQuadSlowly makes the run or the room).
+  bool joinsLastRun(const Texture* texture, BlendFunc blend) const {
+    return texture == lastTexture_ && std::bit_cast<uint64_t>(blend) == lastBlend_ &&
+           end_ != lastRunLimit_;
+  }
+  Vertex* appendToLastRun() {
     Vertex* v = end_;
     end_ += 4;
     return v;
@@ -115,7 +118,7 @@ class DrawList {
   // The last run's texture and blend function, and where the room it may take without a look
   // ends: the storage's end, or end_ while there is no run (so that the first quad makes one).
   const Texture* lastTexture_ = nullptr;
-  BlendFunc lastBlend_;
+  uint64_t lastBlend_ = 0;  // its bits, compared at once
   Vertex* lastRunLimit_ = nullptr;
 
   // Four vertices a quad; those before end_ are the list's, the storage ends at limit_.
