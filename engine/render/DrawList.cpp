@@ -7,11 +7,11 @@
 namespace acre {
 
 DrawRun& DrawList::runFor(const Texture* texture, BlendFunc blend) {
-  if (runs_.empty() || lastTexture_ != texture || lastBlend_ != std::bit_cast<uint64_t>(blend)) {
+  if (runs_.empty() || lastTexture_ != texture || lastBlend_ != bitsOf(blend)) {
     countLastRun();
     runs_.push_back(DrawRun{texture, blend, static_cast<uint32_t>(quadCount()), 0});
     lastTexture_ = texture;
-    lastBlend_ = std::bit_cast<uint64_t>(blend);
+    lastBlend_ = bitsOf(blend);
   }
   lastRunLimit_ = limit_;
   return runs_.back();

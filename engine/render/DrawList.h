@@ -9,8 +9,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -55,7 +55,7 @@ class DrawList {
   // of this texture and blend function joins the last run in the room there is, and if so the
   // room for it (else appendQuadSlowly makes the run or the room).
   bool joinsLastRun(const Texture* texture, BlendFunc blend) const {
-    return texture == lastTexture_ && std::bit_cast<uint64_t>(blend) == lastBlend_ &&
+    return texture == lastTexture_ && bitsOf(blend) == lastBlend_ &&
            end_ != lastRunLimit_;
   }
   Vertex* appendToLastRun() {
@@ -106,6 +106,13 @@ class DrawList {
   void grow(size_t more);
   // The run that the next quad of its texture and blend function joins.
   DrawRun& runFor(const Texture* texture, BlendFunc blend);
+  // A blend function's bits, to compare in one.
+  static uint64_t bitsOf(BlendFunc blend) {
+    static_assert(sizeof(BlendFunc) == sizeof(uint64_t));
+    uint64_t bits;
+    std::memcpy(&bits, &blend, sizeof bits);
+    return bits;
+  }
   // The last run's count of quads, which appending does not keep: it is all the quads from
   // the run's first on.
   void countLastRun() const {
