@@ -32,11 +32,10 @@ class AudioBackend {
   virtual void pauseAllEffects() = 0;
   virtual void resumeAllEffects() = 0;
   virtual void stopAllEffects() = 0;
-  // Lets go of what the backend keeps of the sounds not playing now (decoded samples), for a
-  // moment short of memory; a sound is made again when it is played next. The engine does not
-  // call it when a scene goes: decoding every visit's sounds again grows the heap over hours.
+  // Lets go of what the backend keeps of the sounds not playing now (decoded samples): a scene
+  // has gone. A sound is made again when it is played next.
   virtual void releaseIdleSounds() {}
-  // The bytes of decoded sound the backend holds on the heap (0 where the platform's player
+  // The bytes of decoded sound the backend holds in the process (0 where the platform's player
   // keeps them, as a phone's does).
   virtual size_t soundBytesHeld() const { return 0; }
 };
@@ -76,8 +75,8 @@ class Audio {
   void pauseAllEffects();
   void resumeAllEffects();
   void stopAllEffects();
-  // The backend lets go of the sounds not playing now (not journalled: what the game hears
-  // stays the same).
+  // A scene has gone: the backend lets go of the sounds not playing now (not journalled: what
+  // the game hears stays the same).
   void releaseIdleSounds() { backend_->releaseIdleSounds(); }
   size_t soundBytesHeld() const { return backend_->soundBytesHeld(); }
 

@@ -5,7 +5,7 @@
 // itself.
 //
 //   keepLargeBlocksApart();  // the engine, as it starts
-//   returnFreedMemory();     // the director, when a scene has been released
+//   returnFreedMemory();     // the director, when a scene has been released, and once a second
 //
 // A program that counts the engine's own heap (the headless runner's profile) leaves out what
 // the driver allocates inside GL calls: the GL renderer marks those calls on its thread.

@@ -123,9 +123,9 @@ Engine::Engine(EngineConfig config)
                                        // The director then has the renderer delete their
                                        // GL side and gives the freed memory back.
                                        textures_.releaseUnusedPictures();
-                                       // Decoded sounds stay: letting the idle ones go here
-                                       // and decoding them again on the next visit grew the
-                                       // heap by about 4 MB every hundred rounds of play.
+                                       // The sounds no longer playing are decoded again
+                                       // when played next.
+                                       audio_.releaseIdleSounds();
                                      }}),
       nodes_(std::make_unique<Nodes>(*this)) {
   keepLargeBlocksApart();

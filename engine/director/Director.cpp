@@ -353,6 +353,10 @@ void Director::step(float dt) {
     // driver's copies of them go back to the system too.
     if (renderer_) renderer_->deleteReleasedTextures();
     returnFreedMemory();
+  } else if (frames_ % kFramesBetweenTrims == 0) {
+    // What a scene frees while it runs (a photo's pixels, the loading screen's pictures
+    // decoded ahead) goes back to the system too, once a second.
+    returnFreedMemory();
   }
 
   raiseOverlay();  // one asked for while nodes were released
@@ -366,11 +370,15 @@ void Director::step(float dt) {
   // the renderer a few a frame, so that no frame uploads many.
   if (services_.textures && !impl_->fade) services_.textures->startDecodingAhead();
   if (renderer_ && services_.textures && services_.textures->decodingAhead() > 0) {
+    bool uploaded = false;
     for (int i = 0; i < kUploadsPerFrame; ++i) {
       TexturePtr texture = services_.textures->nextDecodedAhead();
       if (!texture) break;
       renderer_->prepareTexture(*texture);
+      uploaded = true;
     }
+    // The last of them is on the GPU: the pixels they were decoded into go back at once.
+    if (uploaded && services_.textures->decodingAhead() == 0) returnFreedMemory();
   }
   takeWrittenFiles();
   writeQueuedSaves();
@@ -398,9 +406,12 @@ void Director::writeQueuedSaves() {
     }
     // Encoding takes longer than a frame: the worker does it, and writes the file.
     save.target->saveState_ = RenderTarget::SaveState::kPending;
-    auto job = [image = std::move(*pixels), path = std::move(*file), name = save.fileName] {
+    auto job = [pixels = std::move(*pixels), path = std::move(*file),
+                name = save.fileName]() mutable {
       Impl::Written written;
       // The target's pixels are stored bottom row first; the file shows the picture upright.
+      // They go once encoded (the job itself lives until the file is told).
+      const Image image = std::move(pixels);
       const std::vector<uint8_t> png = encodePng(image, /*bottomRowFirst=*/true);
       if (png.empty()) {
         written.error = "could not encode " + name;

@@ -141,7 +141,9 @@ class Director {
   static constexpr int kUploadsPerFrame = 2;
 
   // --- Release ----------------------------------------------------------------------------
-  // Nodes removed during a frame are released at its end.
+  // Nodes removed during a frame are released at its end. The heap's free pages go back to the
+  // system when a scene has gone, and every kFramesBetweenTrims frames besides.
+  static constexpr uint64_t kFramesBetweenTrims = 60;
   void deferRelease(std::unique_ptr<Node> node);
 
   // --- End --------------------------------------------------------------------------------

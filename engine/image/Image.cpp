@@ -199,53 +199,82 @@ std::optional<Image> loadPng(const std::filesystem::path& file, std::string* err
   return decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
-namespace {
-
 // A PNG written row by row into a buffer that grows to the file's size, with what libpng's
 // simplified writer sets for 8-bit RGBA (an sRGB chunk, its default filters and compression),
-// so the bytes are the same as its; libpng's errors end it by a long jump back to write().
-struct PngWriter {
+// so the bytes are the same as its; libpng's errors end a call by a long jump back to it.
+struct PngEncoder::Png {
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::vector<uint8_t> out;
 
   static void append(png_structp png, png_bytep data, png_size_t length) {
-    auto* self = static_cast<PngWriter*>(png_get_io_ptr(png));
+    auto* self = static_cast<Png*>(png_get_io_ptr(png));
     self->out.insert(self->out.end(), data, data + length);
   }
   static void flush(png_structp) {}
   static void fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
   static void quiet(png_structp, png_const_charp) {}
 
-  PngWriter() {
-    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngWriter::fail,
-                                  &PngWriter::quiet);
+  Png() {
+    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &Png::fail, &Png::quiet);
     if (png) info = png_create_info_struct(png);
   }
-  ~PngWriter() {
+  ~Png() {
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-  }
-
-  bool write(const Image& image, bool bottomRowFirst) {
-    if (!info || setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, this, &PngWriter::append, &PngWriter::flush);
-    png_set_benign_errors(png, 0);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-    png_write_info(png, info);
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) {
-      const int row = bottomRowFirst ? image.height - 1 - y : y;
-      png_write_row(png, image.rgba.data() + static_cast<size_t>(row) * rowBytes);
-    }
-    png_write_end(png, info);
-    return true;
   }
 };
 
-}  // namespace
+PngEncoder::PngEncoder(int width, int height)
+    : png_(std::make_unique<Png>()), width_(width), height_(height) {
+  png_structp png = png_->png;
+  if (width <= 0 || height <= 0 || !png_->info || setjmp(png_jmpbuf(png))) {
+    failed_ = true;
+    return;
+  }
+  png_set_write_fn(png, png_.get(), &Png::append, &Png::flush);
+  png_set_benign_errors(png, 0);
+  png_set_IHDR(png, png_->info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+               8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+               PNG_FILTER_TYPE_BASE);
+  png_set_sRGB(png, png_->info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_write_info(png, png_->info);
+}
+
+PngEncoder::~PngEncoder() = default;
+
+bool PngEncoder::addRows(const Image& band, bool bottomRowFirst) {
+  if (failed_) return false;
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  if (band.width != width_ || band.height > rowsLeft() ||
+      band.rgba.size() != rowBytes * static_cast<size_t>(band.height)) {
+    failed_ = true;
+    return false;
+  }
+  png_structp png = png_->png;
+  if (setjmp(png_jmpbuf(png))) {
+    failed_ = true;
+    return false;
+  }
+  for (int y = 0; y < band.height; ++y) {
+    const int row = bottomRowFirst ? band.height - 1 - y : y;
+    png_write_row(png, band.rgba.data() + static_cast<size_t>(row) * rowBytes);
+  }
+  rowsWritten_ += band.height;
+  return true;
+}
+
+std::vector<uint8_t> PngEncoder::finish() {
+  if (failed_ || rowsLeft() != 0) return {};
+  png_structp png = png_->png;
+  if (setjmp(png_jmpbuf(png))) {
+    failed_ = true;
+    return {};
+  }
+  png_write_end(png, png_->info);
+  failed_ = true;  // finished: nothing more goes in
+  png_->out.shrink_to_fit();
+  return std::move(png_->out);
+}
 
 std::vector<uint8_t> encodePng(const Image& image, bool bottomRowFirst) {
   if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -253,10 +282,9 @@ std::vector<uint8_t> encodePng(const Image& image, bool bottomRowFirst) {
   }
   // One pass, holding about the file's size (room for the largest PNG the pixels could make
   // was as large as the pixels).
-  PngWriter writer;
-  if (!writer.write(image, bottomRowFirst)) return {};
-  writer.out.shrink_to_fit();
-  return std::move(writer.out);
+  PngEncoder png(image.width, image.height);
+  if (!png.addRows(image, bottomRowFirst)) return {};
+  return png.finish();
 }
 
 bool savePng(const std::filesystem::path& file, const Image& image) {

@@ -66,6 +66,36 @@ class PngRows {
 // nothing when the file is not taken by PngRows, is corrupt, or the box does not lie inside it.
 std::optional<Image> decodePngPart(const uint8_t* data, size_t size, int left, int top, int w,
                                    int h);
+// A PNG of RGBA (with alpha) written a band of rows at a time, the picture's top band first,
+// into bytes that grow to the file's size: a large picture is encoded while only a band of
+// it is held. The bytes are encodePng's.
+//
+//   PngEncoder png(w, h);
+//   png.addRows(topBand); png.addRows(nextBand); ...
+//   std::vector<uint8_t> file = png.finish();   // empty on any failure
+class PngEncoder {
+ public:
+  PngEncoder(int width, int height);
+  ~PngEncoder();
+  PngEncoder(const PngEncoder&) = delete;
+  PngEncoder& operator=(const PngEncoder&) = delete;
+
+  // The band's rows, as wide as the picture; `bottomRowFirst`: stored bottom row first (a
+  // render target's), written upright without a flipped copy. False once anything failed, or
+  // when the band is of another width or goes beyond the picture's height.
+  bool addRows(const Image& band, bool bottomRowFirst = false);
+  // The rows still to come.
+  int rowsLeft() const { return height_ - rowsWritten_; }
+  // The file, once every row is in; empty otherwise or on any failure.
+  std::vector<uint8_t> finish();
+
+ private:
+  struct Png;
+  std::unique_ptr<Png> png_;
+  int width_ = 0, height_ = 0, rowsWritten_ = 0;
+  bool failed_ = false;
+};
+
 // Encodes RGBA as PNG (with alpha); empty on failure. `bottomRowFirst`: the image's rows are
 // stored bottom row first (a render target's), and the file shows it upright, without a
 // flipped copy of the pixels.

@@ -6,10 +6,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -17,7 +21,13 @@ namespace acre::desktop {
 
 namespace {
 
+// The mixer's buffer, about 20 ms of sound: 512 samples at 22,050 Hz; a web page mixes at the
+// browser's own rate (48 kHz, say), on its main thread between frames: 1,024 samples there.
+#if defined(__EMSCRIPTEN__)
 constexpr int kChunkSamples = 1024;
+#else
+constexpr int kChunkSamples = 512;
+#endif
 
 std::string mixerError() {
   const char* e = Mix_GetError();
@@ -43,7 +53,10 @@ class DecoderLines {
     saved_ = file_ ? ::dup(STDERR_FILENO) : -1;
     if (saved_ >= 0) ::dup2(::fileno(file_), STDERR_FILENO);
   }
-  ~DecoderLines() { restore(); }
+  ~DecoderLines() {
+    restore();
+    if (file_) std::fclose(file_);
+  }
   DecoderLines(const DecoderLines&) = delete;
   DecoderLines& operator=(const DecoderLines&) = delete;
 
@@ -76,6 +89,32 @@ std::string undecodable(const AssetLocation& where, const std::string& why) {
   return "unreadable sound: " + where.file.filename().string() + ": " + why;
 }
 
+// A decoded sound's samples move to pages of their own, given back whole when the sound is let
+// go: decoding a visit's sounds again, hour after hour, then leaves no holes in the heap. The
+// chunk no longer owns its samples (SDL_mixer frees only the chunk); where pages cannot be had,
+// it keeps the decoder's buffer.
+void moveToOwnPages(Mix_Chunk* sound) {
+#if defined(__linux__)
+  if (!sound->allocated || sound->alen == 0) return;
+  void* pages =
+      ::mmap(nullptr, sound->alen, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return;
+  std::memcpy(pages, sound->abuf, sound->alen);
+  SDL_free(sound->abuf);
+  sound->abuf = static_cast<Uint8*>(pages);
+  sound->allocated = 0;
+#else
+  (void)sound;
+#endif
+}
+
+void freeSound(Mix_Chunk* sound) {
+#if defined(__linux__)
+  if (!sound->allocated && sound->abuf) ::munmap(sound->abuf, sound->alen);
+#endif
+  Mix_FreeChunk(sound);
+}
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(const char* driver) {
@@ -102,7 +141,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [path, chunk] : chunks_) {
-      if (chunk) Mix_FreeChunk(chunk);
+      if (chunk) freeSound(chunk);
     }
     if (music_) Mix_FreeMusic(music_);
     Mix_CloseAudio();
@@ -166,6 +205,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
   // file it cannot decode.
   std::string why;
   Mix_Chunk* decoded = decode(path, why);
+  if (decoded) moveToOwnPages(decoded);
   // A file that does not decode is reported once; one that decodes with complaints plays what
   // of it decodes, with one line.
   if (!why.empty() && reported_.insert(path).second) {
@@ -273,7 +313,7 @@ void SdlAudioBackend::releaseIdleSounds() {
       }
       e = effects_.erase(e);
     }
-    Mix_FreeChunk(sound);
+    freeSound(sound);
     it = chunks_.erase(it);
   }
 }

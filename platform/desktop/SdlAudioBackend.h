@@ -20,7 +20,9 @@ namespace acre::desktop {
 
 class SdlAudioBackend final : public AudioBackend {
  public:
-  static constexpr int kFrequency = 44100;
+  // The game's sounds are made at 22,050 Hz: mixed at that rate, every sample of them is kept,
+  // and a decoded sound takes half the memory it would at 44.1 kHz.
+  static constexpr int kFrequency = 22050;
   static constexpr int kChannels = 16;      // effects playing at once, to start with
   static constexpr int kMaxChannels = 256;  // the most the mixer grows to
 

@@ -193,14 +193,16 @@ std::string FrameProfile::table() const {
         "PNG files kept) " + fixed(picturesAtPeakMb_, 1) + " MB\n";
     return out;
   }
-  // The driver's share is the heap less the engine's own, both counted.
+  // The driver's share is the heap less the engine's C++ blocks; the decoded sounds lie in
+  // pages of their own, beside the heap.
   const double engineMb = engineAtPeakMb_ + soundsAtPeakMb_;
-  out += ": the engine's own " + fixed(engineMb, 1) +
+  out += " and the decoded sounds' own pages " + fixed(soundsAtPeakMb_, 1) +
+         " MB: the engine's own " + fixed(engineMb, 1) +
          " MB (its C++ blocks, counted as they are allocated, " + fixed(engineAtPeakMb_, 1) +
          " MB, of which its pictures' pixels not yet uploaded and PNG files kept " +
          fixed(picturesAtPeakMb_, 1) + " MB; the decoded sounds the audio backend holds " +
          fixed(soundsAtPeakMb_, 1) + " MB), the driver's and its libraries' " +
-         fixed(std::max(heapAtPeakMb_ - engineMb, 0.0), 1) +
+         fixed(std::max(heapAtPeakMb_ - engineAtPeakMb_, 0.0), 1) +
          " MB, of which the storage of the GL textures (counted by the GL renderer; llvmpipe "
          "keeps them in the process) " +
          fixed(texturesAtPeakMb_, 1) + " MB\n";

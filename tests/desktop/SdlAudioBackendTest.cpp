@@ -280,6 +280,28 @@ TEST_F(SdlAudioBackendTest, IdleSoundsAreLetGoAndDecodedAgainWhenPlayedNext) {
   EXPECT_TRUE(errors_.empty());
 }
 
+// Files open in this process.
+size_t openFiles() {
+  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST_F(SdlAudioBackendTest, DecodingASoundAgainAndAgainLeavesNoFileOpen) {
+  open();
+  ASSERT_TRUE(audio_->isOpen());
+  audio_->playEffect(1, asset("general_click.mp3"), false, 1, 0, 1);
+  audio_->stopAllEffects();
+  audio_->releaseIdleSounds();
+  const size_t before = openFiles();
+  // Scene after scene over hours: each visit decodes its sounds again.
+  for (unsigned id = 2; id < 42; ++id) {
+    audio_->playEffect(id, asset("general_click.mp3"), false, 1, 0, 1);
+    audio_->stopAllEffects();
+    audio_->releaseIdleSounds();
+  }
+  EXPECT_EQ(openFiles(), before);
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(SdlAudioBackendTest, WithoutAnAudioDeviceOneErrorLineAndSilence) {
   open("no-such-driver");
   EXPECT_FALSE(audio_->isOpen());
