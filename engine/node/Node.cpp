@@ -59,6 +59,7 @@ void Node::addChildNode(std::unique_ptr<Node> child, int localZOrder) {
   if (!children_) children_ = std::make_unique<Children>();
   children_->push_back(std::move(child));
   childrenSorted_ = false;
+  notePlainLeaf();
   addActionNodes(static_cast<ptrdiff_t>(raw->actionNodesBelow_));
   if (running_) raw->onEnter();
 }
@@ -74,6 +75,7 @@ void Node::removeChild(Node* child) {
   if (it == children_->end()) return;
   std::unique_ptr<Node> owned = std::move(*it);
   children_->erase(it);
+  notePlainLeaf();
   addActionNodes(-static_cast<ptrdiff_t>(owned->actionNodesBelow_));
   if (owned->running_) owned->onExit();
   owned->parent_ = nullptr;
@@ -85,6 +87,7 @@ void Node::removeAllChildren() {
   Children leaving = std::move(*children_);
   children_->clear();
   childrenSorted_ = true;
+  notePlainLeaf();
   for (auto& child : leaving) addActionNodes(-static_cast<ptrdiff_t>(child->actionNodesBelow_));
   for (auto& child : leaving) {
     if (child->running_) child->onExit();
@@ -350,18 +353,13 @@ void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
   AffineTransform toWorld = parentToWorld;
   if (!turnedOrScaled_) {
     // Most nodes: neither turned nor scaled. The parent's transform, moved by the node's
-    // offset: the sums of the general product with the terms that are zero left out, so the
-    // same floats.
+    // offset.
     float x = position_.x, y = position_.y;
     if (ignoreAnchor_) {
       x += anchorInPoints_.x;
       y += anchorInPoints_.y;
     }
-    x -= anchorInPoints_.x;
-    y -= anchorInPoints_.y;
-    const AffineTransform& p = parentToWorld;
-    toWorld.tx = p.a * x + p.c * y + p.tx;
-    toWorld.ty = p.b * x + p.d * y + p.ty;
+    moveBy(parentToWorld, x - anchorInPoints_.x, y - anchorInPoints_.y, toWorld);
   } else {
     toWorld = parentToWorld * nodeToParentTransform();
   }
@@ -374,12 +372,15 @@ void Node::visit(DrawContext& ctx, const AffineTransform& parentToWorld) {
 
 void Node::visitWithChildren(DrawContext& ctx, const AffineTransform& toWorld) {
   if (!childrenSorted_) sortChildren();
-  // Drawing changes no node's children.
+  // Drawing changes no node's children. Plain leaves (most sprites) are drawn from here, with
+  // the parent's turn and scale and their own offset: what their visit would do, without a
+  // call and a whole transform each.
+  AffineTransform leafToWorld = toWorld;
   auto child = children_->cbegin();
   const auto end = children_->cend();
-  for (; child != end && (*child)->z_ < 0; ++child) (*child)->visit(ctx, toWorld);
+  for (; child != end && (*child)->z_ < 0; ++child) (*child)->visitFrom(ctx, toWorld, leafToWorld);
   draw(ctx, toWorld);
-  for (; child != end; ++child) (*child)->visit(ctx, toWorld);
+  for (; child != end; ++child) (*child)->visitFrom(ctx, toWorld, leafToWorld);
 }
 
 bool hitTest(const Node& node, Vec2 worldPoint) {

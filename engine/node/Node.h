@@ -114,7 +114,10 @@ class Node : public InputOwner {
   Size getContentSize() const { return contentSize_; }
   // Layers and scenes are placed by their lower-left corner although they turn and scale
   // about their anchor (the centre).
-  void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+  void setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    notePlainLeaf();
+  }
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
   void setScale(float s) { setScale(s, s); }
@@ -145,7 +148,10 @@ class Node : public InputOwner {
   Rect getBoundingBox() const;
 
   // --- Look -------------------------------------------------------------------------------
-  void setVisible(bool v) { visible_ = v; }
+  void setVisible(bool v) {
+    visible_ = v;
+    notePlainLeaf();
+  }
   bool isVisible() const { return visible_; }
   // 0..255; exact values are game state.
   void setOpacity(int opacity);
@@ -223,12 +229,42 @@ class Node : public InputOwner {
  private:
   // The rest of visit for a node with children (apart, so that a leaf's visit stays light).
   void visitWithChildren(DrawContext& ctx, const AffineTransform& toWorld);
+  // visit, from a parent whose transform to the world is `parentToWorld`: a plain leaf is
+  // drawn with `leafToWorld`, which holds the parent's turn and scale and is given the leaf's
+  // offset here.
+  void visitFrom(DrawContext& ctx, const AffineTransform& parentToWorld,
+                 AffineTransform& leafToWorld) {
+    if (plainLeaf_) {
+      // Placed by its anchor: the offset of visit without the turn it does not take.
+      moveBy(parentToWorld, position_.x - anchorInPoints_.x, position_.y - anchorInPoints_.y,
+             leafToWorld);
+      draw(ctx, leafToWorld);
+    } else {
+      visit(ctx, parentToWorld);
+    }
+  }
+  // The translation of `toWorld`, which holds the turn and scale of `parentToWorld`, for a
+  // child neither turned nor scaled at (x, y) in the parent: the sums of the general product
+  // with the terms that are zero left out, so the same floats.
+  static void moveBy(const AffineTransform& parentToWorld, float x, float y,
+                     AffineTransform& toWorld) {
+    const AffineTransform& p = parentToWorld;
+    toWorld.tx = p.a * x + p.c * y + p.tx;
+    toWorld.ty = p.b * x + p.d * y + p.ty;
+  }
   void sortChildren() const;
   void eraseStoppedActions();
   void noteAnchorInPoints() {
     anchorInPoints_ = {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
   }
-  void noteTurnedOrScaled() { turnedOrScaled_ = rotation_ != 0 || scaleX_ != 1 || scaleY_ != 1; }
+  void noteTurnedOrScaled() {
+    turnedOrScaled_ = rotation_ != 0 || scaleX_ != 1 || scaleY_ != 1;
+    notePlainLeaf();
+  }
+  void notePlainLeaf() {
+    plainLeaf_ =
+        visible_ && !ignoreAnchor_ && !turnedOrScaled_ && (!children_ || children_->empty());
+  }
 
   // What every frame's visit reads of a node neither turned nor scaled, and nothing else, in
   // its first 64 bytes: a frame of many sprites is bound by memory, and each cache line of a
@@ -244,7 +280,9 @@ class Node : public InputOwner {
   bool visible_ = true;
   bool ignoreAnchor_ = false;
   bool turnedOrScaled_ = false;  // rotation_ is not 0, or a scale is not 1
-  mutable bool childrenSorted_ = true;
+  // Visible, placed by its anchor, neither turned nor scaled, without children: most sprites,
+  // which their parent's visit draws at once (visitFrom).
+  bool plainLeaf_ = true;
 
   Vec2 anchor_;
   float scaleX_ = 1, scaleY_ = 1;
@@ -270,6 +308,7 @@ class Node : public InputOwner {
   bool actionsStopped_ = false;     // some were stopped while they were being stepped
   bool countedForActions_ = false;  // this node holds actions (counted in actionNodesBelow_)
   bool running_ = false;
+  mutable bool childrenSorted_ = true;
 
   // Recounts this node after its list of actions changed.
   void noteActionsChanged();

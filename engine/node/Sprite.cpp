@@ -2,6 +2,9 @@
 // tint, opacity, flip and blend function.
 #include "engine/node/Sprite.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
 #include "engine/node/NodeContext.h"
@@ -19,6 +22,26 @@ TexturePtr pictureNamed(const std::string& name) {
     return nullptr;
   }
   return context->textures().addImage(name);
+}
+
+// Four floats worked on at once (the compilers' vector extension: SSE on a PC, NEON on a
+// phone, plain floats where there is neither), and two.
+using Floats4 = float __attribute__((vector_size(16)));
+using Floats2 = float __attribute__((vector_size(8)));
+
+// The floats that start at `first`, one after the other.
+template <class Floats>
+Floats loadFloats(const float* first) {
+  Floats floats;
+  std::memcpy(&floats, first, sizeof floats);
+  return floats;
+}
+
+// One vertex: its position and texture coordinates (x, y, u, v), then its colour.
+void writeVertex(Vertex& v, Floats4 xyuv, Color4B color) {
+  static_assert(offsetof(Vertex, y) == 4 && offsetof(Vertex, u) == 8 && offsetof(Vertex, v) == 12);
+  std::memcpy(&v.x, &xyuv, sizeof xyuv);
+  v.color = color;
 }
 
 }  // namespace
@@ -83,30 +106,55 @@ void Sprite::setFlippedY(bool flipped) {
 void Sprite::updateTextureCoordinates() {
   if (!texture_) return;
   // Picture coordinates run from the top-left corner, y down.
-  uLeft_ = texture_->u(rect_.minX());
-  uRight_ = texture_->u(rect_.maxX());
-  vTop_ = texture_->v(rect_.minY());
-  vBottom_ = texture_->v(rect_.maxY());
-  if (flippedX_) std::swap(uLeft_, uRight_);
-  if (flippedY_) std::swap(vTop_, vBottom_);
+  uv_.uLeft = texture_->u(rect_.minX());
+  uv_.uRight = texture_->u(rect_.maxX());
+  uv_.vTop = texture_->v(rect_.minY());
+  uv_.vBottom = texture_->v(rect_.maxY());
+  if (flippedX_) std::swap(uv_.uLeft, uv_.uRight);
+  if (flippedY_) std::swap(uv_.vTop, uv_.vBottom);
 }
 
 void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToWorld) {
   if (!texture_) return;
-  // Written straight into the frame's vertices (asked for first: nothing is yet held across
-  // the call that makes room, when it comes).
-  Vertex* v = ctx.list.appendQuad(texture_.get(), blend_);
-  const Size size = getContentSize();
-  const Color4B color = getColorAndOpacity();
+  // Written straight into the frame's vertices. Most sprites join the run before them in the
+  // room there is; the others are drawn apart, so that this stays a leaf function.
+  if (!ctx.list.joinsLastRun(texture_.get(), blend_)) {
+    drawInNewRun(ctx, nodeToWorld);
+    return;
+  }
+  writeQuad(ctx.list.appendToLastRun(), nodeToWorld);
+}
+
+void Sprite::drawInNewRun(DrawContext& ctx, const AffineTransform& nodeToWorld) {
+  writeQuad(ctx.list.appendQuadSlowly(texture_.get(), blend_), nodeToWorld);
+}
+
+void Sprite::writeQuad(Vertex* v, const AffineTransform& nodeToWorld) const {
   // The content rectangle's corners through the transform: the sums AffineTransform::apply
-  // makes, in the same order (so the same floats), without the terms that are zero.
+  // makes, in the same order (so the same floats), without the terms that are zero, four at
+  // once: the corners (0, 0), (w, 0), (0, h) and (w, h) are
+  //   (tx, ty), (aw + tx, bw + ty), (ch + tx, dh + ty), ((aw + ch) + tx, (bw + dh) + ty).
   const AffineTransform& m = nodeToWorld;
-  const float aw = m.a * size.width, bw = m.b * size.width;
-  const float ch = m.c * size.height, dh = m.d * size.height;
-  v[0] = Vertex{m.tx, m.ty, uLeft_, vBottom_, color};
-  v[1] = Vertex{aw + m.tx, bw + m.ty, uRight_, vBottom_, color};
-  v[2] = Vertex{ch + m.tx, dh + m.ty, uLeft_, vTop_, color};
-  v[3] = Vertex{aw + ch + m.tx, bw + dh + m.ty, uRight_, vTop_, color};
+  static_assert(offsetof(Size, height) == 4);
+  static_assert(offsetof(AffineTransform, b) == 4 && offsetof(AffineTransform, c) == 8 &&
+                offsetof(AffineTransform, d) == 12 && offsetof(AffineTransform, ty) == 20);
+  const Size contentSize = getContentSize();
+  const auto size = loadFloats<Floats2>(&contentSize.width);
+  const auto move = loadFloats<Floats2>(&m.tx);
+  const Floats4 t = __builtin_shufflevector(move, move, 0, 1, 0, 1);
+  const Floats4 scaled =
+      loadFloats<Floats4>(&m.a) * __builtin_shufflevector(size, size, 0, 0, 1, 1);
+  const Floats4 abw = __builtin_shufflevector(scaled, scaled, 0, 1, 0, 1);  // aw, bw
+  const Floats4 cdh = __builtin_shufflevector(scaled, scaled, 2, 3, 2, 3);  // ch, dh
+  const Floats4 lower = __builtin_shufflevector(t, t + abw, 0, 1, 4, 5);
+  const Floats4 upper = __builtin_shufflevector(cdh, abw + cdh, 0, 1, 4, 5) + t;
+  // uLeft, vBottom, uRight, vTop
+  const auto uv = loadFloats<Floats4>(&uv_.uLeft);
+  const Color4B color = getColorAndOpacity();
+  writeVertex(v[0], __builtin_shufflevector(lower, uv, 0, 1, 4, 5), color);
+  writeVertex(v[1], __builtin_shufflevector(lower, uv, 2, 3, 6, 5), color);
+  writeVertex(v[2], __builtin_shufflevector(upper, uv, 0, 1, 4, 7), color);
+  writeVertex(v[3], __builtin_shufflevector(upper, uv, 2, 3, 6, 7), color);
 }
 
 }  // namespace acre

@@ -14,6 +14,8 @@
 
 namespace acre {
 
+struct Vertex;
+
 class Sprite : public Node {
  public:
   // From a picture file (the placeholder and one error line when it cannot be read).
@@ -50,6 +52,10 @@ class Sprite : public Node {
   // The texture coordinates of the quad's edges, worked out when the picture, its part or a
   // flip changes, so that drawing does no division.
   void updateTextureCoordinates();
+  // draw when the quad starts a run or needs more room (apart, so that draw stays light).
+  [[gnu::noinline]] void drawInNewRun(DrawContext& ctx, const AffineTransform& nodeToWorld);
+  // The quad's four vertices, into v.
+  void writeQuad(Vertex* v, const AffineTransform& nodeToWorld) const;
 
   // The flips first, where they fit in the node's last bytes; then what drawing reads, next
   // to the node's own.
@@ -57,7 +63,12 @@ class Sprite : public Node {
   bool flippedY_ = false;
   TexturePtr texture_;
   BlendFunc blend_ = kBlendDefault;
-  float uLeft_ = 0, uRight_ = 0, vTop_ = 0, vBottom_ = 0;
+  // In the order of the first and the last vertex's texture coordinates (bottom-left, then
+  // top-right): drawing reads them at once.
+  struct TextureCorners {
+    float uLeft = 0, vBottom = 0, uRight = 0, vTop = 0;
+  };
+  TextureCorners uv_;
   Rect rect_;
 };
 

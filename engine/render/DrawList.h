@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -48,14 +49,22 @@ class DrawList {
   // Room for one more quad of this texture and blend function, after the others: its four
   // vertices, for the caller to write.
   Vertex* appendQuad(const Texture* texture, BlendFunc blend) {
-    if (!openRun_ || openRun_->texture != texture || openRun_->blend != blend || end_ == limit_) {
-      return appendQuadSlowly(texture, blend);
-    }
-    ++openRun_->quads;
+    return joinsLastRun(texture, blend) ? appendToLastRun() : appendQuadSlowly(texture, blend);
+  }
+  // appendQuad in two steps, so that a caller can keep the common case light: whether a quad
+  // of this texture and blend function joins the last run in the room there is, and if so the
+  // room for it (else appendQuadSlowly makes the run or the room).
+  bool joinsLastRun(const Texture* texture, BlendFunc blend) const {
+    return texture == lastTexture_ && bitsOf(blend) == lastBlend_ &&
+           end_ != lastRunLimit_;
+  }
+  Vertex* appendToLastRun() {
     Vertex* v = end_;
     end_ += 4;
     return v;
   }
+  // appendQuad for a new run or a full storage.
+  Vertex* appendQuadSlowly(const Texture* texture, BlendFunc blend);
   void add(const Quad& quad) {
     Vertex* v = appendQuad(quad.texture, quad.blend);
     for (int i = 0; i < 4; ++i) v[i] = quad.v[i];
@@ -65,7 +74,10 @@ class DrawList {
   void appendRun(const DrawList& other, const DrawRun& run);
 
   // The runs in drawing order: consecutive quads that share a texture and a blend function.
-  const std::vector<DrawRun>& runs() const { return runs_; }
+  const std::vector<DrawRun>& runs() const {
+    countLastRun();
+    return runs_;
+  }
   // The vertices, four a quad, as GL takes them.
   const Vertex* vertexData() const { return vertices_.data(); }
   size_t vertexCount() const { return static_cast<size_t>(end_ - vertices_.data()); }
@@ -75,7 +87,7 @@ class DrawList {
   void clearQuads() {
     end_ = vertices_.data();
     runs_.clear();
-    openRun_ = nullptr;
+    lastRunLimit_ = end_;
   }
   void reserveQuads(size_t quads) {
     if (quads * 4 > vertices_.size()) grow(quads * 4 - vertexCount());
@@ -90,15 +102,31 @@ class DrawList {
   DrawList& operator=(DrawList&& other) noexcept;
 
  private:
-  // appendQuad for a new run or a full storage.
-  Vertex* appendQuadSlowly(const Texture* texture, BlendFunc blend);
   // Room for `more` vertices past the used ones (the storage at least doubles).
   void grow(size_t more);
   // The run that the next quad of its texture and blend function joins.
   DrawRun& runFor(const Texture* texture, BlendFunc blend);
+  // A blend function's bits, to compare in one.
+  static uint64_t bitsOf(BlendFunc blend) {
+    static_assert(sizeof(BlendFunc) == sizeof(uint64_t));
+    uint64_t bits;
+    std::memcpy(&bits, &blend, sizeof bits);
+    return bits;
+  }
+  // The last run's count of quads, which appending does not keep: it is all the quads from
+  // the run's first on.
+  void countLastRun() const {
+    if (!runs_.empty())
+      runs_.back().quads = static_cast<uint32_t>(quadCount()) - runs_.back().firstQuad;
+  }
 
-  std::vector<DrawRun> runs_;
-  DrawRun* openRun_ = nullptr;  // the last of runs_, or none
+  // Every run's count but the last one's is kept (see countLastRun).
+  mutable std::vector<DrawRun> runs_;
+  // The last run's texture and blend function, and where the room it may take without a look
+  // ends: the storage's end, or end_ while there is no run (so that the first quad makes one).
+  const Texture* lastTexture_ = nullptr;
+  uint64_t lastBlend_ = 0;  // its bits, compared at once
+  Vertex* lastRunLimit_ = nullptr;
 
   // Four vertices a quad; those before end_ are the list's, the storage ends at limit_.
   std::vector<Vertex> vertices_;

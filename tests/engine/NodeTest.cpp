@@ -312,7 +312,14 @@ TEST(Sprite, TheQuadFollowsEveryChangeOfPlaceAnchorSizeScaleAndTurn) {
   Node* parent = world.layer->addChild(Node::create());
   parent->setPosition(30, 40);
   Sprite* sprite = parent->addChild(Sprite::createWithTexture(picture(20, 10)));
-  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+  Sprite* child = nullptr;
+  // Each change, and the quads drawn after it: the sprite's first, then a child's.
+  struct Change {
+    const char* name;
+    std::function<void()> change;
+    size_t quads = 1;
+  };
+  const std::vector<Change> changes = {
       {"moved", [&] { sprite->setPosition(100, 50); }},
       {"anchored at a corner",
        [&] {
@@ -328,14 +335,24 @@ TEST(Sprite, TheQuadFollowsEveryChangeOfPlaceAnchorSizeScaleAndTurn) {
       {"turned", [&] { sprite->setRotation(30); }},
       {"turned back", [&] { sprite->setRotation(0); }},
       {"placed by its corner", [&] { sprite->setIgnoreAnchorPointForPosition(true); }},
+      {"by its anchor again", [&] { sprite->setIgnoreAnchorPointForPosition(false); }},
+      {"hidden", [&] { sprite->setVisible(false); }, 0},
+      {"shown", [&] { sprite->setVisible(true); }},
+      {"with a child", [&] { child = sprite->addChild(Sprite::createWithTexture(picture(4, 4))); },
+       2},
+      {"the child removed", [&] { sprite->removeChild(child); }},
+      {"with a child again", [&] { sprite->addChild(Sprite::createWithTexture(picture(4, 4))); },
+       2},
+      {"all children removed", [&] { sprite->removeAllChildren(); }},
       {"the parent scaled", [&] { parent->setScale(1.5f); }},
   };
-  for (const auto& [name, change] : changes) {
+  for (const auto& [name, change, quads] : changes) {
     change();
     DrawList list;
     DrawContext ctx{list};
     world.layer->visit(ctx, AffineTransform::identity());
-    ASSERT_EQ(list.quadCount(), 1u) << name;
+    ASSERT_EQ(list.quadCount(), quads) << name;
+    if (quads == 0) continue;
     const Quad q = list.quads()[0];
     const std::array<Vec2, 4> expected = cornersThroughTransform(*sprite);
     for (int i = 0; i < 4; ++i) {
@@ -386,6 +403,33 @@ TEST(DrawList, ACopyOrAMoveKeepsTheRunsAndVerticesAndTakesMoreQuads) {
   expectQuads(moved, 101, "moved with one more");
   list.appendQuad(a.get(), kBlendDefault);  // the moved-from list starts again
   EXPECT_EQ(list.runs().size(), 1u);
+}
+
+TEST(DrawList, EveryRunCountsItsQuadsHoweverTheyCame) {
+  const TexturePtr a = picture(4, 4, "a"), b = picture(4, 4, "b");
+  DrawList first;
+  for (int i = 0; i < 5; ++i) first.appendQuad(i < 3 ? a.get() : b.get(), kBlendDefault);
+  DrawList list;
+  list.appendQuad(b.get(), kBlendDefault);
+  list.append(first);                        // a new run of a, then one of b
+  list.appendQuad(b.get(), kBlendDefault);   // joins the last run
+  list.appendQuad(b.get(), kBlendAdditive);  // another blend function: a run
+  const std::vector<std::pair<const Texture*, uint32_t>> expected = {
+      {b.get(), 1}, {a.get(), 3}, {b.get(), 3}, {b.get(), 1}};
+  ASSERT_EQ(list.runs().size(), expected.size());
+  uint32_t firstQuad = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(list.runs()[i].texture, expected[i].first) << "run " << i;
+    EXPECT_EQ(list.runs()[i].quads, expected[i].second) << "run " << i;
+    EXPECT_EQ(list.runs()[i].firstQuad, firstQuad) << "run " << i;
+    firstQuad += expected[i].second;
+  }
+  EXPECT_EQ(list.quadCount(), 8u);
+  list.clearQuads();
+  list.appendQuad(b.get(), kBlendAdditive);  // the same as the last run before: a new one
+  ASSERT_EQ(list.runs().size(), 1u);
+  EXPECT_EQ(list.runs()[0].quads, 1u);
+  EXPECT_EQ(list.runs()[0].firstQuad, 0u);
 }
 
 TEST(Sprite, OpacityDoesNotCascadeToChildren) {
