@@ -58,6 +58,42 @@ class RecordingRenderer final : public Renderer {
   std::vector<bool> clears;
 };
 
+// A stored row's colour in the banded target below: its row number, in red and green.
+Color4B rowColour(int storedRow) {
+  return {static_cast<uint8_t>(storedRow & 0xff), static_cast<uint8_t>(storedRow >> 8), 90, 255};
+}
+
+// Reads targets only in bands, each stored row in its own colour, and remembers each read.
+class BandRenderer final : public Renderer {
+ public:
+  explicit BandRenderer(const Director& director) : director_(director) {}
+  void setSurfaceSize(int, int) override {}
+  void drawScreen(const DrawList&) override {}
+  std::optional<Image> readScreen() override { return Image(1024, 768); }
+  void drawToTexture(const Texture&, const DrawList&, bool) override {}
+  std::optional<Image> readTexture(const Texture&) override { return std::nullopt; }
+  std::optional<Image> readTextureRows(const Texture& target, int firstRow, int rowCount) override {
+    reads.push_back({director_.frameCount(), firstRow, rowCount});
+    if (failAtRead == static_cast<int>(reads.size())) return std::nullopt;
+    Image band(target.width(), rowCount);
+    for (int y = 0; y < rowCount; ++y) {
+      for (int x = 0; x < target.width(); ++x) band.set(x, y, rowColour(firstRow + y));
+    }
+    return band;
+  }
+  int drawCallsLastFrame() const override { return 0; }
+
+  struct Read {
+    uint64_t frame;
+    int firstRow, rowCount;
+  };
+  std::vector<Read> reads;
+  int failAtRead = 0;  // the read (from 1) that fails; 0: none
+
+ private:
+  const Director& director_;
+};
+
 class EngineServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -225,6 +261,68 @@ TEST_F(EngineServicesTest, ASavedRenderTargetIsWrittenUpright) {
   EXPECT_EQ(saved->height, 6);
   EXPECT_EQ(saved->at(0, 5), (Color4B{255, 0, 0, 255}));  // the stored first row is the bottom
   EXPECT_EQ(saved->at(0, 0), (Color4B{0, 0, 0, 0}));
+  engine.director().setRenderer(nullptr);
+}
+
+TEST_F(EngineServicesTest, ALargeTargetIsReadABandAFrameAndItsFileIsWholeAtItsFrame) {
+  struct Case {
+    int width, height;
+    size_t bands;  // a photo; a target of more bands than frames before its file is told
+  };
+  for (const Case c : {Case{1024, 768, 6}, Case{4096, 1200, 38}}) {
+    Engine engine(config());
+    BandRenderer renderer(engine.director());
+    engine.director().setRenderer(&renderer);
+    engine.director().runWithScene(Scene::create());
+    auto target = RenderTarget::create(c.width, c.height);
+    target->saveToFile("ImageSave.png");
+    engine.director().step(kFrame);
+    const uint64_t readAt = engine.director().frameCount();
+    const auto file = dir.path() / "writable" / "ImageSave.png";
+    while (engine.director().frameCount() < readAt + Director::kFileFrames) {
+      EXPECT_EQ(target->saveState(), RenderTarget::SaveState::kPending);
+      engine.director().step(kFrame);
+    }
+    ASSERT_EQ(target->saveState(), RenderTarget::SaveState::kWritten) << c.width;
+    ASSERT_EQ(renderer.reads.size(), c.bands);
+    // The picture's top first (the last stored rows), every row once, in bands of at most
+    // kSaveBandBytes, one a frame until the file is due.
+    int nextTop = c.height;
+    for (size_t i = 0; i < renderer.reads.size(); ++i) {
+      const BandRenderer::Read& read = renderer.reads[i];
+      EXPECT_EQ(read.firstRow + read.rowCount, nextTop);
+      EXPECT_LE(static_cast<size_t>(read.rowCount) * c.width * 4, Director::kSaveBandBytes + 0u);
+      EXPECT_EQ(read.frame, std::min<uint64_t>(readAt + i, readAt + Director::kFileFrames));
+      nextTop = read.firstRow;
+    }
+    EXPECT_EQ(nextTop, 0);
+    const auto saved = loadPng(file);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->height, c.height);
+    for (const int y : {0, 1, c.height / 2, c.height - 1}) {
+      EXPECT_EQ(saved->at(c.width - 1, y), rowColour(c.height - 1 - y)) << "upright, row " << y;
+    }
+    ASSERT_EQ(engine.journal().eventsOf("file").size(), 1u);
+    EXPECT_EQ(engine.journal().eventsOf("file")[0].integer("bytes"),
+              static_cast<int64_t>(std::filesystem::file_size(file)));
+    engine.director().setRenderer(nullptr);
+  }
+}
+
+TEST_F(EngineServicesTest, ATargetWhoseBandCannotBeReadFailsWithOneLineAndNoFile) {
+  Engine engine(config());
+  BandRenderer renderer(engine.director());
+  renderer.failAtRead = 3;
+  engine.director().setRenderer(&renderer);
+  engine.director().runWithScene(Scene::create());
+  auto target = RenderTarget::create(1024, 768);
+  target->saveToFile("ImageSave.png");
+  for (uint64_t i = 0; i <= Director::kFileFrames; ++i) engine.director().step(kFrame);
+  EXPECT_EQ(target->saveState(), RenderTarget::SaveState::kFailed);
+  EXPECT_EQ(renderer.reads.size(), 3u);
+  EXPECT_EQ(engine.journal().eventsOf("error").size(), 1u);
+  EXPECT_TRUE(engine.journal().eventsOf("file").empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "writable" / "ImageSave.png"));
   engine.director().setRenderer(nullptr);
 }
 
