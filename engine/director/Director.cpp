@@ -383,8 +383,8 @@ void Director::step(float dt) {
       renderer_->prepareTexture(*texture);
       uploaded = true;
     }
-    // The last of them is on the GPU: the pixels they were decoded into go back at once.
-    if (uploaded && services_.textures->decodingAhead() == 0) returnFreedMemory();
+    // The pixels they were decoded into go back at once, not a picture later.
+    if (uploaded) returnFreedMemory();
   }
   takeWrittenFiles();
   writeQueuedSaves();
