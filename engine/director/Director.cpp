@@ -352,6 +352,7 @@ void Director::step(float dt) {
     impl_->released.clear();
     batch.clear();
   }
+  bool trimmed = false;
   if (impl_->sceneLeft && services_.sceneReleased) {
     impl_->sceneLeft = false;
     services_.sceneReleased();
@@ -359,10 +360,7 @@ void Director::step(float dt) {
     // driver's copies of them go back to the system too.
     if (renderer_) renderer_->deleteReleasedTextures();
     returnFreedMemory();
-  } else if (frames_ % kFramesBetweenTrims == 0) {
-    // What a scene frees while it runs (a photo's pixels, the loading screen's pictures
-    // decoded ahead) goes back to the system too, once a second.
-    returnFreedMemory();
+    trimmed = true;
   }
 
   raiseOverlay();  // one asked for while nodes were released
@@ -375,17 +373,18 @@ void Director::step(float dt) {
   // has gone with its fade (the two scenes' pictures are never held at once), and they go to
   // the renderer a few a frame, so that no frame uploads many.
   if (services_.textures && !impl_->fade) services_.textures->startDecodingAhead();
+  bool uploaded = false;
   if (renderer_ && services_.textures && services_.textures->decodingAhead() > 0) {
-    bool uploaded = false;
     for (int i = 0; i < kUploadsPerFrame; ++i) {
       TexturePtr texture = services_.textures->nextDecodedAhead();
       if (!texture) break;
       renderer_->prepareTexture(*texture);
       uploaded = true;
     }
-    // The pixels they were decoded into go back at once, not a picture later.
-    if (uploaded) returnFreedMemory();
   }
+  // What a scene frees while it runs (a photo's pixels) goes back to the system too, once a
+  // second; the pixels pictures were decoded ahead into, as soon as they are uploaded.
+  if (!trimmed && (uploaded || frames_ % kFramesBetweenTrims == 0)) returnFreedMemory();
   takeWrittenFiles();
   writeQueuedSaves();
   inStep_ = false;

@@ -347,16 +347,11 @@ Image rowsOf(const Image& image, int first, int count) {
 }
 
 TEST(Image, EncodingInBandsGivesTheWholePicturesBytes) {
-  Image photo(64, 50);
-  for (int y = 0; y < photo.height; ++y) {
-    for (int x = 0; x < photo.width; ++x) {
-      photo.set(x, y, {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 5), 90, 255});
-    }
-  }
+  const Image photo = variedPicture();
   for (const bool bottomRowFirst : {false, true}) {
     const std::vector<uint8_t> whole = encodePng(photo, bottomRowFirst);
     ASSERT_FALSE(whole.empty());
-    for (const int bandRows : {1, 7, 25, 50}) {
+    for (const int bandRows : {1, 7, 25, 64}) {
       PngEncoder png(photo.width, photo.height);
       // The picture's top band first: stored bottom row first, that is the last stored rows.
       for (int done = 0; done < photo.height; done += bandRows) {
@@ -365,20 +360,20 @@ TEST(Image, EncodingInBandsGivesTheWholePicturesBytes) {
         EXPECT_EQ(png.rowsLeft(), photo.height - done);
         ASSERT_TRUE(png.addRows(rowsOf(photo, first, rows), bottomRowFirst));
       }
-      EXPECT_TRUE(png.finish() == whole) << bandRows << " rows a band"
-                                         << (bottomRowFirst ? ", bottom row first" : "");
+      EXPECT_TRUE(png.finish() == whole)
+          << bandRows << " rows a band" << (bottomRowFirst ? ", bottom row first" : "");
     }
   }
   // A band of another width, rows beyond the picture, or a file asked for before its last
   // row: nothing, and nothing more goes in.
-  PngEncoder narrow(64, 50);
+  PngEncoder narrow(photo.width, photo.height);
   EXPECT_FALSE(narrow.addRows(Image(32, 10)));
   EXPECT_FALSE(narrow.addRows(rowsOf(photo, 0, 10)));
   EXPECT_TRUE(narrow.finish().empty());
-  PngEncoder tall(64, 50);
-  EXPECT_FALSE(tall.addRows(Image(64, 51)));
-  PngEncoder early(64, 50);
-  ASSERT_TRUE(early.addRows(rowsOf(photo, 0, 49)));
+  PngEncoder tall(photo.width, photo.height);
+  EXPECT_FALSE(tall.addRows(Image(photo.width, photo.height + 1)));
+  PngEncoder early(photo.width, photo.height);
+  ASSERT_TRUE(early.addRows(rowsOf(photo, 0, photo.height - 1)));
   EXPECT_TRUE(early.finish().empty());
 }
 
